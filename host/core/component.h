@@ -1,0 +1,109 @@
+#pragma once
+// Components: plain structs with public fields and the hooks they use.
+//
+// A component derives from Behaviour<Self>. The per-clock hooks are plain member functions,
+// found at compile time and swept per type over its pool without virtual calls:
+//   void fixedUpdate();  void update();  void onGui();
+// The rare hooks are virtual: awake (at creation), start (first active frame), onDestroy, and
+// the pointer hooks called on the object under the pointer.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/core/messages.h"
+#include "host/core/ref.h"
+
+namespace host {
+
+class World;
+class Object;
+
+// Visits every reference a component holds, so template copies can remap in-tree references.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void visit(ObjectId& id) = 0;
+    template <class T>
+    void operator()(Ref<T>& r) {
+        ObjectId id = r.id();
+        visit(id);
+        r.setId(id);
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& v) {
+        for (auto& r : v) (*this)(r);
+    }
+};
+
+std::uint32_t nextTypeId();
+template <class T>
+std::uint32_t typeIdOf() {
+    static const std::uint32_t id = nextTypeId();
+    return id;
+}
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    World& world() const { return *world_; }
+    bool alive() const { return !dead_; }
+    std::uint32_t typeId() const { return typeId_; }
+
+    bool enabled = true;
+
+    // Timed routines of this component, by name (see messages).
+    void startRoutine(std::string_view name, const MsgArg& arg = {});
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    int runningRoutines(std::string_view name) const;
+    // Runs the named operation of this component once after `seconds`.
+    void invoke(std::string_view name, float seconds);
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void onDestroy() {}
+    virtual void onMouseEnter() {}
+    virtual void onMouseExit() {}
+    virtual void onMouseOver() {}
+    virtual void onMouseDown() {}
+    virtual void onMouseDrag() {}
+    virtual void onMouseUp() {}
+
+    virtual const MessageTable& messageTable() const = 0;
+    virtual void visitRefs(RefVisitor&) {}
+
+protected:
+    Component() = default;
+    Component(const Component& o) : enabled(o.enabled) {}
+    Component& operator=(const Component& o) {
+        enabled = o.enabled;
+        return *this;
+    }
+
+private:
+    friend class World;
+    friend class Object;
+    template <class T>
+    friend class Pool;
+    Object* object_ = nullptr;
+    World* world_ = nullptr;
+    std::uint32_t typeId_ = 0;
+    std::uint32_t slot_ = 0;
+    std::int32_t routineHead_ = -1;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool dead_ = false;
+};
+
+template <class T>
+class Behaviour : public Component {
+public:
+    const MessageTable& messageTable() const override { return messageTableFor<T>(); }
+    void visitRefs(RefVisitor& v) override {
+        if constexpr (requires(T& t) { t.refs(v); }) static_cast<T*>(this)->refs(v);
+    }
+};
+
+}  // namespace host

@@ -1,0 +1,170 @@
+#include "host/core/object.h"
+
+#include "host/core/world.h"
+
+namespace host {
+
+namespace layers {
+int nameToLayer(std::string_view name) {
+    if (name == "Default") return Default;
+    if (name == "TransparentFX") return TransparentFX;
+    if (name == "Ignore Raycast") return IgnoreRaycast;
+    if (name == "Water") return Water;
+    if (name == "UI") return UI;
+    return -1;
+}
+}  // namespace layers
+
+void Object::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    world_->nameChanged(*this, old);
+}
+
+const std::string& Object::tag() const { return World::tagName(tag_); }
+bool Object::compareTag(std::string_view tag) const { return World::tagName(tag_) == tag; }
+
+void Object::setTag(std::string_view tag) {
+    std::uint16_t id = World::internTag(tag);
+    if (id == tag_) return;
+    std::uint16_t old = tag_;
+    tag_ = id;
+    world_->tagChanged(*this, old);
+}
+
+void Object::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    Object* p = parent();
+    refreshActive(p ? p->activeInHierarchy_ : true, p ? p->template_ : templateRoot_);
+}
+
+void Object::refreshActive(bool parentActive, bool parentTemplate) {
+    bool now = parentActive && active_;
+    bool tmpl = parentTemplate || templateRoot_;
+    bool changed = now != activeInHierarchy_ || tmpl != template_;
+    activeInHierarchy_ = now;
+    template_ = tmpl;
+    if (changed) world_->activeHook(*this);
+    for (auto idx : children_)
+        if (Object* c = world_->objectAt(idx)) c->refreshActive(activeInHierarchy_, template_);
+}
+
+Object* Object::parent() const { return parent_ == UINT32_MAX ? nullptr : world_->objectAt(parent_); }
+
+Vec3 Object::position() const {
+    Object* p = parent();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 Object::transformPoint(Vec3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
+
+Vec3 Object::inverseTransformPoint(Vec3 w) const {
+    Vec3 d = inverse(rotation()) * (w - position());
+    Vec3 s = lossyScale();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+}
+
+void Object::setPosition(Vec3 p) {
+    Object* par = parent();
+    localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    notifyMoved();
+}
+
+Quat Object::rotation() const {
+    Object* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Object::setRotation(Quat q) {
+    Object* p = parent();
+    localRotation_ = p ? inverse(p->rotation()) * q : q;
+    notifyMoved();
+}
+
+void Object::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    notifyMoved();
+}
+void Object::setLocalRotation(Quat q) {
+    localRotation_ = q;
+    notifyMoved();
+}
+void Object::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    notifyMoved();
+}
+
+Vec3 Object::lossyScale() const {
+    Object* p = parent();
+    return p ? host::scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Object::notifyMoved() {
+    world_->movedHook(*this);
+    for (auto idx : children_)
+        if (Object* c = world_->objectAt(idx)) c->notifyMoved();
+}
+
+void Object::setParent(Object* parent, bool worldPositionStays) {
+    Object* old = this->parent();
+    if (old == parent) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (old) {
+        auto& ch = old->children_;
+        for (std::size_t i = 0; i < ch.size(); ++i)
+            if (ch[i] == id_.index) {
+                ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
+    parent_ = parent ? parent->id_.index : UINT32_MAX;
+    if (parent) parent->children_.push_back(id_.index);
+    if (worldPositionStays) {
+        if (parent) {
+            localPosition_ = parent->inverseTransformPoint(wp);
+            localRotation_ = inverse(parent->rotation()) * wr;
+            Vec3 ps = parent->lossyScale();
+            auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+            localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    refreshActive(parent ? parent->activeInHierarchy_ : true, parent ? parent->template_ : false);
+    notifyMoved();
+}
+
+Object* Object::child(std::size_t i) const {
+    return i < children_.size() ? world_->objectAt(children_[i]) : nullptr;
+}
+
+std::vector<Object*> Object::children() const {
+    std::vector<Object*> out;
+    out.reserve(children_.size());
+    for (auto idx : children_)
+        if (Object* c = world_->objectAt(idx)) out.push_back(c);
+    return out;
+}
+
+Object* Object::findChild(std::string_view name) const {
+    for (auto idx : children_) {
+        Object* c = world_->objectAt(idx);
+        if (!c) continue;
+        if (c->name_ == name) return c;
+        if (Object* d = c->findChild(name)) return d;
+    }
+    return nullptr;
+}
+
+void Object::destroyComponent(Component& c) { world_->destroyComponentNow(c); }
+
+}  // namespace host

@@ -1,0 +1,125 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform (with parent and children) and
+// components.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/core/component.h"
+#include "host/core/math.h"
+#include "host/core/ref.h"
+
+namespace host {
+
+class World;
+
+// Layers 0 to 31. "Ignore Raycast" is left out of every ordinary physics query.
+namespace layers {
+constexpr int Default = 0;
+constexpr int TransparentFX = 1;
+constexpr int IgnoreRaycast = 2;
+constexpr int Water = 4;
+constexpr int UI = 5;
+constexpr std::uint32_t everything = 0xFFFFFFFFu;
+constexpr std::uint32_t ordinary = ~(1u << IgnoreRaycast);
+int nameToLayer(std::string_view name);  // -1 when unknown
+}  // namespace layers
+
+class Object {
+public:
+    World& world() const { return *world_; }
+    ObjectId id() const { return id_; }
+    Ref<Object> ref() const { return Ref<Object>(this); }
+    std::uint64_t serial() const { return serial_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+    void setTag(std::string_view tag);
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool isTemplate() const { return template_; }
+    bool dead() const { return dead_; }
+
+    // Transform. World values compose the parents' positions, rotations and scales.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    Object* parent() const;
+    // Reparents, keeping the world position (and rotation) unless told otherwise.
+    void setParent(Object* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Object* child(std::size_t i) const;
+    std::vector<Object*> children() const;
+    // The first descendant (depth first) with this name.
+    Object* findChild(std::string_view name) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const {
+        std::uint32_t id = typeIdOf<T>();
+        for (Component* c : components_)
+            if (c->typeId_ == id && !c->dead_) return static_cast<T*>(c);
+        if constexpr (!std::is_final_v<T>) {
+            for (Component* c : components_)
+                if (!c->dead_)
+                    if (auto p = dynamic_cast<T*>(c)) return p;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const;
+    const std::vector<Component*>& components() const { return components_; }
+    void destroyComponent(Component& c);
+
+private:
+    friend class World;
+    template <class T>
+    friend class Pool;
+    void refreshActive(bool parentActive, bool parentTemplate);
+    void notifyMoved();
+
+    World* world_ = nullptr;
+    ObjectId id_;
+    std::uint64_t serial_ = 0;
+    std::string name_;
+    std::uint16_t tag_ = 0;
+    std::uint8_t layer_ = 0;
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
+    bool template_ = false;
+    bool templateRoot_ = false;
+    bool dead_ = false;
+    bool persistent_ = false;
+    bool inUse_ = false;
+    std::uint8_t colliders_ = 0;
+    std::uint32_t namePos_ = 0, tagPos_ = 0;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    std::uint32_t parent_ = UINT32_MAX;
+    std::vector<std::uint32_t> children_;
+    std::vector<Component*> components_;
+};
+
+}  // namespace host

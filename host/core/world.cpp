@@ -1,0 +1,690 @@
+#include "host/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <mutex>
+
+#include "host/gui/gui.h"
+#include "host/platform/log.h"
+
+namespace host {
+
+// ---- world numbers and tags
+
+namespace {
+World* gWorlds[256] = {};
+std::mutex gTagMutex;
+std::vector<std::string>& tagNames() {
+    static std::vector<std::string> names{"Untagged"};
+    return names;
+}
+std::unordered_map<std::string, std::uint16_t>& tagIds() {
+    static std::unordered_map<std::string, std::uint16_t> ids{{"Untagged", 0}};
+    return ids;
+}
+std::uint32_t gTypeCounter = 0;
+}  // namespace
+
+std::uint32_t nextTypeId() { return gTypeCounter++; }
+
+Object* resolveObject(ObjectId id) {
+    if (!id.valid()) return nullptr;
+    World* w = gWorlds[id.tag >> 24];
+    return w ? w->resolve(id) : nullptr;
+}
+
+std::uint16_t World::internTag(std::string_view tag) {
+    std::lock_guard lock(gTagMutex);
+    auto& ids = tagIds();
+    auto it = ids.find(std::string(tag));
+    if (it != ids.end()) return it->second;
+    auto id = static_cast<std::uint16_t>(tagNames().size());
+    tagNames().emplace_back(tag);
+    ids.emplace(std::string(tag), id);
+    return id;
+}
+
+const std::string& World::tagName(std::uint16_t id) { return tagNames()[id]; }
+
+// ---- construction
+
+World::World(std::uint64_t seed) : random_(seed) {
+    for (int i = 1; i < 256; ++i)
+        if (!gWorlds[i]) {
+            gWorlds[i] = this;
+            number_ = static_cast<std::uint8_t>(i);
+            break;
+        }
+    assert(number_ != 0 && "more than 255 worlds alive at once");
+}
+
+World::~World() {
+    // Routines first: their frames may hold references into components.
+    for (auto& r : routines_)
+        if (r.used && r.handle) r.handle.destroy();
+    routines_.clear();
+    systems_.clear();
+    services_.clear();
+    pools_.clear();
+    objectChunks_.clear();
+    if (gWorlds[number_] == this) gWorlds[number_] = nullptr;
+}
+
+// ---- objects
+
+static constexpr std::uint32_t kObjChunk = 4096;
+
+Object* World::objectAt(std::uint32_t index) const {
+    if (index >= usedObjects_) return nullptr;
+    Object* o = &objectChunks_[index / kObjChunk][index % kObjChunk];
+    return (o->inUse_ && !o->dead_) ? o : nullptr;
+}
+
+Object* World::resolve(ObjectId id) const {
+    if (id.index >= usedObjects_) return nullptr;
+    if (objectGen_[id.index] != (id.tag & 0xFFFFFF)) return nullptr;
+    Object* o = &objectChunks_[id.index / kObjChunk][id.index % kObjChunk];
+    return (o->inUse_ && !o->dead_) ? o : nullptr;
+}
+
+Object& World::allocObject(std::string name) {
+    std::uint32_t idx;
+    if (!freeObjects_.empty()) {
+        idx = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        idx = usedObjects_++;
+        if (idx / kObjChunk >= objectChunks_.size()) objectChunks_.emplace_back(new Object[kObjChunk]);
+        objectGen_.push_back(0);
+    }
+    std::uint32_t gen = (objectGen_[idx] + 1) & 0xFFFFFF;
+    if (gen == 0) gen = 1;
+    objectGen_[idx] = gen;
+    Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
+    o = Object{};
+    o.world_ = this;
+    o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(number_) << 24)};
+    o.serial_ = nextSerial_++;
+    o.inUse_ = true;
+    o.name_ = std::move(name);
+    ++liveObjects_;
+    return o;
+}
+
+Object& World::createObject(std::string name, Object* parent) {
+    Object& o = allocObject(std::move(name));
+    if (parent) {
+        o.parent_ = parent->id_.index;
+        parent->children_.push_back(o.id_.index);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+        o.template_ = parent->template_;
+    }
+    if (!o.template_) {
+        indexAdd(byName_, o.name_, o, true);
+        indexAdd(byTag_, tagName(o.tag_), o, false);
+    }
+    return o;
+}
+
+Object& World::createTemplate(std::string name) {
+    Object& o = allocObject(std::move(name));
+    o.templateRoot_ = true;
+    o.template_ = true;
+    return o;
+}
+
+void World::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name) {
+    auto& v = idx[key].items;
+    (name ? o.namePos_ : o.tagPos_) = static_cast<std::uint32_t>(v.size());
+    v.push_back(o.id_.index);
+}
+
+void World::indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o,
+                        bool name) {
+    auto it = idx.find(key);
+    if (it == idx.end()) return;
+    auto& v = it->second.items;
+    std::uint32_t pos = name ? o.namePos_ : o.tagPos_;
+    if (pos >= v.size() || v[pos] != o.id_.index) return;
+    std::uint32_t last = v.back();
+    v[pos] = last;
+    v.pop_back();
+    if (last != o.id_.index) {
+        Object& moved = objectChunks_[last / kObjChunk][last % kObjChunk];
+        (name ? moved.namePos_ : moved.tagPos_) = pos;
+    }
+}
+
+void World::nameChanged(Object& o, const std::string& old) {
+    if (o.template_ || o.dead_) return;
+    indexRemove(byName_, old, o, true);
+    indexAdd(byName_, o.name_, o, true);
+}
+
+void World::tagChanged(Object& o, std::uint16_t old) {
+    if (o.template_ || o.dead_) return;
+    indexRemove(byTag_, tagName(old), o, false);
+    indexAdd(byTag_, tagName(o.tag_), o, false);
+}
+
+void World::movedHook(Object& o) {
+    for (auto* s : systems_) s->onMoved(o);
+}
+
+void World::activeHook(Object& o) {
+    // Objects that leave or join the template side leave or join the indexes.
+    for (auto* s : systems_) s->onActiveChanged(o);
+    for (Component* c : o.components_)
+        if (!c->dead_ && !c->awoken_ && !o.template_ && o.activeInHierarchy_) {
+            c->awoken_ = true;
+            if (batchDepth_ > 0) pendingAwake_.push_back(c);
+            else c->awake();
+            pendingStart_.push_back(c);
+        }
+}
+
+void World::componentAdded(Component& c) {
+    Object& o = *c.object_;
+    if (o.template_ || !o.activeInHierarchy_) return;  // awakes when its object becomes active
+    c.awoken_ = true;
+    if (batchDepth_ > 0) pendingAwake_.push_back(&c);
+    else c.awake();
+    pendingStart_.push_back(&c);
+}
+
+void World::flushAwake() {
+    // Awake hooks may create more objects; run until none is left.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* c = pendingAwake_[i];
+        if (!c->dead_) c->awake();
+    }
+    pendingAwake_.clear();
+}
+
+void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
+                     std::vector<Component*>& made) {
+    Object& o = allocObject(src.name_);
+    o.tag_ = src.tag_;
+    o.layer_ = src.layer_;
+    o.active_ = src.active_;
+    o.localPosition_ = src.localPosition_;
+    o.localRotation_ = src.localRotation_;
+    o.localScale_ = src.localScale_;
+    if (parent) {
+        o.parent_ = parent->id_.index;
+        parent->children_.push_back(o.id_.index);
+    }
+    map.emplace_back(src.id_, o.id_);
+    for (Component* c : src.components_) {
+        if (c->dead_) continue;
+        Component* copy = pools_[c->typeId_]->clone(*c);
+        copy->object_ = &o;
+        copy->world_ = this;
+        copy->typeId_ = c->typeId_;
+        copy->routineHead_ = -1;
+        copy->awoken_ = copy->started_ = copy->dead_ = false;
+        o.components_.push_back(copy);
+        made.push_back(copy);
+    }
+    // Children by index: the source's child list is stable during the copy.
+    std::vector<std::uint32_t> kids = src.children_;
+    for (auto idx : kids)
+        if (Object* ch = objectAt(idx)) copyTree(*ch, &o, map, made);
+}
+
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    std::vector<std::pair<ObjectId, ObjectId>> map;
+    std::vector<Component*> made;
+    copyTree(original, nullptr, map, made);
+    Object& root = *resolve(map.front().second);
+    std::sort(map.begin(), map.end(), [](auto& a, auto& b) { return a.first.index < b.first.index; });
+    struct Remap : RefVisitor {
+        std::vector<std::pair<ObjectId, ObjectId>>* map;
+        void visit(ObjectId& id) override {
+            auto it = std::lower_bound(map->begin(), map->end(), id.index,
+                                       [](auto& e, std::uint32_t i) { return e.first.index < i; });
+            if (it != map->end() && it->first == id) id = it->second;
+        }
+    } remap;
+    remap.map = &map;
+    for (Component* c : made) c->visitRefs(remap);
+
+    root.localPosition_ = position;
+    root.localRotation_ = rotation;
+    if (parent) {
+        root.parent_ = parent->id_.index;
+        parent->children_.push_back(root.id_.index);
+        root.localPosition_ = parent->inverseTransformPoint(position);
+        root.localRotation_ = inverse(parent->rotation()) * rotation;
+    }
+    ++batchDepth_;
+    // Index and activate the whole copy, then run creation hooks once all fields are in place.
+    std::vector<Object*> stack{&root};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        Object* p = o->parent();
+        o->activeInHierarchy_ = o->active_ && (p ? p->activeInHierarchy_ : true);
+        o->template_ = p ? p->template_ : false;
+        if (!o->template_) {
+            indexAdd(byName_, o->name_, *o, true);
+            indexAdd(byTag_, tagName(o->tag_), *o, false);
+        }
+        for (auto* s : systems_) s->onActiveChanged(*o);
+        for (auto idx : o->children_)
+            if (Object* c = objectAt(idx)) stack.push_back(c);
+    }
+    for (Component* c : made) componentAdded(*c);
+    --batchDepth_;
+    if (batchDepth_ == 0) flushAwake();
+    root.notifyMoved();
+    return root;
+}
+
+Object& World::instantiate(const Object& original) {
+    return instantiate(original, original.position(), original.rotation());
+}
+
+void World::killTree(Object& o) {
+    if (o.dead_) return;
+    for (auto idx : o.children_)
+        if (Object* c = objectAt(idx)) killTree(*c);
+    for (auto* s : systems_) s->onDestroyed(o);
+    if (!o.template_) {
+        indexRemove(byName_, o.name_, o, true);
+        indexRemove(byTag_, tagName(o.tag_), o, false);
+    }
+    for (Component* c : o.components_)
+        if (!c->dead_) {
+            stopAllRoutines(*c);
+            c->dead_ = true;
+            if (c->awoken_) c->onDestroy();
+            deadComponents_.push_back(c);
+        }
+    o.dead_ = true;
+    // The generation changes at once, so every handle reads as none from now on.
+    objectGen_[o.id_.index] = (objectGen_[o.id_.index] + 1) & 0xFFFFFF;
+    if (objectGen_[o.id_.index] == 0) objectGen_[o.id_.index] = 1;
+    deadObjects_.push_back(o.id_.index);
+    --liveObjects_;
+}
+
+void World::destroy(Object& obj) {
+    if (obj.dead_) return;
+    if (Object* p = obj.parent()) {
+        auto& ch = p->children_;
+        auto it = std::find(ch.begin(), ch.end(), obj.id_.index);
+        if (it != ch.end()) ch.erase(it);
+    }
+    killTree(obj);
+}
+
+void World::destroyComponentNow(Component& c) {
+    if (c.dead_) return;
+    stopAllRoutines(c);
+    c.dead_ = true;
+    if (c.awoken_) c.onDestroy();
+    auto& v = c.object_->components_;
+    v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    deadComponents_.push_back(&c);
+}
+
+void World::reclaim() {
+    if (runningRoutine_ >= 0) return;
+    for (Component* c : deadComponents_) pools_[c->typeId_]->release(c);
+    deadComponents_.clear();
+    for (auto idx : deadObjects_) {
+        Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
+        o = Object{};
+        freeObjects_.push_back(idx);
+    }
+    deadObjects_.clear();
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->dead_; }),
+                        pendingStart_.end());
+}
+
+void World::dontDestroyOnLoad(Object& obj) {
+    Object* root = &obj;
+    while (Object* p = root->parent()) root = p;
+    root->persistent_ = true;
+}
+
+// ---- searches
+
+Object* World::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end() || it->second.items.empty()) return nullptr;
+    Object* best = nullptr;
+    for (auto idx : it->second.items) {
+        Object* o = objectAt(idx);
+        if (o && (!best || o->serial_ < best->serial_)) best = o;
+    }
+    return best;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    Object* best = nullptr;
+    for (auto idx : it->second.items) {
+        Object* o = objectAt(idx);
+        if (o && (!best || o->serial_ < best->serial_)) best = o;
+    }
+    return best;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    out.reserve(it->second.items.size());
+    for (auto idx : it->second.items)
+        if (Object* o = objectAt(idx)) out.push_back(o);
+    std::sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+std::size_t World::countWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    return it == byTag_.end() ? 0 : it->second.items.size();
+}
+
+void World::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+// ---- clocks
+
+void World::runStarts() {
+    // A start step may make new components; they start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->dead_ || c->started_) continue;
+        if (!c->object_->activeInHierarchy_ || c->object_->template_ || !c->enabled) continue;
+        c->started_ = true;
+        c->start();
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->dead_ || c->started_; }),
+                        pendingStart_.end());
+}
+
+void World::advance(double frameSeconds) {
+    ++frame_;
+    double dt = std::clamp(frameSeconds, 0.0, kMaxCatchUp);
+    deltaTime_ = dt;
+    time_ += dt;
+
+    changeScene();
+    runStarts();
+
+    inFixed_ = true;
+    while (fixedTime_ + kFixedStep <= time_ + 1e-9) {
+        fixedTime_ += kFixedStep;
+        ++steps_;
+        for (std::size_t i = 0; i < poolOrder_.size(); ++i)
+            if (poolOrder_[i]->hasFixed()) poolOrder_[i]->sweepFixed();
+    }
+    inFixed_ = false;
+
+    for (auto* s : systems_) s->beforeUpdate();
+    for (std::size_t i = 0; i < poolOrder_.size(); ++i)
+        if (poolOrder_[i]->hasUpdate()) poolOrder_[i]->sweepUpdate();
+
+    runRoutines();
+    runTimedCalls();
+
+    if (gui_) {
+        gui_->beginPass();
+        for (std::size_t i = 0; i < poolOrder_.size(); ++i)
+            if (poolOrder_[i]->hasGui()) poolOrder_[i]->sweepGui();
+        gui_->endPass();
+    }
+
+    for (auto* s : systems_) s->afterFrame();
+    reclaim();
+}
+
+// ---- routines
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log::error(std::string("routine stopped by an exception: ") + e.what());
+    } catch (...) {
+        log::error("routine stopped by an exception");
+    }
+}
+
+void Wait::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.world->scheduleWait(p.record, seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.world->scheduleNextFrame(p.record);
+}
+
+void World::startRoutine(Component& owner, std::string_view name, const MsgArg& arg) {
+    if (owner.dead_) return;
+    const MessageTable& table = owner.messageTable();
+    for (const MessageEntry& e : table) {
+        if (e.name != name || !e.isRoutine) continue;
+        Routine r;
+        if (!e.call(&owner, arg, &r)) {
+            log::error("routine \"" + std::string(name) + "\" on \"" + owner.object_->name_ +
+                       "\": the argument does not fit");
+            return;
+        }
+        std::uint32_t idx;
+        if (!freeRoutines_.empty()) {
+            idx = freeRoutines_.back();
+            freeRoutines_.pop_back();
+        } else {
+            idx = static_cast<std::uint32_t>(routines_.size());
+            routines_.emplace_back();
+        }
+        RoutineRec& rec = routines_[idx];
+        rec.handle = r.release();
+        rec.owner = &owner;
+        rec.name = e.name;
+        rec.used = true;
+        rec.dead = false;
+        rec.running = false;
+        rec.gen++;
+        rec.prev = -1;
+        rec.next = owner.routineHead_;
+        if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
+        owner.routineHead_ = static_cast<std::int32_t>(idx);
+        rec.handle.promise().world = this;
+        rec.handle.promise().record = idx;
+        ++liveRoutines_;
+        resumeRoutine(idx);
+        return;
+    }
+    log::error("no routine \"" + std::string(name) + "\" on \"" + owner.object_->name_ + "\"");
+}
+
+void World::resumeRoutine(std::uint32_t r) {
+    std::int64_t outer = runningRoutine_;
+    runningRoutine_ = r;
+    routines_[r].running = true;
+    Routine::Handle h = routines_[r].handle;
+    h.resume();
+    RoutineRec& rec = routines_[r];  // the vector may have grown
+    rec.running = false;
+    runningRoutine_ = outer;
+    if (rec.dead || h.done()) freeRoutine(r);
+}
+
+void World::freeRoutine(std::uint32_t r) {
+    RoutineRec& rec = routines_[r];
+    if (!rec.used) return;
+    if (rec.running) {
+        rec.dead = true;  // destroyed when its resume returns
+        return;
+    }
+    if (rec.prev >= 0) routines_[static_cast<std::size_t>(rec.prev)].next = rec.next;
+    else if (rec.owner) rec.owner->routineHead_ = rec.next;
+    if (rec.next >= 0) routines_[static_cast<std::size_t>(rec.next)].prev = rec.prev;
+    Routine::Handle h = rec.handle;
+    std::uint32_t gen = rec.gen;
+    rec = RoutineRec{};
+    rec.gen = gen;
+    freeRoutines_.push_back(r);
+    --liveRoutines_;
+    if (h) h.destroy();
+}
+
+void World::scheduleWait(std::uint32_t record, double seconds) {
+    RoutineRec& rec = routines_[record];
+    rec.wake = time_ + seconds;
+    rec.minFrame = frame_ + 1;
+    rec.seq = ++seq_;
+    waits_.push({rec.wake, rec.seq, record, rec.gen});
+}
+
+void World::scheduleNextFrame(std::uint32_t record) { scheduleWait(record, 0); }
+
+void World::stopRoutine(Component& owner, std::string_view name) {
+    std::int32_t r = owner.routineHead_;
+    while (r >= 0) {
+        std::int32_t next = routines_[static_cast<std::size_t>(r)].next;
+        if (routines_[static_cast<std::size_t>(r)].name == name) freeRoutine(static_cast<std::uint32_t>(r));
+        r = next;
+    }
+}
+
+void World::stopAllRoutines(Component& owner) {
+    std::int32_t r = owner.routineHead_;
+    while (r >= 0) {
+        std::int32_t next = routines_[static_cast<std::size_t>(r)].next;
+        freeRoutine(static_cast<std::uint32_t>(r));
+        r = next;
+    }
+}
+
+int World::runningRoutines(const Component& owner, std::string_view name) const {
+    int n = 0;
+    for (std::int32_t r = owner.routineHead_; r >= 0; r = routines_[static_cast<std::size_t>(r)].next) {
+        const RoutineRec& rec = routines_[static_cast<std::size_t>(r)];
+        if (!rec.dead && (name.empty() || rec.name == name)) ++n;
+    }
+    return n;
+}
+
+void World::runRoutines() {
+    // Collect what is due now, then resume in the order the waits began; a routine that
+    // waits again during this pass is due at the earliest in the next frame.
+    std::vector<WaitKey> due;
+    while (!waits_.empty() && waits_.top().wake <= time_ + 1e-9) {
+        WaitKey k = waits_.top();
+        const RoutineRec& rec = routines_[k.record];
+        if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) {
+            waits_.pop();
+            continue;
+        }
+        if (rec.minFrame > frame_) break;  // waits are ordered; anything later is also not due
+        waits_.pop();
+        due.push_back(k);
+    }
+    std::sort(due.begin(), due.end(), [](const WaitKey& a, const WaitKey& b) { return a.seq < b.seq; });
+    for (const WaitKey& k : due) {
+        const RoutineRec& rec = routines_[k.record];
+        if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;
+        resumeRoutine(k.record);
+    }
+}
+
+void World::invoke(Component& owner, std::string_view name, double seconds) {
+    calls_.push({time_ + seconds, ++seq_, owner.object_->id_, &owner, std::string(name)});
+}
+
+void World::runTimedCalls() {
+    while (!calls_.empty() && calls_.top().due <= time_ + 1e-9) {
+        TimedCall call = calls_.top();
+        calls_.pop();
+        Object* o = resolve(call.object);
+        if (!o) continue;
+        auto& cs = o->components_;
+        if (std::find(cs.begin(), cs.end(), call.owner) == cs.end() || call.owner->dead_) continue;
+        bool found = false;
+        for (const MessageEntry& e : call.owner->messageTable()) {
+            if (e.name != call.name) continue;
+            found = true;
+            if (e.isRoutine) {
+                startRoutine(*call.owner, call.name, {});
+            } else {
+                e.call(call.owner, {}, nullptr);
+            }
+            break;
+        }
+        if (!found) log::error("timed call \"" + call.name + "\" has no operation on \"" + o->name_ + "\"");
+    }
+}
+
+// ---- scenes
+
+void World::registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+
+void World::loadScene(int index) { pendingScene_ = index; }
+
+void World::changeScene() {
+    if (pendingScene_ < 0) return;
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        log::error("no scene with index " + std::to_string(index));
+        return;
+    }
+    for (std::uint32_t i = 0; i < usedObjects_; ++i) {
+        Object& o = objectChunks_[i / kObjChunk][i % kObjChunk];
+        if (!o.inUse_ || o.dead_ || o.parent_ != UINT32_MAX || o.persistent_) continue;
+        killTree(o);
+    }
+    scene_ = index;
+    ++batchDepth_;
+    it->second(*this);
+    --batchDepth_;
+    if (batchDepth_ == 0) flushAwake();
+}
+
+// ---- messages
+
+bool send(Object* obj, std::string_view name, const MsgArg& arg) {
+    if (!obj) return false;
+    return send(*obj, name, arg);
+}
+
+bool send(Object& obj, std::string_view name, const MsgArg& arg) {
+    bool answered = false;
+    // Copy: an operation may add or remove components of this object.
+    auto comps = obj.components();
+    for (Component* c : comps) {
+        if (!c->alive()) continue;
+        for (const MessageEntry& e : c->messageTable()) {
+            if (e.name != name) continue;
+            answered = true;
+            if (e.isRoutine) {
+                c->startRoutine(name, arg);
+            } else if (!e.call(c, arg, nullptr)) {
+                log::error("message \"" + std::string(name) + "\" to \"" + obj.name() + "\": the argument does not fit");
+            }
+            break;
+        }
+    }
+    if (!answered) log::error("message \"" + std::string(name) + "\" to \"" + obj.name() + "\" has no receiver");
+    return answered;
+}
+
+// ---- component conveniences
+
+void Component::startRoutine(std::string_view name, const MsgArg& arg) { world_->startRoutine(*this, name, arg); }
+void Component::stopRoutine(std::string_view name) { world_->stopRoutine(*this, name); }
+void Component::stopAllRoutines() { world_->stopAllRoutines(*this); }
+int Component::runningRoutines(std::string_view name) const { return world_->runningRoutines(*this, name); }
+void Component::invoke(std::string_view name, float seconds) { world_->invoke(*this, name, seconds); }
+
+}  // namespace host

@@ -1,0 +1,310 @@
+#pragma once
+// The world: every scene object, the component pools, the clocks, routines, timed calls,
+// scenes and the indexes behind searches by name and tag.
+//
+// Sections: objects and templates · searches · components and pools · clocks (advance) ·
+// routines and timed calls · scenes · systems (physics, input and others hook in here).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/pool.h"
+#include "host/core/routine.h"
+#include "host/platform/random.h"
+
+namespace host {
+
+class Gui;
+
+// A subsystem of the engine that follows the world (physics, input, rendering data).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void onMoved(Object&) {}           // an object's world transform changed
+    virtual void onActiveChanged(Object&) {}   // its active-in-hierarchy flag changed
+    virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
+    virtual void beforeUpdate() {}             // frame step 4, before update hooks
+    virtual void afterFrame() {}
+};
+
+class World {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr double kMaxCatchUp = 0.3333;
+
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects and templates
+    Object& createObject(std::string name = "Object", Object* parent = nullptr);
+    // A template: inactive for the clocks and searches, never saved; only its copies take part.
+    Object& createTemplate(std::string name);
+    // Copies the object tree with all components; in-tree references point at the copies.
+    Object& instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+    Object& instantiate(const Object& original);
+    void destroy(Object& obj);
+    void destroy(Object* obj) {
+        if (obj) destroy(*obj);
+    }
+    void dontDestroyOnLoad(Object& obj);
+    Object* resolve(ObjectId id) const;
+    Object* objectAt(std::uint32_t index) const;
+    std::size_t objectCount() const { return liveObjects_; }
+
+    // ---- searches (templates and dead objects are never found)
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;  // in creation order
+    std::size_t countWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent() const;  // the first live, non-template component of this type
+
+    // ---- components and pools
+    template <class T>
+    Pool<T>& pool();
+    template <class T>
+    Pool<T>* findPool() const;
+
+    // ---- clocks
+    // Runs one frame: scene change, start steps, physics steps, input and update, routines and
+    // timed calls, then the GUI pass.
+    void advance(double frameSeconds);
+    double time() const { return time_; }
+    double fixedTime() const { return fixedTime_; }
+    float deltaTime() const { return static_cast<float>(deltaTime_); }
+    float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
+    std::uint64_t frameCount() const { return frame_; }
+    std::uint64_t physicsSteps() const { return steps_; }
+    bool inFixedStep() const { return inFixed_; }
+
+    // ---- routines and timed calls (normally reached through Component)
+    void startRoutine(Component& owner, std::string_view name, const MsgArg& arg);
+    void stopRoutine(Component& owner, std::string_view name);
+    void stopAllRoutines(Component& owner);
+    int runningRoutines(const Component& owner, std::string_view name) const;
+    std::size_t routineCount() const { return liveRoutines_; }
+    void invoke(Component& owner, std::string_view name, double seconds);
+    void scheduleWait(std::uint32_t record, double seconds);
+    void scheduleNextFrame(std::uint32_t record);
+
+    // ---- scenes
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(int index, SceneBuilder builder);
+    // Changes scene at the start of the next frame; persistent objects stay.
+    void loadScene(int index);
+    int currentScene() const { return scene_; }
+    int pendingScene() const { return pendingScene_; }
+
+    // ---- services
+    Random& random() { return random_; }
+    Gui* gui() const { return gui_; }
+    void setGui(Gui* gui) { gui_ = gui; }
+    void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s);
+    // A world-wide service created on first use (physics, input, ...).
+    template <class T>
+    T& service();
+    template <class T>
+    T* findService() const;
+
+    // ---- internal, for Object and Component
+    void componentAdded(Component& c);
+    void nameChanged(Object& o, const std::string& old);
+    void tagChanged(Object& o, std::uint16_t old);
+    void movedHook(Object& o);
+    void activeHook(Object& o);
+    std::uint8_t worldNumber() const { return number_; }
+    static std::uint16_t internTag(std::string_view tag);
+    static const std::string& tagName(std::uint16_t id);
+    void destroyComponentNow(Component& c);
+
+private:
+    struct RoutineRec {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        std::string_view name;
+        std::int32_t prev = -1, next = -1;
+        double wake = 0;
+        std::uint64_t minFrame = 0;
+        std::uint64_t seq = 0;
+        std::uint32_t gen = 0;
+        bool used = false, dead = false, running = false;
+    };
+    struct WaitKey {
+        double wake;
+        std::uint64_t seq;
+        std::uint32_t record, gen;
+        bool operator>(const WaitKey& o) const { return wake != o.wake ? wake > o.wake : seq > o.seq; }
+    };
+    struct TimedCall {
+        double due;
+        std::uint64_t seq;
+        ObjectId object;
+        Component* owner;
+        std::string name;
+        bool operator>(const TimedCall& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    struct Index {
+        std::vector<std::uint32_t> items;
+    };
+
+    Object& allocObject(std::string name);
+    void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
+                  std::vector<Component*>& made);
+    void killTree(Object& o);
+    void reclaim();
+    void runStarts();
+    void runRoutines();
+    void runTimedCalls();
+    void changeScene();
+    void freeRoutine(std::uint32_t r);
+    void resumeRoutine(std::uint32_t r);
+    void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
+    void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
+    void flushAwake();
+
+    std::uint8_t number_ = 0;
+    std::vector<std::unique_ptr<Object[]>> objectChunks_;
+    std::vector<std::uint32_t> objectGen_;
+    std::vector<std::uint32_t> freeObjects_;
+    std::uint32_t usedObjects_ = 0;
+    std::size_t liveObjects_ = 0;
+    std::uint64_t nextSerial_ = 1;
+    std::vector<std::uint32_t> deadObjects_;
+    std::vector<Component*> deadComponents_;
+
+    std::unordered_map<std::string, Index> byName_, byTag_;
+
+    std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id
+    std::vector<PoolBase*> poolOrder_;               // in order of first use
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;
+    int batchDepth_ = 0;
+
+    std::vector<RoutineRec> routines_;
+    std::vector<std::uint32_t> freeRoutines_;
+    std::size_t liveRoutines_ = 0;
+    std::priority_queue<WaitKey, std::vector<WaitKey>, std::greater<>> waits_;
+    std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
+    std::uint64_t seq_ = 0;
+    std::int64_t runningRoutine_ = -1;
+
+    double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
+    std::uint64_t frame_ = 0, steps_ = 0;
+    bool inFixed_ = false;
+
+    std::map<int, SceneBuilder> scenes_;
+    int scene_ = -1, pendingScene_ = -1;
+
+    Random random_;
+    Gui* gui_ = nullptr;
+    std::vector<System*> systems_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<void>> services_;
+};
+
+// ---- inline templates
+
+template <class T>
+Pool<T>& World::pool() {
+    std::uint32_t id = typeIdOf<T>();
+    if (id >= pools_.size()) pools_.resize(id + 1);
+    if (!pools_[id]) {
+        pools_[id] = std::make_unique<Pool<T>>();
+        poolOrder_.push_back(pools_[id].get());
+    }
+    return static_cast<Pool<T>&>(*pools_[id]);
+}
+
+template <class T>
+Pool<T>* World::findPool() const {
+    std::uint32_t id = typeIdOf<T>();
+    if (id >= pools_.size()) return nullptr;
+    return static_cast<Pool<T>*>(pools_[id].get());
+}
+
+template <class T>
+bool Pool<T>::swept(const T& t) {
+    const Component& c = t;
+    return c.started_ && c.enabled && !c.dead_ && c.object_->activeInHierarchy_ && !c.object_->template_;
+}
+
+template <class T>
+T* World::findComponent() const {
+    auto* p = findPool<T>();
+    if (!p) return nullptr;
+    T* found = nullptr;
+    p->forEach([&](T& t) {
+        const Component& c = t;
+        if (!found && !c.dead_ && !c.object_->template_ && !c.object_->dead_) found = &t;
+    });
+    return found;
+}
+
+template <class T>
+T& World::service() {
+    std::uint32_t id = typeIdOf<T>();
+    auto it = services_.find(id);
+    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    auto p = std::make_shared<T>(*this);
+    services_[id] = p;
+    return *p;
+}
+
+template <class T>
+T* World::findService() const {
+    auto it = services_.find(typeIdOf<T>());
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T, class... Args>
+T& Object::addComponent(Args&&... args) {
+    T* p = world_->pool<T>().create(std::forward<Args>(args)...);
+    Component* c = p;
+    c->object_ = this;
+    c->world_ = world_;
+    c->typeId_ = typeIdOf<T>();
+    components_.push_back(c);
+    world_->componentAdded(*c);
+    return *p;
+}
+
+template <class T>
+T* Object::getComponentInChildren() const {
+    if (auto c = getComponent<T>()) return c;
+    for (auto idx : children_)
+        if (Object* ch = world_->objectAt(idx))
+            if (auto c = ch->getComponentInChildren<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+Ref<T>::Ref(const T* p) {
+    if (!p) return;
+    if constexpr (std::is_same_v<T, Object>) {
+        id_ = p->id();
+    } else {
+        id_ = p->object().id();
+    }
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    Object* o = resolveObject(id_);
+    if constexpr (std::is_same_v<T, Object>) {
+        return o;
+    } else {
+        return o ? o->template getComponent<T>() : nullptr;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,363 @@
+#include "host/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+// ---- shapes
+
+void Collider::awake() { PhysicsWorld::of(world()).add(*this); }
+void Collider::onDestroy() {
+    if (auto* p = world().findService<PhysicsWorld>()) p->remove(*this);
+}
+
+Vec3 SphereCollider::worldCenter() const { return object().transformPoint(center); }
+float SphereCollider::worldRadius() const {
+    Vec3 s = object().lossyScale();
+    return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+Bounds SphereCollider::bounds() const {
+    Vec3 c = worldCenter();
+    float r = worldRadius();
+    return {c - Vec3{r, r, r}, c + Vec3{r, r, r}};
+}
+float SphereCollider::distanceTo(Vec3 p) const { return std::max(0.0f, distance(p, worldCenter()) - worldRadius()); }
+std::optional<float> SphereCollider::rayHit(Vec3 o, Vec3 d) const {
+    Vec3 m = o - worldCenter();
+    float r = worldRadius();
+    float b = dot(m, d), c = dot(m, m) - r * r;
+    if (c > 0 && b > 0) return std::nullopt;
+    float disc = b * b - c;
+    if (disc < 0) return std::nullopt;
+    float t = -b - std::sqrt(disc);
+    return std::max(t, 0.0f);
+}
+
+namespace {
+struct Obb {
+    Vec3 c;
+    Quat q;
+    Vec3 h;
+};
+Obb obbOf(const BoxCollider& b) {
+    Vec3 s = b.object().lossyScale();
+    Vec3 h = scale(b.size, s) * 0.5f;
+    return {b.object().transformPoint(b.center), b.object().rotation(),
+            {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)}};
+}
+}  // namespace
+
+Bounds BoxCollider::bounds() const {
+    Obb o = obbOf(*this);
+    Vec3 ax = o.q * Vec3{o.h.x, 0, 0}, ay = o.q * Vec3{0, o.h.y, 0}, az = o.q * Vec3{0, 0, o.h.z};
+    Vec3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+           std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    return {o.c - e, o.c + e};
+}
+float BoxCollider::distanceTo(Vec3 p) const {
+    Obb o = obbOf(*this);
+    Vec3 l = inverse(o.q) * (p - o.c);
+    Vec3 d{std::max(std::fabs(l.x) - o.h.x, 0.0f), std::max(std::fabs(l.y) - o.h.y, 0.0f),
+           std::max(std::fabs(l.z) - o.h.z, 0.0f)};
+    return magnitude(d);
+}
+std::optional<float> BoxCollider::rayHit(Vec3 origin, Vec3 dir) const {
+    Obb o = obbOf(*this);
+    Quat inv = inverse(o.q);
+    Vec3 lo = inv * (origin - o.c), ld = inv * dir;
+    float tmin = 0, tmax = 1e30f;
+    float oa[3]{lo.x, lo.y, lo.z}, da[3]{ld.x, ld.y, ld.z}, ha[3]{o.h.x, o.h.y, o.h.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(da[i]) < 1e-12f) {
+            if (oa[i] < -ha[i] || oa[i] > ha[i]) return std::nullopt;
+            continue;
+        }
+        float t1 = (-ha[i] - oa[i]) / da[i], t2 = (ha[i] - oa[i]) / da[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return std::nullopt;
+    }
+    return tmin;
+}
+
+// ---- the grid
+
+PhysicsWorld::PhysicsWorld(World& w) : world_(w) { w.addSystem(this); }
+PhysicsWorld::~PhysicsWorld() { world_.removeSystem(this); }
+
+std::uint64_t PhysicsWorld::key(int x, int y, int z) {
+    auto u = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v + (1 << 20)) & 0x1FFFFF); };
+    return u(x) | (u(y) << 21) | (u(z) << 42);
+}
+
+bool PhysicsWorld::eligible(const Collider& c) const {
+    const Object& o = c.object();
+    return c.alive() && c.enabled && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
+}
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.entry_ >= 0) return;
+    std::uint32_t e;
+    if (!free_.empty()) {
+        e = free_.back();
+        free_.pop_back();
+    } else {
+        e = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+        stamp_.push_back(0);
+    }
+    entries_[e] = Entry{};
+    entries_[e].collider = &c;
+    entries_[e].serial = c.object().serial();
+    entries_[e].used = true;
+    c.entry_ = static_cast<std::int32_t>(e);
+    dirty_.push_back(e);
+    ++live_;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    if (c.entry_ < 0) return;
+    auto e = static_cast<std::uint32_t>(c.entry_);
+    unlink(e);
+    entries_[e] = Entry{};
+    c.entry_ = -1;
+    free_.push_back(e);
+    --live_;
+}
+
+void PhysicsWorld::markDirty(Object& o) {
+    for (Component* comp : o.components()) {
+        if (!comp->alive()) continue;
+        if (auto* c = dynamic_cast<Collider*>(comp)) {
+            if (c->entry_ < 0) continue;
+            Entry& en = entries_[static_cast<std::uint32_t>(c->entry_)];
+            if (!en.dirty) {
+                en.dirty = true;
+                dirty_.push_back(static_cast<std::uint32_t>(c->entry_));
+            }
+        }
+    }
+}
+
+void PhysicsWorld::onMoved(Object& o) {
+    if (!o.components().empty()) markDirty(o);
+}
+void PhysicsWorld::onActiveChanged(Object& o) {
+    if (!o.components().empty()) markDirty(o);
+}
+void PhysicsWorld::onDestroyed(Object& o) {
+    for (Component* comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp)) remove(*c);
+}
+
+void PhysicsWorld::unlink(std::uint32_t e) {
+    Entry& en = entries_[e];
+    if (!en.inGrid) return;
+    if (en.big) {
+        big_.erase(std::remove(big_.begin(), big_.end(), e), big_.end());
+    } else {
+        for (int x = en.c0[0]; x <= en.c1[0]; ++x)
+            for (int y = en.c0[1]; y <= en.c1[1]; ++y)
+                for (int z = en.c0[2]; z <= en.c1[2]; ++z) {
+                    auto it = cells_.find(key(x, y, z));
+                    if (it == cells_.end()) continue;
+                    auto& v = it->second;
+                    auto p = std::find(v.begin(), v.end(), e);
+                    if (p != v.end()) {
+                        *p = v.back();
+                        v.pop_back();
+                    }
+                    if (v.empty()) cells_.erase(it);
+                }
+    }
+    en.inGrid = false;
+}
+
+void PhysicsWorld::link(std::uint32_t e) {
+    Entry& en = entries_[e];
+    en.box = en.collider->bounds();
+    float mn[3]{en.box.min.x, en.box.min.y, en.box.min.z}, mx[3]{en.box.max.x, en.box.max.y, en.box.max.z};
+    long cells = 1;
+    for (int i = 0; i < 3; ++i) {
+        en.c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
+        en.c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+        cells *= (en.c1[i] - en.c0[i] + 1);
+    }
+    en.big = cells > 64 || !std::isfinite(mn[0] + mx[0] + mn[1] + mx[1] + mn[2] + mx[2]);
+    if (en.big) {
+        big_.push_back(e);
+    } else {
+        for (int x = en.c0[0]; x <= en.c1[0]; ++x)
+            for (int y = en.c0[1]; y <= en.c1[1]; ++y)
+                for (int z = en.c0[2]; z <= en.c1[2]; ++z) cells_[key(x, y, z)].push_back(e);
+    }
+    en.inGrid = true;
+}
+
+void PhysicsWorld::flush() {
+    for (std::uint32_t e : dirty_) {
+        Entry& en = entries_[e];
+        if (!en.used || !en.dirty) continue;
+        en.dirty = false;
+        unlink(e);
+        if (eligible(*en.collider)) link(e);
+    }
+    dirty_.clear();
+}
+
+template <class F>
+void PhysicsWorld::forCandidates(const Bounds& b, F&& f) {
+    flush();
+    if (++stampValue_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stampValue_ = 1;
+    }
+    for (std::uint32_t e : big_) {
+        stamp_[e] = stampValue_;
+        f(e);
+    }
+    int c0[3], c1[3];
+    float mn[3]{b.min.x, b.min.y, b.min.z}, mx[3]{b.max.x, b.max.y, b.max.z};
+    for (int i = 0; i < 3; ++i) {
+        c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
+        c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+    }
+    for (int x = c0[0]; x <= c1[0]; ++x)
+        for (int y = c0[1]; y <= c1[1]; ++y)
+            for (int z = c0[2]; z <= c1[2]; ++z) {
+                auto it = cells_.find(key(x, y, z));
+                if (it == cells_.end()) continue;
+                for (std::uint32_t e : it->second) {
+                    if (stamp_[e] == stampValue_) continue;
+                    stamp_[e] = stampValue_;
+                    f(e);
+                }
+            }
+}
+
+bool PhysicsWorld::checkSphere(Vec3 center, float radius, std::uint32_t mask) {
+    Bounds b{center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
+    bool hit = false;
+    forCandidates(b, [&](std::uint32_t e) {
+        if (hit) return;
+        Entry& en = entries_[e];
+        Collider* c = en.collider;
+        if (!(mask & (1u << c->object().layer()))) return;
+        if (!en.box.intersects(b)) return;
+        if (c->distanceTo(center) <= radius) hit = true;
+    });
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, std::uint32_t mask) {
+    Bounds b{center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
+    std::vector<std::pair<std::uint64_t, Collider*>> found;
+    forCandidates(b, [&](std::uint32_t e) {
+        Entry& en = entries_[e];
+        Collider* c = en.collider;
+        if (!(mask & (1u << c->object().layer()))) return;
+        if (!en.box.intersects(b)) return;
+        if (c->distanceTo(center) <= radius) found.emplace_back(en.serial, c);
+    });
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b2) { return a.first < b2.first; });
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                std::uint32_t mask) {
+    flush();
+    Vec3 d = normalized(direction);
+    if (sqrMagnitude(d) == 0) return std::nullopt;
+    float best = maxDistance;
+    Collider* bestC = nullptr;
+    auto test = [&](std::uint32_t e) {
+        Collider* c = entries_[e].collider;
+        if (!(mask & (1u << c->object().layer()))) return;
+        auto t = c->rayHit(origin, d);
+        if (t && *t <= best && (!bestC || *t < best || entries_[e].serial < bestC->object().serial())) {
+            best = *t;
+            bestC = c;
+        }
+    };
+    for (std::uint32_t e : big_) test(e);
+    if (!cells_.empty()) {
+        // Walk the cells along the ray (3D DDA), stopping once the best hit lies before the
+        // cell being entered; the walk ends after the last occupied cell along the ray.
+        if (++stampValue_ == 0) {
+            std::fill(stamp_.begin(), stamp_.end(), 0);
+            stampValue_ = 1;
+        }
+        int lo[3]{INT32_MAX, INT32_MAX, INT32_MAX}, hi[3]{INT32_MIN, INT32_MIN, INT32_MIN};
+        for (auto& [k, v] : cells_) {
+            int c[3]{static_cast<int>(k & 0x1FFFFF) - (1 << 20), static_cast<int>((k >> 21) & 0x1FFFFF) - (1 << 20),
+                     static_cast<int>((k >> 42) & 0x1FFFFF) - (1 << 20)};
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], c[i]);
+                hi[i] = std::max(hi[i], c[i]);
+            }
+        }
+        // Clip the ray to the occupied region.
+        float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
+        float t0 = 0, t1 = maxDistance;
+        bool miss = false;
+        for (int i = 0; i < 3; ++i) {
+            float a = lo[i] * cell_, b = (hi[i] + 1) * cell_;
+            if (std::fabs(dv[i]) < 1e-12f) {
+                if (o[i] < a || o[i] > b) miss = true;
+                continue;
+            }
+            float ta = (a - o[i]) / dv[i], tb = (b - o[i]) / dv[i];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        if (!miss && t0 <= t1) {
+            float p[3];
+            int c[3], step[3];
+            float tNext[3], tDelta[3];
+            for (int i = 0; i < 3; ++i) {
+                p[i] = o[i] + dv[i] * t0;
+                c[i] = std::clamp(static_cast<int>(std::floor(p[i] / cell_)), lo[i], hi[i]);
+                if (dv[i] > 0) {
+                    step[i] = 1;
+                    tNext[i] = t0 + ((c[i] + 1) * cell_ - p[i]) / dv[i];
+                    tDelta[i] = cell_ / dv[i];
+                } else if (dv[i] < 0) {
+                    step[i] = -1;
+                    tNext[i] = t0 + (c[i] * cell_ - p[i]) / dv[i];
+                    tDelta[i] = -cell_ / dv[i];
+                } else {
+                    step[i] = 0;
+                    tNext[i] = 1e30f;
+                    tDelta[i] = 1e30f;
+                }
+            }
+            float tCell = t0;
+            while (true) {
+                auto it = cells_.find(key(c[0], c[1], c[2]));
+                if (it != cells_.end())
+                    for (std::uint32_t e : it->second) {
+                        if (stamp_[e] == stampValue_) continue;
+                        stamp_[e] = stampValue_;
+                        test(e);
+                    }
+                int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+                tCell = tNext[axis];
+                if (bestC && best <= tCell) break;
+                if (tCell > t1) break;
+                c[axis] += step[axis];
+                if (c[axis] < lo[axis] || c[axis] > hi[axis]) break;
+                tNext[axis] += tDelta[axis];
+            }
+        }
+    }
+    if (!bestC) return std::nullopt;
+    return RaycastHit{bestC, &bestC->object(), origin + d * best, best};
+}
+
+}  // namespace host

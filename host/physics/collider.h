@@ -1,0 +1,120 @@
+#pragma once
+// Sphere and box colliders and the physics queries of the world, answered from a uniform grid.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "host/core/world.h"
+
+namespace host {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    // Axis-aligned bounds in world space.
+    virtual Bounds bounds() const = 0;
+    // Closest distance from p to the shape (0 inside).
+    virtual float distanceTo(Vec3 p) const = 0;
+    // Ray hit distance along a unit direction, if any.
+    virtual std::optional<float> rayHit(Vec3 origin, Vec3 dir) const = 0;
+
+    void awake() override;
+    void onDestroy() override;
+
+protected:
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+
+private:
+    friend class PhysicsWorld;
+    std::int32_t entry_ = -1;
+};
+
+class SphereCollider final : public Collider {
+public:
+    Vec3 center;
+    float radius = 0.5f;
+
+    Vec3 worldCenter() const;
+    float worldRadius() const;
+    Bounds bounds() const override;
+    float distanceTo(Vec3 p) const override;
+    std::optional<float> rayHit(Vec3 origin, Vec3 dir) const override;
+    const MessageTable& messageTable() const override { return messageTableFor<SphereCollider>(); }
+};
+
+class BoxCollider final : public Collider {
+public:
+    Vec3 center;
+    Vec3 size{1, 1, 1};
+
+    Bounds bounds() const override;
+    float distanceTo(Vec3 p) const override;
+    std::optional<float> rayHit(Vec3 origin, Vec3 dir) const override;
+    const MessageTable& messageTable() const override { return messageTableFor<BoxCollider>(); }
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Object* object = nullptr;
+    Vec3 point;
+    float distance = 0;
+};
+
+// The world's physics: every enabled collider on an active, non-template object.
+class PhysicsWorld final : public System {
+public:
+    explicit PhysicsWorld(World& w);
+    ~PhysicsWorld() override;
+    static PhysicsWorld& of(World& w) { return w.service<PhysicsWorld>(); }
+
+    // Any collider within radius of center, on the layers of mask.
+    bool checkSphere(Vec3 center, float radius, std::uint32_t mask = layers::ordinary);
+    // All colliders within radius of center, in creation order.
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, std::uint32_t mask = layers::ordinary);
+    // The nearest hit along the ray within maxDistance.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e30f,
+                                      std::uint32_t mask = layers::ordinary);
+    std::size_t colliderCount() const { return live_; }
+    float cellSize() const { return cell_; }
+
+    void add(Collider& c);
+    void remove(Collider& c);
+
+    void onMoved(Object& o) override;
+    void onActiveChanged(Object& o) override;
+    void onDestroyed(Object& o) override;
+
+private:
+    struct Entry {
+        Collider* collider = nullptr;
+        std::uint64_t serial = 0;
+        Bounds box;
+        int c0[3]{}, c1[3]{};
+        bool inGrid = false, big = false, dirty = true, used = false;
+    };
+    void flush();
+    void unlink(std::uint32_t e);
+    void link(std::uint32_t e);
+    bool eligible(const Collider& c) const;
+    template <class F>
+    void forCandidates(const Bounds& b, F&& f);
+    static std::uint64_t key(int x, int y, int z);
+    void markDirty(Object& o);
+
+    World& world_;
+    float cell_ = 4.0f;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> dirty_;
+    std::vector<std::uint32_t> big_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t stampValue_ = 0;
+    std::size_t live_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,95 @@
+#pragma once
+// What the scene draws, as plain data: cameras, sprites, two-point lines, meshes and 3D
+// texts. The OpenGL backend reads these; headless runs simply never draw them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/core/world.h"
+
+namespace host {
+
+enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+// The screen the cameras draw to, in pixels.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+Screen& screen();
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+class Camera final : public Behaviour<Camera> {
+public:
+    float depth = 0;
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    std::uint32_t cullingMask = layers::everything;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f, farClip = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    bool mainCamera = false;  // the camera that pointer rays and world-to-screen use
+
+    // Screen point in pixels from the bottom-left corner; z is the distance along the view.
+    Vec3 worldToScreenPoint(Vec3 p) const;
+    // Ray from the camera through a screen point in pixels from the bottom-left corner.
+    Ray screenPointToRay(Vec2 pixel) const;
+    static Camera* main(World& w);
+};
+
+class SpriteRenderer final : public Behaviour<SpriteRenderer> {
+public:
+    Color color{1, 1, 1, 1};
+    float size = 1;  // edge of the camera-facing quad at unit scale
+    bool visible = true;
+};
+
+class LineRenderer final : public Behaviour<LineRenderer> {
+public:
+    Vec3 positions[2];
+    Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
+    float startWidth = 0.1f, endWidth = 0.1f;
+    bool visible = true;  // the renderer's enabled flag
+    void setPosition(int i, Vec3 p) { positions[i] = p; }
+};
+
+struct Mesh {
+    std::vector<Vec3> vertices;
+    std::vector<Color> colors;        // per vertex; empty for none
+    std::vector<std::uint32_t> triangles;
+    static std::shared_ptr<Mesh> box();   // edge 1, centred
+    static std::shared_ptr<Mesh> ball();  // diameter 1, centred
+};
+
+struct Material {
+    std::string shader = "Standard";
+    Color color{1, 1, 1, 1};
+};
+
+class MeshRenderer final : public Behaviour<MeshRenderer> {
+public:
+    std::shared_ptr<Mesh> mesh;
+    Material material;
+    bool visible = true;
+    bool wireframe = false;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
+
+class TextMesh final : public Behaviour<TextMesh> {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float characterSize = 1;
+    int fontSize = 0;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    bool visible = true;
+};
+
+}  // namespace host

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour: scripts/build.sh release|asan [extra cmake args]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+shift || true
+case "$flavour" in
+  release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNG_SANITIZE=ON -DNG_BENCH=OFF) ;;
+  *) echo "usage: $0 release|asan" >&2; exit 2 ;;
+esac
+jobs=$(nproc)
+cmake -S . -B "$dir" -G Ninja -DNG_WERROR=ON "${args[@]}" "$@" >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, then builds and runs every test twice: optimised, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Then the loader fuzzer for a while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+status=0
+for flavour in release asan; do
+  echo "== $flavour build"
+  scripts/build.sh "$flavour"
+  echo "== $flavour tests"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  if ! ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs" --timeout 600; then status=1; fi
+done
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing the net loader"
+  scripts/fuzz.sh "${NG_FUZZ_SECONDS:-60}" || status=1
+fi
+exit $status

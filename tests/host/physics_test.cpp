@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "host/physics/collider.h"
+
+using namespace host;
+
+TEST(Physics, SphereQueriesSkipIgnoreRaycastAndTemplates) {
+    World w;
+    auto& phys = PhysicsWorld::of(w);
+    Object& a = w.createObject("A");
+    a.setPosition({0, 0, 0});
+    a.addComponent<SphereCollider>().radius = 0.5f;
+    Object& area = w.createObject("Area");
+    area.setLayer(layers::IgnoreRaycast);
+    area.setLocalScale({30, 30, 30});
+    area.addComponent<BoxCollider>();
+    Object& t = w.createTemplate("T");
+    t.addComponent<SphereCollider>();
+    EXPECT_TRUE(phys.checkSphere({3.4f, 0, 0}, 3));
+    EXPECT_FALSE(phys.checkSphere({3.6f, 0, 0}, 3));
+    EXPECT_EQ(phys.overlapSphere({5, 5, 5}, 3).size(), 0u);
+    EXPECT_EQ(phys.overlapSphere({5, 5, 5}, 3, layers::everything).size(), 1u);
+    a.setPosition({100, 0, 0});
+    EXPECT_FALSE(phys.checkSphere({0, 0, 0}, 3));
+    EXPECT_TRUE(phys.checkSphere({100, 2, 0}, 3));
+    Bounds b = area.getComponent<BoxCollider>()->bounds();
+    EXPECT_FLOAT_EQ(b.max.x, 15);
+}
+
+TEST(Physics, RaycastFindsNearestAlongTheRay) {
+    World w;
+    auto& phys = PhysicsWorld::of(w);
+    for (int i = 0; i < 50; ++i) {
+        Object& o = w.createObject("N" + std::to_string(i));
+        o.setPosition({static_cast<float>(i * 7), 0, 0});
+        o.addComponent<SphereCollider>();
+    }
+    auto hit = phys.raycast({-20, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "N0");
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-4);
+    auto back = phys.raycast({500, 0, 0}, {-1, 0, 0});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->object->name(), "N49");
+    EXPECT_FALSE(phys.raycast({-20, 5, 0}, {1, 0, 0}));
+    EXPECT_FALSE(phys.raycast({-20, 0, 0}, {1, 0, 0}, 10));
+    w.destroy(w.find("N0"));
+    EXPECT_EQ(phys.raycast({-20, 0, 0}, {1, 0, 0})->object->name(), "N1");
+}

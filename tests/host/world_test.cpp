@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "host/core/world.h"
+#include "host/platform/log.h"
+
+using namespace host;
+
+namespace {
+
+struct Counter final : Behaviour<Counter> {
+    int fixed = 0, updates = 0, starts = 0, awakes = 0;
+    float got = 0;
+    std::vector<double> marks;
+    Ref<Object> other;
+    std::vector<Ref<Object>> list;
+    void awake() override { ++awakes; }
+    void start() override { ++starts; }
+    void fixedUpdate() { ++fixed; }
+    void update() { ++updates; }
+    void Add(float v) { got += v; }
+    void Ping() { got += 1; }
+    Routine Steps() {
+        marks.push_back(world().time());
+        co_await Wait{0.05f};
+        marks.push_back(world().time());
+        co_await Wait{0};
+        marks.push_back(world().time());
+    }
+    template <class V>
+    void refs(V& v) {
+        v(other);
+        v(list);
+    }
+    static constexpr auto messages =
+        host::messages(on("Add", &Counter::Add), on("Ping", &Counter::Ping), on("Steps", &Counter::Steps));
+};
+
+}  // namespace
+
+TEST(World, RefsReadAsNoneAfterDestroy) {
+    World w;
+    Object& a = w.createObject("A");
+    Ref<Object> r = a;
+    Ref<Counter> rc = a.addComponent<Counter>();
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(rc);
+    w.destroy(a);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(rc);
+    w.advance(0.02);
+    Object& b = w.createObject("B");  // reuses the slot; the old handle stays none
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(Ref<Object>(b));
+}
+
+TEST(World, FrameOrderAndFixedStep) {
+    World w;
+    Object& a = w.createObject("A");
+    auto& c = a.addComponent<Counter>();
+    EXPECT_EQ(c.awakes, 1);
+    EXPECT_EQ(c.starts, 0);
+    w.advance(0.02);
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.fixed, 1);
+    EXPECT_EQ(c.updates, 1);
+    for (int i = 0; i < 49; ++i) w.advance(0.02);
+    EXPECT_EQ(c.fixed, 50);
+    w.advance(0.05);  // 2 steps, remainder carried
+    EXPECT_EQ(c.fixed, 52);
+    w.advance(0.01);
+    EXPECT_EQ(c.fixed, 53);
+    w.advance(5.0);  // catch-up is capped
+    EXPECT_LE(c.fixed, 53 + 17);
+}
+
+TEST(World, MessagesAndMissingReceiverLogs) {
+    World w;
+    Object& a = w.createObject("A");
+    auto& c = a.addComponent<Counter>();
+    send(a, "Add", 2.5f);
+    send(a, "Add", 1);  // an int argument converts
+    EXPECT_FLOAT_EQ(c.got, 3.5f);
+    log::clearCapture();
+    EXPECT_FALSE(send(a, "Nothing"));
+    EXPECT_TRUE(log::capturedContains("\"Nothing\""));
+}
+
+TEST(World, RoutineRunsToFirstWaitAndWaitsAtLeastAFrame) {
+    World w;
+    Object& a = w.createObject("A");
+    auto& c = a.addComponent<Counter>();
+    c.startRoutine("Steps");
+    ASSERT_EQ(c.marks.size(), 1u);
+    w.advance(0.02);
+    w.advance(0.02);
+    EXPECT_EQ(c.marks.size(), 1u);
+    w.advance(0.02);  // 0.06 >= 0.05
+    ASSERT_EQ(c.marks.size(), 2u);
+    w.advance(0.02);  // a zero wait still lasts a frame
+    EXPECT_EQ(c.marks.size(), 3u);
+    EXPECT_EQ(w.routineCount(), 0u);
+}
+
+TEST(World, StopByNameStopAllAndDestroyEndRoutines) {
+    World w;
+    Object& a = w.createObject("A");
+    auto& c = a.addComponent<Counter>();
+    c.startRoutine("Steps");
+    c.startRoutine("Steps");
+    EXPECT_EQ(c.runningRoutines("Steps"), 2);
+    c.stopRoutine("Steps");
+    EXPECT_EQ(c.runningRoutines("Steps"), 0);
+    c.startRoutine("Steps");
+    w.destroy(a);
+    EXPECT_EQ(w.routineCount(), 0u);
+    for (int i = 0; i < 5; ++i) w.advance(0.02);
+}
+
+TEST(World, TimedCall) {
+    World w;
+    Object& a = w.createObject("A");
+    auto& c = a.addComponent<Counter>();
+    c.invoke("Ping", 0.1f);
+    for (int i = 0; i < 4; ++i) w.advance(0.02);
+    EXPECT_EQ(c.got, 0);
+    w.advance(0.03);
+    EXPECT_EQ(c.got, 1);
+}
+
+TEST(World, SearchesByNameAndTagSkipTemplates) {
+    World w;
+    Object& t = w.createTemplate("N");
+    t.setTag("Neiron");
+    Object& a = w.createObject("N");
+    a.setTag("Neiron");
+    Object& b = w.createObject("M");
+    b.setTag("Neiron");
+    EXPECT_EQ(w.find("N"), &a);
+    EXPECT_EQ(w.findAllWithTag("Neiron").size(), 2u);
+    b.setTag("SelectSinaps");
+    EXPECT_EQ(w.findAllWithTag("Neiron").size(), 1u);
+    EXPECT_EQ(w.findWithTag("SelectSinaps"), &b);
+    b.setName("Q");
+    EXPECT_EQ(w.find("M"), nullptr);
+    EXPECT_EQ(w.find("Q"), &b);
+}
+
+TEST(World, InstantiateRemapsInTreeRefs) {
+    World w;
+    Object& outside = w.createObject("Outside");
+    Object& t = w.createTemplate("T");
+    Object& kid = w.createObject("Kid", &t);
+    auto& tc = t.addComponent<Counter>();
+    EXPECT_EQ(tc.awakes, 0);  // templates never wake
+    tc.other = t;             // points at itself
+    tc.list = {Ref<Object>(kid), Ref<Object>(outside)};
+    Object& copy = w.instantiate(t, {1, 2, 3}, Quat::identity());
+    auto* cc = copy.getComponent<Counter>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->awakes, 1);
+    EXPECT_EQ(cc->other.get(), &copy);
+    EXPECT_EQ(cc->list[0].get(), copy.child(0));
+    EXPECT_EQ(cc->list[1].get(), &outside);
+    EXPECT_EQ(copy.position(), (Vec3{1, 2, 3}));
+    EXPECT_FALSE(copy.isTemplate());
+    EXPECT_TRUE(copy.child(0)->activeInHierarchy());
+    w.advance(0.02);
+    EXPECT_EQ(tc.fixed, 0);
+    EXPECT_EQ(cc->fixed, 1);
+}
+
+TEST(World, SceneChangeKeepsPersistentObjects) {
+    World w;
+    int built = 0;
+    w.registerScene(0, [&](World& ww) {
+        ++built;
+        ww.createObject("Scene0");
+    });
+    w.registerScene(1, [&](World& ww) { ww.createObject("Scene1"); });
+    w.loadScene(0);
+    w.advance(0.02);
+    Object& keep = w.createObject("Keep");
+    w.dontDestroyOnLoad(keep);
+    w.loadScene(1);
+    EXPECT_NE(w.find("Scene0"), nullptr);  // changes at the start of the next frame
+    w.advance(0.02);
+    EXPECT_EQ(w.find("Scene0"), nullptr);
+    EXPECT_NE(w.find("Scene1"), nullptr);
+    EXPECT_NE(w.find("Keep"), nullptr);
+    EXPECT_EQ(built, 1);
+}
+
+TEST(World, ParentTransform) {
+    World w;
+    Object& p = w.createObject("P");
+    p.setPosition({10, 0, 0});
+    p.setLocalScale({2, 2, 2});
+    Object& c = w.createObject("C", &p);
+    c.setLocalPosition({1, 0, 0});
+    EXPECT_EQ(c.position(), (Vec3{12, 0, 0}));
+    c.setParent(nullptr);
+    EXPECT_EQ(c.position(), (Vec3{12, 0, 0}));
+    c.setParent(&p);
+    EXPECT_EQ(c.localPosition(), (Vec3{1, 0, 0}));
+    w.destroy(p);
+    EXPECT_TRUE(c.dead());
+}
