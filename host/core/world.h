@@ -60,6 +60,8 @@ public:
     Object* resolve(ObjectId id) const;
     Object* objectAt(std::uint32_t index) const;
     std::size_t objectCount() const { return liveObjects_; }
+    // Slots ever used: objectAt(i) for i below this visits every live object.
+    std::uint32_t objectSlots() const { return usedObjects_; }
 
     // ---- searches (templates and dead objects are never found)
     Object* find(std::string_view name) const;

@@ -1,0 +1,18 @@
+#pragma once
+// The command line: each command registers its options and sets `action` when chosen.
+#include <functional>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+// No subcommand: the workbench window (options on the main app).
+void addWindowCommand(CLI::App& app, std::function<int()>& action);
+// `run NETFILE`: a headless run that prints a JSON summary.
+void addRunCommand(CLI::App& app, std::function<int()>& action);
+// `anatomy`: the anatomy browser window.
+void addAnatomyCommand(CLI::App& app, std::function<int()>& action);
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/commands/commands.h"
+
+namespace app {
+
+void addWindowCommand(CLI::App& app, std::function<int()>& action) {
+    (void)app;
+    (void)action;
+}
+
+}  // namespace app

@@ -1,0 +1,1 @@
+#include "app/scenes/scene_ids.h"

@@ -1,0 +1,138 @@
+#pragma once
+// The neuron record: settings, running state, the named messages that stimulate it, and its
+// firing routines (firing cycle), direction finding and learning, and growth.
+#include <cstdint>
+#include <vector>
+
+#include "host/core/world.h"
+#include "host/render/render.h"
+
+namespace sim {
+
+class AreaScript;
+
+// Colours of the four types at rest, and of the firing and refractory states.
+namespace colors {
+inline constexpr host::Color32 Summator{255, 255, 0, 255};     // type 0, yellow
+inline constexpr host::Color32 Module{0, 255, 0, 255};         // type 1, green
+inline constexpr host::Color32 Associative{0, 255, 255, 255};  // type 2, cyan
+inline constexpr host::Color32 White{255, 255, 255, 255};      // type 3
+inline constexpr host::Color32 Red{255, 0, 0, 255};
+inline constexpr host::Color32 Blue{0, 0, 255, 255};
+host::Color32 ofType(int type);
+}  // namespace colors
+
+class NeironScript final : public host::Behaviour<NeironScript> {
+public:
+    host::Ref<host::Object> prefabNeiron;
+    host::Ref<host::Object> prefabSinaps;
+    std::int32_t IndexNeiron = 0;
+    std::int32_t _TypeIndexNeiron = 0;
+    float Adder = 0;
+    float MaxAdder = 30;
+    float DampferAdder = 1;
+    float thresholdTop = 1;
+    float AnswerTime = 0.1f;
+    float TimeRepose = 0;
+    bool IgnoreInput = false;
+    std::vector<host::Ref<host::Object>> hitSinaps;
+    host::Ref<host::Object> Area;
+    bool _ActionN = false;
+    float thresholdDown = -5;
+    float timeIgnore = 5;
+    float bonusThreshold = 0;
+    float DempferBonusThreshold = 1;
+    float TimeEvaluation = 5;
+    std::int32_t LimitRecurrence = 5;
+    float thresholdTopUp = 1;
+    bool TimeEvaluationBool = false;
+    std::int32_t LimitEvaluationInt = 0;
+    float AdaptationTime = 0;
+    float thresholdAdapt = 1;
+    float MaxForceSinaps = 100;
+    host::Vec3 VectorPattern;
+    host::Vec3 VectorTrend;
+    float Charge = 0;
+    float TimeCharge = 0.01f;
+    float changeAngle = 0;
+    float FocusNeiron = 90;
+    bool FocusDinamic = true;
+    float StepFocus = 1;
+    float MaxFocus = 90;
+    float Plasticity = 1;
+    bool PlasticityDinamic = true;
+    float StepPlasticity = 0.01f;
+    float BasicPlasticity = 1;
+    bool NewNeironDinamic = true;
+    float angleMin = 0;
+    bool CorunPlasticRun = false;
+    host::Vec3 noveltyVector;
+    float noveltyFactor = 0.1f;
+
+    // ---- properties
+    std::int32_t TypeIndexNeiron() const { return _TypeIndexNeiron; }
+    // 0 to 3: stores the type and shows its colour; any other value changes nothing.
+    void TypeIndexNeiron(std::int32_t value);
+    bool ActionN() const { return _ActionN; }
+    // Stores the flag; with an area, shows or hides the direction line and keeps the area's
+    // active list.
+    void ActionN(bool value);
+
+    // ---- named messages
+    void ActiveNeiron();
+    void AddSummator(float Summ);
+    void AddTActual(float T);
+    void StopNeiron();
+    void plasticSetTime(host::Vec2 plasticTime);
+
+    void ExcitationTransfer();
+    void Compass();
+    void NewNeiron();
+
+    // ---- each physics step: threshold test, then damping
+    void fixedUpdate();
+
+    // ---- timed routines
+    host::Routine StartSummator();
+    host::Routine repolarizationTime();
+    host::Routine StartModule();
+    host::Routine EvaluationTime();
+    host::Routine AdaptationVoid();
+    host::Routine NegativeRepolarization();
+    host::Routine StartAssociative();
+    host::Routine StartWhite();
+    host::Routine PositiveRepolarization();
+    host::Routine PlasticTimeCoruntine(host::Vec2 PT);
+
+    // ---- the neuron object's parts
+    host::SpriteRenderer* sprite() const;
+    host::LineRenderer* directionLine() const;
+    AreaScript* area() const;
+
+    template <class V>
+    void refs(V& v) {
+        v(prefabNeiron);
+        v(prefabSinaps);
+        v(hitSinaps);
+        v(Area);
+    }
+    static constexpr auto messages = host::messages(
+        host::on("ActiveNeiron", &NeironScript::ActiveNeiron), host::on("AddSummator", &NeironScript::AddSummator),
+        host::on("AddTActual", &NeironScript::AddTActual), host::on("StopNeiron", &NeironScript::StopNeiron),
+        host::on("plasticSetTime", &NeironScript::plasticSetTime),
+        host::on("StartSummator", &NeironScript::StartSummator),
+        host::on("repolarizationTime", &NeironScript::repolarizationTime),
+        host::on("StartModule", &NeironScript::StartModule), host::on("EvaluationTime", &NeironScript::EvaluationTime),
+        host::on("AdaptationVoid", &NeironScript::AdaptationVoid),
+        host::on("NegativeRepolarization", &NeironScript::NegativeRepolarization),
+        host::on("StartAssociative", &NeironScript::StartAssociative),
+        host::on("StartWhite", &NeironScript::StartWhite),
+        host::on("PositiveRepolarization", &NeironScript::PositiveRepolarization),
+        host::on("PlasticTimeCoruntine", &NeironScript::PlasticTimeCoruntine));
+
+private:
+    float PlasticBuffer = 0;
+    void repeatBookkeeping();
+};
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+#pragma once
+// The editor object's shared registries, declared here so the simulation can reach them
+// without depending on the editor: ManagerScript derives from NetRegistry, ManagerArea from
+// AreaRegistry. Lower code finds them on the object named "Manager" by these base types.
+#include <cstdint>
+#include <vector>
+
+#include "host/core/world.h"
+
+namespace sim {
+
+struct NetRegistry {
+    virtual ~NetRegistry() = default;
+    // The neuron counter: raised by one for every new neuron, which takes the new value.
+    std::int32_t EndIndexNeiron = 0;
+    host::Ref<host::Object> GlobalArea;
+};
+
+struct AreaRegistry {
+    virtual ~AreaRegistry() = default;
+    host::Ref<host::Object> GlobalArea;
+    // Every area object except the global area, in the order made or loaded.
+    std::vector<host::Ref<host::Object>> hitArea;
+};
+
+// The registries on the object named "Manager", or nullptr.
+NetRegistry* findNetRegistry(host::World& w);
+AreaRegistry* findAreaRegistry(host::World& w);
+
+}  // namespace sim
