@@ -38,7 +38,8 @@ public:
     void fixedUpdate();
     void MessageOriginality(float ArgumentMessage);
 
-    // Whether p lies in the axis-aligned bounds of this area's collider.
+    // Whether p lies in the axis-aligned bounds of this area's collider (for balls too); the
+    // global area holds every point, an area without a collider none.
     bool contains(host::Vec3 p) const;
 
     template <class V>

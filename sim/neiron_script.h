@@ -133,6 +133,10 @@ public:
 private:
     float PlasticBuffer = 0;
     void repeatBookkeeping();
+    // Sets the sprite's colour, when the object has a sprite.
+    void showColor(host::Color32 c);
+    // Sample i of the area's positive (Spike1) or negative (Spike2) curve; 0 without an area.
+    float spikeSample(bool positive, int i) const;
 };
 
 }  // namespace sim

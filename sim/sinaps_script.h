@@ -21,15 +21,38 @@ public:
 
     // Draws the line from this object to the target once.
     void start() override;
-    // The pulse display.
+    // The pulse display, then the line's colours and widths.
     void fixedUpdate();
     void Start() { start(); }
+
+    // The physics-step sweep over all synapses. A synapse resting at the pulse display's fixed
+    // point (blue 222 at both ends, alpha 109, width 0.2, no transfer pending) whose line
+    // already shows that state would change nothing, so it is passed over; every other synapse
+    // runs fixedUpdate as the ordinary sweep would.
+    static void fixedSweep(host::Pool<SinapsScript>& pool);
+
+    // The synapse's line, or nullptr.
+    host::LineRenderer* line();
 
     template <class V>
     void refs(V& v) {
         v(NeironTarget);
     }
     static constexpr auto messages = host::messages(host::on("Start", &SinapsScript::Start));
+
+private:
+    // The line of this object, looked up once; a copy of the component looks it up afresh.
+    struct LineCache {
+        host::LineRenderer* p = nullptr;
+        LineCache() = default;
+        LineCache(const LineCache&) {}
+        LineCache& operator=(const LineCache&) { return *this; }
+    };
+    LineCache line_;
+    // The line shows the resting state, drawn by this synapse's own last step.
+    bool restDrawn_ = false;
+
+    bool atRest() const { return !GoAction && BStart == 222 && BEnd == 222 && !Up && BA == 109 && BH == 0.2f; }
 };
 
 }  // namespace sim

@@ -16,7 +16,9 @@ Vec3 slerp(Vec3 a, Vec3 b, float t) {
         axis = cross(ua, Vec3{1, 0, 0});
         if (sqrMagnitude(axis) < 1e-6f) axis = cross(ua, Vec3{0, 1, 0});
     }
-    axis = normalized(axis);
+    // Divided directly: nearly opposite vectors give a short but well-defined axis, which the
+    // 1e-5 floor of normalized() would turn into no rotation at all.
+    axis = axis / magnitude(axis);
     Quat q = angleAxis(theta * t * 57.29578f, axis);
     return (q * ua) * len;
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The script list on the editor object "Manager": runs every script each physics step and
+// draws the script panel (script_panel.cpp).
+#include <array>
+#include <list>
+#include <string>
+
+#include "editor/scripts/script_net.h"
+#include "host/core/world.h"
+
+namespace editor {
+
+class ManagerScripting final : public host::Behaviour<ManagerScripting> {
+public:
+    // The script panel's list is shown.
+    bool VisibleEdit = false;
+    // The scripts, evaluated in list order. A list, so references to records stay valid while
+    // records are added or removed.
+    std::list<ScriptNet> ListScript;
+    // Record marked for removal by the panel; removed at the end of its pass.
+    ScriptNet* DeleteList = nullptr;
+    host::Vec2 _ScrollBlok;
+    std::array<std::string, 4> AToolBarString{"0", "N", "%", "!"};
+    std::array<std::string, 4> ActToolBarString{"0", "N", "M", "P"};
+    // Scripts are run each physics step; while false nothing runs and countdowns stay put.
+    bool ScriptOnOff = true;
+
+    // Each physics step: the runner.
+    void fixedUpdate();
+    // Each GUI pass: the script panel.
+    void onGui();
+
+    // Whether the record's condition holds this step (advances a hunger countdown).
+    static bool activatorHolds(ScriptNet& s);
+    // Carries out the record's action.
+    void act(const ScriptNet& s);
+
+    template <class V>
+    void refs(V& v) {
+        for (ScriptNet& s : ListScript) {
+            v(s.ANeiron);
+            v(s.AArea);
+            v(s.ActNeiron);
+            v(s.ActArea);
+        }
+    }
+};
+
+}  // namespace editor

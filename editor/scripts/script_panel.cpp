@@ -1,0 +1,8 @@
+// The script panel of ManagerScripting.
+#include "editor/scripts/manager_scripting.h"
+
+namespace editor {
+
+void ManagerScripting::onGui() {}
+
+}  // namespace editor

@@ -1,0 +1,71 @@
+#pragma once
+// What the retained UI shows this frame, in window pixels: the visible elements of every
+// canvas in drawing order, the pointer's hit test over them, and the hook a drawing backend
+// installs (host/ui/imgui). Everything here runs headless.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/world.h"
+#include "host/ui/elements.h"
+
+namespace host::ui {
+
+// How a canvas sits in a window: uniformly scaled to fit and centred.
+struct CanvasLayout {
+    float scale = 1;
+    Vec2 offset;
+    Rect toScreen(Rect canvasRect) const;
+    Vec2 toCanvas(Vec2 screenPoint) const;
+};
+CanvasLayout layoutOf(const Canvas& canvas, Vec2 screenSize);
+
+// One visible element, in drawing order.
+struct DrawItem {
+    Object* object = nullptr;
+    Element* element = nullptr;
+    Canvas* canvas = nullptr;
+    Rect canvasRect;  // absolute within the canvas
+    Rect screenRect;  // window pixels from the top-left corner
+    float scale = 1;  // canvas units to pixels
+};
+
+// Every visible element of every canvas: canvases by sort order (then creation order), each
+// tree depth first with children after their parent in the order they were made.
+std::vector<DrawItem> collect(World& w, Vec2 screenSize);
+// The size in host::screen(), as a vector.
+Vec2 screenSize();
+
+// The button the pointer would press at this point (window pixels from the top-left corner),
+// or nullptr when none is there or an element in front stops the pointer.
+Button* buttonAt(World& w, Vec2 topLeftPixel, Vec2 screenSize);
+
+// The first visible button with this label, in drawing order.
+Button* findButton(World& w, std::string_view label);
+// Every visible text, button label included, as shown (tags stripped), in drawing order.
+std::vector<std::string> visibleTexts(World& w);
+
+// Per-world state: the button being pressed and the drawing hook.
+class UiSystem {
+public:
+    explicit UiSystem(World& w) : world_(w) {}
+    static UiSystem& of(World& w) { return w.service<UiSystem>(); }
+
+    // Reads this frame's pointer edges from host::Input: a press and a release over the same
+    // button clicks it. Runs once per frame however many canvases call it.
+    void dispatchPointer();
+
+    // A drawing backend: called once per GUI pass with the world.
+    std::function<void(World&)> drawHook;
+    // Calls drawHook once per frame (canvases call this from their GUI pass).
+    void drawIfDue();
+
+private:
+    World& world_;
+    std::uint64_t dispatchedFrame_ = 0;
+    std::uint64_t drawnFrame_ = 0;
+    Ref<Button> pressed_;
+};
+
+}  // namespace host::ui

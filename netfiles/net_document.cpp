@@ -1,0 +1,126 @@
+#include "netfiles/net_document.h"
+
+#include "sim/neiron_script.h"
+
+namespace netfiles {
+
+namespace {
+
+using K = OptionalNeuronAttribute::Kind;
+using G = OptionalNeuronAttribute::Group;
+using N = sim::NeironScript;
+
+OptionalNeuronAttribute realAttr(const char* name, G g, float N::*f, float def) {
+    OptionalNeuronAttribute a{name, K::Real, g};
+    a.real = f;
+    a.realDefault = def;
+    return a;
+}
+OptionalNeuronAttribute intAttr(const char* name, G g, std::int32_t N::*f, std::int32_t def) {
+    OptionalNeuronAttribute a{name, K::Integer, g};
+    a.integer = f;
+    a.integerDefault = def;
+    return a;
+}
+OptionalNeuronAttribute boolAttr(const char* name, G g, bool N::*f, bool def) {
+    OptionalNeuronAttribute a{name, K::Boolean, g};
+    a.boolean = f;
+    a.booleanDefault = def;
+    return a;
+}
+
+const OptionalNeuronAttribute kOptional[] = {
+    realAttr("MaxAdder", G::Every, &N::MaxAdder, 30),
+    realAttr("DampferAdder", G::Every, &N::DampferAdder, 1),
+    realAttr("thresholdTop", G::Every, &N::thresholdTop, 1),
+    realAttr("AnswerTime", G::Every, &N::AnswerTime, 0.05f),
+    realAttr("TimeRepose", G::Every, &N::TimeRepose, 0),
+    realAttr("thresholdDown", G::ModuleUp, &N::thresholdDown, -5),
+    realAttr("timeIgnore", G::ModuleUp, &N::timeIgnore, 5),
+    realAttr("DempferBonusThreshold", G::ModuleUp, &N::DempferBonusThreshold, 0.005f),
+    realAttr("TimeEvaluation", G::ModuleUp, &N::TimeEvaluation, 2),
+    intAttr("LimitRecurrence", G::ModuleUp, &N::LimitRecurrence, 2),
+    realAttr("thresholdTopUp", G::ModuleUp, &N::thresholdTopUp, 1),
+    realAttr("AdaptationTime", G::ModuleUp, &N::AdaptationTime, 2),
+    realAttr("thresholdAdapt", G::ModuleUp, &N::thresholdAdapt, 1),
+    realAttr("MaxForceSinaps", G::AssociativeOnly, &N::MaxForceSinaps, 10),
+    realAttr("TimeCharge", G::AssociativeOnly, &N::TimeCharge, 0.01f),
+    boolAttr("FocusDinamic", G::AssociativeOnly, &N::FocusDinamic, true),
+    realAttr("MaxFocus", G::AssociativeOnly, &N::MaxFocus, 45),
+    realAttr("StepFocus", G::AssociativeOnly, &N::StepFocus, 1),
+    boolAttr("PlasticityDinamic", G::AssociativeOnly, &N::PlasticityDinamic, false),
+    realAttr("Plasticity", G::AssociativeOnly, &N::Plasticity, 0.5f),
+    realAttr("BasicPlasticity", G::AssociativeOnly, &N::BasicPlasticity, 0.5f),
+    boolAttr("NewNeironDinamic", G::AssociativeOnly, &N::NewNeironDinamic, true),
+};
+
+const char* const kSpikeNames[2][16] = {
+    {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10", "N11", "N12", "N13", "N14", "N15"},
+    {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12", "P13", "P14", "P15"},
+};
+
+struct StringWriter final : pugi::xml_writer {
+    std::string* out;
+    void write(const void* data, std::size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
+// A document is well-formed when pugixml parsed it and nothing but one element (and markup
+// such as comments) stands at its top level.
+bool oneRoot(const pugi::xml_document& doc, std::string& error) {
+    int elements = 0;
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() == pugi::node_element) {
+            ++elements;
+        } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            error = "text outside the root element";
+            return false;
+        }
+    }
+    if (elements != 1) {
+        error = elements == 0 ? "no root element" : "more than one root element";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const OptionalNeuronAttribute* optionalNeuronAttributes(std::size_t& count) {
+    count = std::size(kOptional);
+    return kOptional;
+}
+
+const char* spikeAttributeName(bool positive, int i) { return kSpikeNames[positive ? 1 : 0][i]; }
+
+std::string writeDocument(const pugi::xml_document& doc) {
+    std::string out;
+    StringWriter w;
+    w.out = &out;
+    doc.save(w, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out;
+}
+
+bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
+    pugi::xml_parse_result r = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
+    if (!r) {
+        error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        return false;
+    }
+    return oneRoot(doc, error);
+}
+
+bool parseDocumentFile(pugi::xml_document& doc, const std::string& path, std::string& error) {
+    pugi::xml_parse_result r = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+    if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error ||
+        r.status == pugi::status_out_of_memory) {
+        error = std::string("cannot read the file: ") + r.description();
+        return false;
+    }
+    if (!r) {
+        error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        return false;
+    }
+    return oneRoot(doc, error);
+}
+
+}  // namespace netfiles

@@ -1,0 +1,286 @@
+// The neuron's properties, its per-step threshold test and damping, the messages that
+// stimulate it, the transfer along its synapses and its firing routines.
+//
+// Sections: colours · parts and properties · each physics step · messages · transfer ·
+// timed routines.
+#include "sim/neiron_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/area_script.h"
+#include "sim/sinaps_script.h"
+
+namespace sim {
+
+// ---- colours
+
+host::Color32 colors::ofType(int type) {
+    switch (type) {
+        case 0: return Summator;
+        case 1: return Module;
+        case 2: return Associative;
+        case 3: return White;
+        default: return White;
+    }
+}
+
+// ---- parts and properties
+
+host::SpriteRenderer* NeironScript::sprite() const { return object().getComponent<host::SpriteRenderer>(); }
+host::LineRenderer* NeironScript::directionLine() const { return object().getComponent<host::LineRenderer>(); }
+
+AreaScript* NeironScript::area() const {
+    host::Object* a = Area.get();
+    return a ? a->getComponent<AreaScript>() : nullptr;
+}
+
+void NeironScript::showColor(host::Color32 c) {
+    if (auto* s = sprite()) s->color = c.toColor();
+}
+
+void NeironScript::TypeIndexNeiron(std::int32_t value) {
+    if (value < 0 || value > 3) return;
+    _TypeIndexNeiron = value;
+    showColor(colors::ofType(value));
+}
+
+void NeironScript::ActionN(bool value) {
+    _ActionN = value;
+    AreaScript* a = area();
+    if (!a) return;
+    if (auto* line = directionLine()) line->visible = value;
+    auto& list = a->NeironActionList;
+    const host::ObjectId me = object().id();
+    if (value) {
+        bool listed = std::any_of(list.begin(), list.end(), [&](const host::Ref<host::Object>& r) { return r.id() == me; });
+        if (!listed) list.emplace_back(object());
+    } else {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const host::Ref<host::Object>& r) { return r.id() == me; }),
+                   list.end());
+    }
+}
+
+// ---- each physics step
+
+namespace {
+// Moves v toward 0 by d: to 0 when within d, else by d.
+inline void damp(float& v, float d) {
+    if (std::fabs(v) <= d) v = 0;
+    if (v > d) v -= d;
+    if (v < -d) v += d;
+}
+}  // namespace
+
+void NeironScript::fixedUpdate() {
+    if (!IgnoreInput) {
+        if (_TypeIndexNeiron == 0) {
+            if (Adder > thresholdTop) startRoutine("StartSummator");
+        } else if (_TypeIndexNeiron == 1) {
+            if (Adder > thresholdTop + bonusThreshold) {
+                repeatBookkeeping();
+                startRoutine("StartModule");
+            }
+            if (Adder < thresholdDown && area()) startRoutine("repolarizationTime");
+        } else if (_TypeIndexNeiron == 2) {
+            if (Adder > thresholdTop + bonusThreshold) {
+                repeatBookkeeping();
+                startRoutine("StartAssociative");
+            }
+            if (Adder < thresholdDown) startRoutine("NegativeRepolarization");
+        } else if (_TypeIndexNeiron == 3) {
+            if (Adder > thresholdTop + bonusThreshold) {
+                repeatBookkeeping();
+                startRoutine("StartWhite");
+            }
+            if (Adder < thresholdDown) startRoutine("NegativeRepolarization");
+        }
+    }
+    damp(Adder, DampferAdder);
+    damp(bonusThreshold, DempferBonusThreshold);
+}
+
+void NeironScript::repeatBookkeeping() {
+    if (TimeEvaluationBool) {
+        ++LimitEvaluationInt;
+        stopRoutine("EvaluationTime");
+        TimeEvaluationBool = false;
+    } else {
+        LimitEvaluationInt = 0;
+    }
+    if (LimitEvaluationInt > LimitRecurrence && bonusThreshold == 0) thresholdTop += thresholdTopUp;
+    stopRoutine("AdaptationVoid");
+}
+
+// ---- messages
+
+void NeironScript::ActiveNeiron() {
+    if (IgnoreInput) return;
+    switch (_TypeIndexNeiron) {
+        case 0: startRoutine("StartSummator"); break;
+        case 1: startRoutine("StartModule"); break;
+        case 2: startRoutine("StartAssociative"); break;
+        case 3: startRoutine("StartWhite"); break;
+        default: break;
+    }
+}
+
+void NeironScript::AddSummator(float Summ) {
+    float s = Adder + Summ;
+    if (s > MaxAdder) s = MaxAdder;
+    if (s < -MaxAdder) s = -MaxAdder;
+    Adder = s;
+}
+
+void NeironScript::AddTActual(float T) {
+    bonusThreshold += T;
+    if (bonusThreshold + thresholdTop < 0) bonusThreshold = 0.0001f - thresholdTop;
+}
+
+void NeironScript::StopNeiron() { stopAllRoutines(); }
+
+// ---- transfer
+
+namespace {
+// Delivers one synapse's message. A target with a neuron record is called directly (the same
+// effect as the named message); any other object gets the named message.
+void deliver(host::Object& target, const SinapsScript& s) {
+    NeironScript* n = target.getComponent<NeironScript>();
+    switch (s.TypeSinaps) {
+        case 0:
+        case 3:
+            if (n) n->AddSummator(s.Force);
+            else host::send(target, "AddSummator", s.Force);
+            break;
+        case 1:
+            if (n) n->AddTActual(s.Force);
+            else host::send(target, "AddTActual", s.Force);
+            break;
+        case 2:
+            if (n) n->ActiveNeiron();
+            else host::send(target, "ActiveNeiron");
+            break;
+        default: break;  // other types deliver nothing
+    }
+}
+}  // namespace
+
+void NeironScript::ExcitationTransfer() {
+    // By index: a delivery may run a target's routine, which must not invalidate the loop.
+    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
+        host::Object* so = hitSinaps[i].get();
+        if (!so) continue;
+        SinapsScript* s = so->getComponent<SinapsScript>();
+        if (!s) continue;
+        // A target destroyed by some other path is skipped; the other synapses still deliver.
+        if (host::Object* t = s->NeironTarget.get()) deliver(*t, *s);
+    }
+    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
+        host::Object* so = hitSinaps[i].get();
+        if (!so) continue;
+        if (SinapsScript* s = so->getComponent<SinapsScript>()) s->GoAction = true;
+    }
+}
+
+// ---- timed routines
+
+float NeironScript::spikeSample(bool positive, int i) const {
+    // Without an area the curve is a row of zeros.
+    const AreaScript* a = area();
+    if (!a) return 0;
+    return positive ? a->Spike1[static_cast<std::size_t>(i)] : a->Spike2[static_cast<std::size_t>(i)];
+}
+
+host::Routine NeironScript::StartSummator() {
+    IgnoreInput = true;
+    showColor(colors::Red);
+    ActionN(true);
+    co_await host::Wait{AnswerTime};
+    ActionN(false);
+    ExcitationTransfer();
+    co_await host::Wait{TimeRepose};
+    IgnoreInput = false;
+    TypeIndexNeiron(TypeIndexNeiron());
+}
+
+host::Routine NeironScript::repolarizationTime() {
+    IgnoreInput = true;
+    showColor(colors::Blue);
+    co_await host::Wait{timeIgnore};
+    IgnoreInput = false;
+    TypeIndexNeiron(TypeIndexNeiron());
+}
+
+host::Routine NeironScript::StartModule() {
+    IgnoreInput = true;
+    ActionN(true);
+    showColor(colors::Red);
+    co_await host::Wait{AnswerTime};
+    ExcitationTransfer();
+    ActionN(false);
+    co_await host::Wait{TimeRepose};
+    IgnoreInput = false;
+    TypeIndexNeiron(TypeIndexNeiron());
+    startRoutine("EvaluationTime");
+    if (AdaptationTime > 0 && thresholdTop > thresholdAdapt) startRoutine("AdaptationVoid");
+}
+
+host::Routine NeironScript::EvaluationTime() {
+    TimeEvaluationBool = true;
+    co_await host::Wait{TimeEvaluation};
+    TimeEvaluationBool = false;
+}
+
+host::Routine NeironScript::AdaptationVoid() {
+    co_await host::Wait{AdaptationTime};
+    // A fixed step of 1, which may take the threshold below the basic threshold.
+    if (thresholdTop > thresholdAdapt) thresholdTop -= 1;
+    if (AdaptationTime > 0 && thresholdTop > thresholdAdapt) startRoutine("AdaptationVoid");
+}
+
+host::Routine NeironScript::NegativeRepolarization() {
+    IgnoreInput = true;
+    ActionN(true);
+    for (int i = 0; i < 16; ++i) {
+        Charge = spikeSample(false, i);
+        showColor(Charge > 0 ? colors::Red : colors::Blue);
+        co_await host::Wait{TimeCharge};
+    }
+    Charge = 0;
+    TypeIndexNeiron(TypeIndexNeiron());
+    ActionN(false);
+    IgnoreInput = false;
+}
+
+host::Routine NeironScript::StartAssociative() {
+    IgnoreInput = true;
+    ActionN(true);
+    startRoutine("PositiveRepolarization");
+    co_await host::Wait{AnswerTime};
+    Compass();
+}
+
+host::Routine NeironScript::StartWhite() {
+    IgnoreInput = true;
+    ActionN(true);
+    startRoutine("PositiveRepolarization");
+    co_await host::Wait{AnswerTime};
+    ExcitationTransfer();
+}
+
+host::Routine NeironScript::PositiveRepolarization() {
+    for (int i = 0; i < 16; ++i) {
+        Charge = spikeSample(true, i);
+        showColor(Charge > 0 ? colors::Red : colors::Blue);
+        co_await host::Wait{TimeCharge};
+    }
+    Charge = 0;
+    TypeIndexNeiron(TypeIndexNeiron());
+    ActionN(false);
+    co_await host::Wait{TimeRepose};
+    IgnoreInput = false;
+    startRoutine("EvaluationTime");
+    if (AdaptationTime > 0 && thresholdTop > thresholdAdapt) startRoutine("AdaptationVoid");
+}
+
+}  // namespace sim
