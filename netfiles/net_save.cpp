@@ -23,11 +23,6 @@ namespace netfiles {
 
 namespace {
 
-template <class M>
-void endSelection(M& m) {
-    if constexpr (requires { m.Selektor(nullptr); }) m.Selektor(nullptr);
-}
-
 void setReal(pugi::xml_node e, const char* name, float v) {
     char buf[text::kMaxNumber];
     text::writeReal(v, buf);
@@ -112,7 +107,7 @@ bool writeBindings(pugi::xml_node parent, host::Object& holder, bool required, S
 std::string netFilePath(const std::string& name) { return host::dataFolder() + "/Data/" + name; }
 
 void clearSelection(host::Object& manager) {
-    if (auto* m = manager.getComponent<editor::ManagerScript>()) endSelection(*m);
+    if (auto* m = manager.getComponent<editor::ManagerScript>()) m->Selektor(nullptr);
 }
 
 SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc) {

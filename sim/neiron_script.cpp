@@ -6,6 +6,7 @@
 #include "sim/neiron_script.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "sim/area_script.h"
@@ -98,6 +99,17 @@ void NeironScript::fixedUpdate() {
     }
     damp(Adder, DampferAdder);
     damp(bonusThreshold, DempferBonusThreshold);
+}
+
+void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
+    pool.forEach([](NeironScript& n) {
+        // Positive zeros only: damping turns a negative zero into a positive one.
+        const bool still = std::bit_cast<std::uint32_t>(n.Adder) == 0 &&
+                           std::bit_cast<std::uint32_t>(n.bonusThreshold) == 0 && n.DampferAdder >= 0 &&
+                           n.DempferBonusThreshold >= 0 && (n.IgnoreInput || (n.thresholdTop >= 0 && n.thresholdDown <= 0));
+        if (still) return;
+        if (host::Pool<NeironScript>::swept(n)) n.fixedUpdate();
+    });
 }
 
 void NeironScript::repeatBookkeeping() {

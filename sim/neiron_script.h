@@ -91,6 +91,10 @@ public:
 
     // ---- each physics step: threshold test, then damping
     void fixedUpdate();
+    // The physics-step sweep over all neurons. A neuron whose step would change nothing (sum
+    // and bonus exactly 0, non-negative dampers, and no threshold a sum of 0 would cross) is
+    // passed over; every other neuron runs fixedUpdate as the ordinary sweep would.
+    static void fixedSweep(host::Pool<NeironScript>& pool);
 
     // ---- timed routines
     host::Routine StartSummator();

@@ -31,7 +31,7 @@ public:
     // runs fixedUpdate as the ordinary sweep would.
     static void fixedSweep(host::Pool<SinapsScript>& pool);
 
-    // The synapse's line, or nullptr.
+    // The synapse's line (looked up on first use), or nullptr.
     host::LineRenderer* line();
 
     template <class V>
@@ -41,16 +41,17 @@ public:
     static constexpr auto messages = host::messages(host::on("Start", &SinapsScript::Start));
 
 private:
-    // The line of this object, looked up once; a copy of the component looks it up afresh.
+    // The line of this object, looked up once (its line lives as long as the synapse object);
+    // a copy of the component looks it up afresh.
     struct LineCache {
         host::LineRenderer* p = nullptr;
         LineCache() = default;
         LineCache(const LineCache&) {}
         LineCache& operator=(const LineCache&) { return *this; }
     };
-    LineCache line_;
     // The line shows the resting state, drawn by this synapse's own last step.
     bool restDrawn_ = false;
+    LineCache line_;
 
     bool atRest() const { return !GoAction && BStart == 222 && BEnd == 222 && !Up && BA == 109 && BH == 0.2f; }
 };

@@ -45,7 +45,6 @@ public:
         v(cloneArea);
         v(ManagerGame);
     }
-    static constexpr auto messages = host::messages(host::on("RunNewArea", &TargetCamScript::RunNewArea));
 
 private:
     host::Object* newNeuron(host::Vec3 positionNew);

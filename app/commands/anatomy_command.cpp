@@ -1,13 +1,89 @@
+// `neurogarden anatomy`: the anatomy browser in the window.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 
 #include "app/commands/commands.h"
 
+#ifdef NG_HAVE_WINDOW
+#include <SDL.h>
+
+#include "anatomy/advert_settings.h"
+#include "app/scenes/anatomy_scene.h"
+#include "app/scenes/scene_ids.h"
+#include "app/window/workbench.h"
+#include "host/platform/adverts.h"
+#include "host/platform/log.h"
+#include "host/platform/open_link.h"
+#include "host/platform/settings.h"
+#include "host/ui/imgui/imgui_ui.h"
+#include "host/ui/ui_system.h"
+#endif
+
 namespace app {
 
+#ifdef NG_HAVE_WINDOW
+namespace {
+
+struct AnatomyOptions {
+    window::WorkbenchOptions window;
+    std::string dumpUi;  // --dump-ui FILE: the texts the UI shows at exit, as JSON
+};
+
+int runAnatomy(const AnatomyOptions& o) {
+    window::startPlatform(o.window.dataDir);
+    host::ads::setAdService(std::make_shared<host::ads::HouseAdService>(anatomy::advertSettings().house));
+    host::clearQuitRequest();
+    int status = 0;
+
+    host::gl::FrameHooks hooks;
+    hooks.beforeAdvance = [](host::World&) {
+        // The tutorial's Exit: the loop ends as when the window is closed.
+        if (host::quitRequested()) {
+            host::clearQuitRequest();
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+    };
+    hooks.atExit = [&](host::World& w) {
+        if (o.dumpUi.empty()) return;
+        std::string err = host::writeFileAtomically(o.dumpUi, host::ui::visibleTextsJson(w));
+        if (!err.empty()) {
+            host::log::error("cannot write the UI texts to " + o.dumpUi + ": " + err);
+            status = 1;
+        }
+    };
+    int run = host::gl::runWindow(
+        window::windowOptions(o.window, "neurogarden anatomy"),
+        [](host::World& w) {
+            host::ui::installImGuiDrawing(w);
+            w.registerScene(kAnatomyScene, buildAnatomyScene);
+            w.loadScene(kAnatomyScene);
+        },
+        hooks);
+    host::ads::setAdService(nullptr);
+    return run != 0 ? run : status;
+}
+
+}  // namespace
+#endif
+
 void addAnatomyCommand(CLI::App& app, std::function<int()>& action) {
-    (void)app;
-    (void)action;
+    CLI::App* cmd = app.add_subcommand("anatomy", "the anatomy browser: body systems, their parts, a tutorial");
+#ifdef NG_HAVE_WINDOW
+    auto opts = std::make_shared<AnatomyOptions>();
+    window::addWindowOptions(*cmd, opts->window, false);
+    cmd->add_option("--dump-ui", opts->dumpUi, "at exit, write the texts the UI shows here (JSON)");
+    cmd->callback([opts, &action] { action = [opts] { return runAnatomy(*opts); }; });
+#else
+    cmd->callback([&action] {
+        action = [] {
+            std::fprintf(stderr, "neurogarden: built without the window (NG_WINDOW=OFF)\n");
+            return 1;
+        };
+    });
+#endif
 }
 
 }  // namespace app

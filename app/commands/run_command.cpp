@@ -1,13 +1,211 @@
+// `neurogarden run NETFILE`: builds the workspace scene headless, loads the net, runs the
+// world for a simulated time with scripted stimuli and key presses, and prints a JSON
+// summary. Exit status: 0 done, 2 no net file or not a well-formed document (nothing run),
+// 3 the load stopped part-way (what it made was run), 1 a file of --record or --save failed.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/commands/commands.h"
+#include "app/commands/summary.h"
+#include "app/scenes/workspace_scene.h"
+#include "host/input/input.h"
+#include "host/platform/data_folder.h"
+#include "host/platform/log.h"
+#include "netfiles/net_files.h"
 
 namespace app {
 
+namespace {
+
+// Stands in for the start object: holds the load's fields, and the entry and exit blocks
+// register with it as they would with the start object.
+class RunFiles final : public host::Behaviour<RunFiles>, public netfiles::NetFileFields {};
+
+struct Stimulus {
+    std::int32_t index = 0;
+    double at = 0;
+};
+
+struct Press {
+    std::string key;
+    double at = 0;
+    double hold = -1;  // below 0: one frame
+};
+
+bool parseSeconds(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && out < 1e9;
+}
+
+bool parseStimulus(std::string_view s, Stimulus& out) {
+    auto at = s.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
+    auto r = std::from_chars(s.data(), s.data() + at, out.index);
+    if (r.ec != std::errc() || r.ptr != s.data() + at) return false;
+    return parseSeconds(s.substr(at + 1), out.at);
+}
+
+bool parsePress(std::string_view s, Press& out) {
+    auto at = s.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
+    out.key = std::string(s.substr(0, at));
+    if (!std::all_of(out.key.begin(), out.key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return false;
+    std::string_view rest = s.substr(at + 1);
+    auto colon = rest.find(':');
+    if (colon == std::string_view::npos) return parseSeconds(rest, out.at);
+    return parseSeconds(rest.substr(0, colon), out.at) && parseSeconds(rest.substr(colon + 1), out.hold);
+}
+
+struct RunArgs {
+    std::string netFile;
+    double seconds = 10;
+    double frameDt = 0.02;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::vector<std::string> stimulate;
+    std::vector<std::string> press;
+    std::string record;
+    std::string save;
+};
+
+int runNet(const RunArgs& a) {
+    constexpr double eps = 1e-9;
+    if (!a.dataDir.empty()) host::setDataFolder(a.dataDir);
+    std::vector<Stimulus> stimuli;
+    for (const std::string& s : a.stimulate) parseStimulus(s, stimuli.emplace_back());
+    std::vector<Press> presses;
+    for (const std::string& s : a.press) parsePress(s, presses.emplace_back());
+    for (Press& p : presses)
+        if (p.hold < 0) p.hold = a.frameDt;
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(a.netFile, ec)) {
+        std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
+        return 2;
+    }
+
+    host::World w(a.seed);
+    host::Object& holder = w.createObject("Run");
+    auto& files = holder.addComponent<RunFiles>();
+    buildWorkspaceScene(w);
+
+    // The result says what stopped the load, once; the loader's own log line would repeat it.
+    const bool quiet = host::log::isQuiet();
+    host::log::setQuiet(true);
+    netfiles::LoadResult loaded = netfiles::loadNetFile(w, files, a.netFile);
+    host::log::setQuiet(quiet);
+    int status = 0;
+    switch (loaded.status) {
+        case netfiles::LoadResult::Status::Loaded: break;
+        case netfiles::LoadResult::Status::NoFile:
+            std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
+            return 2;
+        case netfiles::LoadResult::Status::NotWellFormed:
+            std::cerr << "neurogarden run: " << loaded.error << "\n";
+            return 2;
+        case netfiles::LoadResult::Status::Stopped:
+            std::cerr << "neurogarden run: the load stopped part-way: " << loaded.error << "\n";
+            status = 3;
+            break;
+    }
+
+    std::ofstream csv;
+    if (!a.record.empty()) {
+        csv.open(a.record, std::ios::binary | std::ios::trunc);
+        if (!csv) {
+            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"\n";
+            return 1;
+        }
+    }
+    FiringRecorder recorder(w, csv.is_open() ? &csv : nullptr);
+    host::Input& input = host::Input::of(w);
+
+    std::vector<bool> stimulated(stimuli.size(), false);
+    std::vector<int> pressState(presses.size(), 0);  // 0 waiting, 1 held, 2 released
+    std::vector<double> releaseAt(presses.size(), 0);
+    auto feed = [&](double now) {
+        for (std::size_t i = 0; i < stimuli.size(); ++i) {
+            if (stimulated[i] || stimuli[i].at > now + eps) continue;
+            stimulated[i] = true;
+            const std::string name = "Neiron" + std::to_string(stimuli[i].index);
+            if (host::Object* n = w.find(name)) host::send(*n, "ActiveNeiron");
+            else std::cerr << "neurogarden run: --stimulate: no neuron named " << name << "\n";
+        }
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            if (pressState[i] == 0 && presses[i].at <= now + eps) {
+                input.keyDown(presses[i].key);
+                pressState[i] = 1;
+                releaseAt[i] = std::max(presses[i].at, now) + presses[i].hold;
+            } else if (pressState[i] == 1 && releaseAt[i] <= now + eps) {
+                input.keyUp(presses[i].key);
+                pressState[i] = 2;
+            }
+        }
+    };
+    while (w.time() + eps < a.seconds) {
+        feed(w.time());
+        w.advance(std::min(a.frameDt, a.seconds - w.time()));
+    }
+    feed(w.time());
+
+    if (!a.save.empty()) {
+        netfiles::SaveResult saved = netfiles::saveNetFile(w, files, a.save);
+        if (!saved.ok) {
+            std::cerr << "neurogarden run: " << saved.error << "\n";
+            if (status == 0) status = 1;
+        }
+    }
+
+    SummaryOptions options;
+    options.loadOrder = files.NewGameOjectList;
+    options.firings = &recorder;
+    std::cout << summaryJson(w, options).dump(2) << "\n";
+    std::cout.flush();
+    return status;
+}
+
+}  // namespace
+
 void addRunCommand(CLI::App& app, std::function<int()>& action) {
-    (void)app;
-    (void)action;
+    auto args = std::make_shared<RunArgs>();
+    CLI::App* run = app.add_subcommand("run", "Run a net headless and print a JSON summary");
+    run->add_option("NETFILE", args->netFile, "Path of the net document")->required();
+    run->add_option("--seconds", args->seconds, "Simulated seconds to run")->capture_default_str()
+        ->check(CLI::Range(0.0, 1e9));
+    run->add_option("--frame-dt", args->frameDt, "Seconds per frame")->capture_default_str()
+        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp));
+    run->add_option("--seed", args->seed, "Seed of the world's random source")->capture_default_str();
+    run->add_option("--data-dir", args->dataDir, "Data folder to use");
+    run->add_option("--stimulate", args->stimulate, "Send ActiveNeiron to neuron INDEX at SECONDS (repeatable)")
+        ->type_name("INDEX@SECONDS")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                Stimulus st;
+                return parseStimulus(s, st) ? "" : "expected INDEX@SECONDS, got \"" + s + "\"";
+            },
+            "INDEX@SECONDS"));
+    run->add_option("--press", args->press, "Hold KEY from SECONDS for HOLD seconds (default one frame; repeatable)")
+        ->type_name("KEY@SECONDS[:HOLD]")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                Press p;
+                return parsePress(s, p) ? "" : "expected KEY@SECONDS[:HOLD], got \"" + s + "\"";
+            },
+            "KEY@SECONDS[:HOLD]"));
+    run->add_option("--record", args->record, "CSV of every firing start (time,step,index,type)");
+    run->add_option("--save", args->save, "Save the net to this file at the end");
+    run->callback([&action, args] { action = [args] { return runNet(*args); }; });
 }
 
 }  // namespace app

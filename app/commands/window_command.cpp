@@ -1,13 +1,32 @@
+// No subcommand: the workbench window, with its options on the main command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 
 #include "app/commands/commands.h"
+#ifdef NG_HAVE_WINDOW
+#include "app/window/workbench.h"
+#endif
 
 namespace app {
 
 void addWindowCommand(CLI::App& app, std::function<int()>& action) {
-    (void)app;
-    (void)action;
+#ifdef NG_HAVE_WINDOW
+    auto opts = std::make_shared<window::WorkbenchOptions>();
+    window::addWindowOptions(app, *opts);
+    // Runs after the subcommands' callbacks: the window opens only when none chose an action.
+    app.final_callback([opts, &action] {
+        if (!action) action = [opts] { return window::runWorkbench(*opts); };
+    });
+#else
+    app.final_callback([&action] {
+        if (!action)
+            action = [] {
+                std::fprintf(stderr, "neurogarden: built without the window (NG_WINDOW=OFF); see `neurogarden run`\n");
+                return 1;
+            };
+    });
+#endif
 }
 
 }  // namespace app

@@ -8,6 +8,10 @@
 #include "editor/scripts/script_net.h"
 #include "host/core/world.h"
 
+namespace host {
+class Gui;
+}
+
 namespace editor {
 
 class ManagerScripting final : public host::Behaviour<ManagerScripting> {
@@ -29,6 +33,9 @@ public:
     void fixedUpdate();
     // Each GUI pass: the script panel.
     void onGui();
+    // The panel's boxes of one record: its activator, its action (script_panel.cpp).
+    void activatorBox(host::Gui& g, ScriptNet& s);
+    void actionBox(host::Gui& g, ScriptNet& s);
 
     // Whether the record's condition holds this step (advances a hunger countdown).
     static bool activatorHolds(ScriptNet& s);

@@ -500,6 +500,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
         rec.handle.promise().world = this;
         rec.handle.promise().record = idx;
         ++liveRoutines_;
+        if (routineObserver_) routineObserver_(owner, e.name);
         resumeRoutine(idx);
         return;
     }

@@ -98,6 +98,10 @@ public:
     void invoke(Component& owner, std::string_view name, double seconds);
     void scheduleWait(std::uint32_t record, double seconds);
     void scheduleNextFrame(std::uint32_t record);
+    // Called at every routine start, just before the routine's first step (run recorders
+    // watch firings this way); none by default.
+    using RoutineObserver = std::function<void(Component& owner, std::string_view name)>;
+    void setRoutineObserver(RoutineObserver observer) { routineObserver_ = std::move(observer); }
 
     // ---- scenes
     using SceneBuilder = std::function<void(World&)>;
@@ -200,6 +204,7 @@ private:
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
     std::int64_t runningRoutine_ = -1;
+    RoutineObserver routineObserver_;
 
     double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
     std::uint64_t frame_ = 0, steps_ = 0;

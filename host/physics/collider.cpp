@@ -106,11 +106,11 @@ void PhysicsWorld::add(Collider& c) {
     } else {
         e = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
-        stamp_.push_back(0);
     }
     entries_[e] = Entry{};
     entries_[e].collider = &c;
     entries_[e].serial = c.object().serial();
+    entries_[e].object = &c.object();
     entries_[e].used = true;
     c.entry_ = static_cast<std::int32_t>(e);
     dirty_.push_back(e);
@@ -161,15 +161,15 @@ void PhysicsWorld::unlink(std::uint32_t e) {
         for (int x = en.c0[0]; x <= en.c1[0]; ++x)
             for (int y = en.c0[1]; y <= en.c1[1]; ++y)
                 for (int z = en.c0[2]; z <= en.c1[2]; ++z) {
-                    auto it = cells_.find(key(x, y, z));
-                    if (it == cells_.end()) continue;
-                    auto& v = it->second;
-                    auto p = std::find(v.begin(), v.end(), e);
-                    if (p != v.end()) {
-                        *p = v.back();
-                        v.pop_back();
+                    const std::uint64_t k = key(x, y, z);
+                    CellMap::Items* v = cells_.find(k);
+                    if (!v) continue;
+                    auto p = std::find(v->begin(), v->end(), e);
+                    if (p != v->end()) {
+                        *p = v->back();
+                        v->pop_back();
                     }
-                    if (v.empty()) cells_.erase(it);
+                    if (v->empty()) cells_.erase(k);
                 }
     }
     en.inGrid = false;
@@ -178,6 +178,11 @@ void PhysicsWorld::unlink(std::uint32_t e) {
 void PhysicsWorld::link(std::uint32_t e) {
     Entry& en = entries_[e];
     en.box = en.collider->bounds();
+    if (auto* s = dynamic_cast<const SphereCollider*>(en.collider)) {
+        en.sphere = true;
+        en.sphereCenter = s->worldCenter();
+        en.sphereRadius = s->worldRadius();
+    }
     float mn[3]{en.box.min.x, en.box.min.y, en.box.min.z}, mx[3]{en.box.max.x, en.box.max.y, en.box.max.z};
     long cells = 1;
     for (int i = 0; i < 3; ++i) {
@@ -210,13 +215,10 @@ void PhysicsWorld::flush() {
 template <class F>
 void PhysicsWorld::forCandidates(const Bounds& b, F&& f) {
     flush();
-    if (++stampValue_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        stampValue_ = 1;
-    }
+    nextStamp();
     for (std::uint32_t e : big_) {
-        stamp_[e] = stampValue_;
-        f(e);
+        entries_[e].stamp = stampValue_;
+        if (f(e)) return;
     }
     int c0[3], c1[3];
     float mn[3]{b.min.x, b.min.y, b.min.z}, mx[3]{b.max.x, b.max.y, b.max.z};
@@ -227,26 +229,38 @@ void PhysicsWorld::forCandidates(const Bounds& b, F&& f) {
     for (int x = c0[0]; x <= c1[0]; ++x)
         for (int y = c0[1]; y <= c1[1]; ++y)
             for (int z = c0[2]; z <= c1[2]; ++z) {
-                auto it = cells_.find(key(x, y, z));
-                if (it == cells_.end()) continue;
-                for (std::uint32_t e : it->second) {
-                    if (stamp_[e] == stampValue_) continue;
-                    stamp_[e] = stampValue_;
-                    f(e);
+                const CellMap::Items* v = cells_.find(key(x, y, z));
+                if (!v) continue;
+                for (std::uint32_t e : *v) {
+                    Entry& en = entries_[e];
+                    if (en.stamp == stampValue_) continue;
+                    en.stamp = stampValue_;
+                    if (f(e)) return;
                 }
             }
+}
+
+void PhysicsWorld::nextStamp() {
+    if (++stampValue_ == 0) {
+        for (Entry& en : entries_) en.stamp = 0;
+        stampValue_ = 1;
+    }
+}
+
+float PhysicsWorld::distanceTo(const Entry& en, Vec3 p) const {
+    if (en.sphere) return std::max(0.0f, distance(p, en.sphereCenter) - en.sphereRadius);
+    return en.collider->distanceTo(p);
 }
 
 bool PhysicsWorld::checkSphere(Vec3 center, float radius, std::uint32_t mask) {
     Bounds b{center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
     bool hit = false;
+    // Cheapest test first: the cached bounds and shape, then the layer on the object.
     forCandidates(b, [&](std::uint32_t e) {
-        if (hit) return;
-        Entry& en = entries_[e];
-        Collider* c = en.collider;
-        if (!(mask & (1u << c->object().layer()))) return;
-        if (!en.box.intersects(b)) return;
-        if (c->distanceTo(center) <= radius) hit = true;
+        const Entry& en = entries_[e];
+        if (!en.box.intersects(b) || distanceTo(en, center) > radius) return false;
+        hit = (mask & (1u << en.object->layer())) != 0;
+        return hit;
     });
     return hit;
 }
@@ -255,11 +269,10 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, st
     Bounds b{center - Vec3{radius, radius, radius}, center + Vec3{radius, radius, radius}};
     std::vector<std::pair<std::uint64_t, Collider*>> found;
     forCandidates(b, [&](std::uint32_t e) {
-        Entry& en = entries_[e];
-        Collider* c = en.collider;
-        if (!(mask & (1u << c->object().layer()))) return;
-        if (!en.box.intersects(b)) return;
-        if (c->distanceTo(center) <= radius) found.emplace_back(en.serial, c);
+        const Entry& en = entries_[e];
+        if (!en.box.intersects(b) || distanceTo(en, center) > radius) return false;
+        if (mask & (1u << en.object->layer())) found.emplace_back(en.serial, en.collider);
+        return false;
     });
     std::sort(found.begin(), found.end(), [](auto& a, auto& b2) { return a.first < b2.first; });
     std::vector<Collider*> out;
@@ -288,19 +301,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!cells_.empty()) {
         // Walk the cells along the ray (3D DDA), stopping once the best hit lies before the
         // cell being entered; the walk ends after the last occupied cell along the ray.
-        if (++stampValue_ == 0) {
-            std::fill(stamp_.begin(), stamp_.end(), 0);
-            stampValue_ = 1;
-        }
+        nextStamp();
         int lo[3]{INT32_MAX, INT32_MAX, INT32_MAX}, hi[3]{INT32_MIN, INT32_MIN, INT32_MIN};
-        for (auto& [k, v] : cells_) {
+        cells_.forEach([&](std::uint64_t k, const CellMap::Items&) {
             int c[3]{static_cast<int>(k & 0x1FFFFF) - (1 << 20), static_cast<int>((k >> 21) & 0x1FFFFF) - (1 << 20),
                      static_cast<int>((k >> 42) & 0x1FFFFF) - (1 << 20)};
             for (int i = 0; i < 3; ++i) {
                 lo[i] = std::min(lo[i], c[i]);
                 hi[i] = std::max(hi[i], c[i]);
             }
-        }
+        });
         // Clip the ray to the occupied region.
         float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
         float t0 = 0, t1 = maxDistance;
@@ -339,11 +349,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
             }
             float tCell = t0;
             while (true) {
-                auto it = cells_.find(key(c[0], c[1], c[2]));
-                if (it != cells_.end())
-                    for (std::uint32_t e : it->second) {
-                        if (stamp_[e] == stampValue_) continue;
-                        stamp_[e] = stampValue_;
+                if (const CellMap::Items* v = cells_.find(key(c[0], c[1], c[2])))
+                    for (std::uint32_t e : *v) {
+                        if (entries_[e].stamp == stampValue_) continue;
+                        entries_[e].stamp = stampValue_;
                         test(e);
                     }
                 int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);

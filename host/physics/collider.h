@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/world.h"
+#include "host/physics/cell_map.h"
 
 namespace host {
 
@@ -90,18 +91,31 @@ public:
 
 private:
     struct Entry {
+        // Read for every candidate of a query, so kept together at the front: the bounds, a
+        // sphere's world centre and radius (the sphere tests need not reach the collider for
+        // the candidates they reject), the mark of the last query that saw it, its object.
+        Bounds box;
+        Vec3 sphereCenter;
+        float sphereRadius = 0;
+        std::uint32_t stamp = 0;
+        bool sphere = false;
+        const Object* object = nullptr;
         Collider* collider = nullptr;
         std::uint64_t serial = 0;
-        Bounds box;
         int c0[3]{}, c1[3]{};
         bool inGrid = false, big = false, dirty = true, used = false;
     };
+    // Starts a query's marks (clearing them all when the counter wraps).
+    void nextStamp();
     void flush();
     void unlink(std::uint32_t e);
     void link(std::uint32_t e);
     bool eligible(const Collider& c) const;
+    // Calls f(entry) once for each entry whose cells meet b; stops when f returns true.
     template <class F>
     void forCandidates(const Bounds& b, F&& f);
+    // Distance from p to the entry's shape (0 inside).
+    float distanceTo(const Entry& en, Vec3 p) const;
     static std::uint64_t key(int x, int y, int z);
     void markDirty(Object& o);
 
@@ -111,8 +125,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> dirty_;
     std::vector<std::uint32_t> big_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
-    std::vector<std::uint32_t> stamp_;
+    CellMap cells_;
     std::uint32_t stampValue_ = 0;
     std::size_t live_ = 0;
 };

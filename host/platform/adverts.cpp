@@ -1,6 +1,7 @@
 #include "host/platform/adverts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host::ads {
 
@@ -88,11 +89,15 @@ public:
     void show() override { setShown(true); }
     void hide() override { setShown(false); }
 
+private:
+    std::weak_ptr<HouseAdService::State> state_;
+
+public:
     // Under the state's mutex.
-    Loading loading_;
-    bool shown_ = false;
     AdSize size_;
     AdPosition position_;
+    Loading loading_;
+    bool shown_ = false;
 
 private:
     void setShown(bool v) {
@@ -101,7 +106,6 @@ private:
             shown_ = v;
         }
     }
-    std::weak_ptr<HouseAdService::State> state_;
 };
 
 class HouseFullScreen final : public FullScreenAd {

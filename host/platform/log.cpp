@@ -35,6 +35,7 @@ void setFile(const std::string& path) {
     if (!path.empty()) file.open(path, std::ios::app);
 }
 void setQuiet(bool q) { quiet = q; }
+bool isQuiet() { return quiet; }
 
 void startCapture() {
     std::lock_guard lock(mu);

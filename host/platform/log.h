@@ -14,6 +14,7 @@ void error(std::string_view text);         // a diagnostic line, prefixed "error
 void setFile(const std::string& path);
 // Stop writing to standard error (tests keep their output quiet).
 void setQuiet(bool quiet);
+bool isQuiet();
 
 // Capture for tests: lines written since the last clear.
 void startCapture();

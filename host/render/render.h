@@ -48,6 +48,7 @@ public:
     Color color{1, 1, 1, 1};
     float size = 1;  // edge of the camera-facing quad at unit scale
     bool visible = true;
+    bool round = false;  // drawn as a disc inside its quad
 };
 
 class LineRenderer final : public Behaviour<LineRenderer> {

@@ -65,6 +65,14 @@ Shape Shape::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     return s;
 }
 
+Shape Shape::moved(Vec2 d) const {
+    Shape s = *this;
+    s.a = s.a + d;
+    if (kind == Kind::Line || kind == Kind::Triangle) s.b = s.b + d;
+    if (kind == Kind::Triangle) s.c = s.c + d;
+    return s;
+}
+
 void Button::click() {
     if (!interactable) return;
     // A copy: an action may rewire or destroy this button.

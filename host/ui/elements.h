@@ -73,6 +73,8 @@ struct Shape {
     static Shape circle(float cx, float cy, float r, Color color, bool filled = true);
     static Shape line(float x1, float y1, float x2, float y2, Color color, float thickness = 2);
     static Shape triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // The same shape moved by `d`.
+    Shape moved(Vec2 d) const;
 };
 
 class Image final : public Behaviour<Image>, public Element {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "host/input/input.h"
 #include "host/render/render.h"
 #include "host/ui/rich_text.h"
@@ -112,6 +114,26 @@ std::vector<std::string> visibleTexts(World& w) {
         }
     }
     return out;
+}
+
+std::string visibleTextsJson(World& w) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const DrawItem& d : collect(w, screenSize())) {
+        std::string kind, text;
+        if (d.element->kind() == ElementKind::Text) {
+            auto* t = static_cast<Text*>(d.element);
+            kind = "text";
+            text = t->richText ? stripRichText(t->text) : t->text;
+        } else if (d.element->kind() == ElementKind::Button) {
+            kind = "button";
+            text = stripRichText(static_cast<Button*>(d.element)->label);
+        } else {
+            continue;
+        }
+        Rect r = d.screenRect;
+        out.push_back({{"kind", kind}, {"text", text}, {"rect", {r.x, r.y, r.width, r.height}}});
+    }
+    return out.dump(2) + "\n";
 }
 
 void UiSystem::dispatchPointer() {

@@ -45,6 +45,9 @@ Button* buttonAt(World& w, Vec2 topLeftPixel, Vec2 screenSize);
 Button* findButton(World& w, std::string_view label);
 // Every visible text, button label included, as shown (tags stripped), in drawing order.
 std::vector<std::string> visibleTexts(World& w);
+// The same as a JSON array of {"kind": "text"|"button", "text", "rect": [x, y, w, h]} with
+// rectangles in window pixels from the top-left corner (what a test outside the process reads).
+std::string visibleTextsJson(World& w);
 
 // Per-world state: the button being pressed and the drawing hook.
 class UiSystem {

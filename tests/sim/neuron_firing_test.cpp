@@ -397,7 +397,7 @@ TEST(NeuronCycle, SummatorStaysRedThroughResponseAndRest) {
     Net net;
     auto& n = net.make(0);
     n.AnswerTime = 0.05f;
-    n.TimeRepose = 0.1f;
+    n.TimeRepose = 0.08f;
     n.Adder = 2;
     net.step();
     ASSERT_TRUE(n.IgnoreInput);
@@ -411,7 +411,7 @@ TEST(NeuronCycle, SummatorStaysRedThroughResponseAndRest) {
     EXPECT_EQ(colour(n), colors::Summator);
     EXPECT_FALSE(n.ActionN());
     EXPECT_EQ(activeFrames, 3);  // 0.05 s: resumed on the third frame after the trigger
-    EXPECT_EQ(restFrames, 5);
+    EXPECT_EQ(restFrames, 4);
     EXPECT_EQ(n.runningRoutines("EvaluationTime"), 0);  // summators open no window
 }
 
@@ -420,7 +420,7 @@ TEST(NeuronCycle, ModuleFiresRedThenGreenAndGoesBlueWhenInhibited) {
     auto& n = net.make(1);
     Net::join(n, net.makeArea());
     n.AnswerTime = 0.04f;
-    n.timeIgnore = 0.1f;
+    n.timeIgnore = 0.08f;
     send(n.object(), "ActiveNeiron");
     EXPECT_EQ(colour(n), colors::Red);
     EXPECT_TRUE(n.ActionN());
@@ -436,7 +436,7 @@ TEST(NeuronCycle, ModuleFiresRedThenGreenAndGoesBlueWhenInhibited) {
     EXPECT_FALSE(n.ActionN());  // the refractory period does not touch the active flag
     send(n.object(), "ActiveNeiron");
     EXPECT_EQ(n.runningRoutines("StartModule"), 0);
-    EXPECT_EQ(net.untilResting(n), 5);
+    EXPECT_EQ(net.untilResting(n), 4);
     EXPECT_EQ(colour(n), colors::Module);
 }
 
@@ -572,11 +572,11 @@ TEST(NeuronCycle, AcceptsInputBeforeALateTransfer) {
     auto& target = net.make(0, {50, 0, 0});
     target.thresholdTop = 1000;
     sim::addSynapse(net.w, n.object(), net.synT, &target.object(), 1, 0);
-    n.AnswerTime = 0.6f;  // longer than 16 samples plus the rest
-    n.TimeRepose = 0.1f;
+    n.AnswerTime = 0.64f;  // longer than 16 samples plus the rest
+    n.TimeRepose = 0.08f;
     send(n.object(), "ActiveNeiron");
     int frames = net.untilResting(n);
-    EXPECT_EQ(frames, 16 + 5);
+    EXPECT_EQ(frames, 16 + 4);
     EXPECT_EQ(target.Adder, 0.0f);
     EXPECT_EQ(n.runningRoutines("StartWhite"), 1);
     int more = 0;
@@ -584,22 +584,22 @@ TEST(NeuronCycle, AcceptsInputBeforeALateTransfer) {
         net.step();
         ++more;
     }
-    EXPECT_EQ(frames + more, 30);
+    EXPECT_EQ(frames + more, 32);
 }
 
 TEST(NeuronCycle, EachWaitReadsItsDurationWhenItBegins) {
     Net net;
     auto& n = net.make(0);
-    n.AnswerTime = 0.1f;
+    n.AnswerTime = 0.08f;
     n.TimeRepose = 0;
     send(n.object(), "ActiveNeiron");
-    n.AnswerTime = 10;    // this wait has begun: no effect
-    n.TimeRepose = 0.2f;  // this one has not
+    n.AnswerTime = 10;     // this wait has begun: no effect
+    n.TimeRepose = 0.16f;  // this one has not
     int active = 0;
     while (n.ActionN() && active < 1000) {
         net.step();
         ++active;
     }
-    EXPECT_EQ(active, 5);
-    EXPECT_EQ(net.untilResting(n), 10);
+    EXPECT_EQ(active, 4);
+    EXPECT_EQ(net.untilResting(n), 8);
 }

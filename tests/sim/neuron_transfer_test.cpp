@@ -64,7 +64,7 @@ TEST(NeuronTransfer, DeliversByTypeAndShowsOnEverySynapse) {
     s[1]->Force = -5000;
     src.ExcitationTransfer();
     EXPECT_EQ(t[0]->Adder, t[0]->MaxAdder);
-    EXPECT_FLOAT_EQ(t[1]->bonusThreshold + t[1]->thresholdTop, 0.0001f);
+    EXPECT_EQ(t[1]->bonusThreshold, 0.0001f - t[1]->thresholdTop);
 }
 
 TEST(NeuronTransfer, SkipsADestroyedTargetAndStillDeliversTheRest) {

@@ -1,0 +1,55 @@
+#pragma once
+// The anatomy browser's menu controller: opens a body system's panel, shows info panels,
+// returns to the menu, asks the advert controller for its banner and full-screen adverts and
+// opens the store page. Every operation but start is a button action.
+#include <vector>
+
+#include "host/core/world.h"
+
+namespace anatomy {
+
+// Shows element `index` of `items` and hides every other; an index outside hides them all.
+// Elements that are gone are passed over. Returns whether `index` was met.
+bool showOnly(const std::vector<host::Ref<host::Object>>& items, int index);
+// Sets an element shown or hidden when it is still there.
+void setShown(const host::Ref<host::Object>& item, bool shown);
+
+class MainManeger final : public host::Behaviour<MainManeger> {
+public:
+    std::vector<host::Ref<host::Object>> panel;
+    std::vector<host::Ref<host::Object>> infoPanel;
+    host::Ref<host::Object> backMenuBtn;
+    std::vector<host::Ref<host::Object>> infopanel2;
+    host::Ref<host::Object> infoButton2;
+    host::Ref<host::Object> backfromheart;
+    // The system panel opened last, for every instance, for the life of the process.
+    static inline int j = 0;
+
+    // Hides the back and info buttons and asks for the banner.
+    void start() override;
+
+    void OnClick(int index);
+    void infoPanelMethod(int index);
+    void BackMenu();
+    void infoButton(int index);
+    void removebaner();
+    void RateUs();
+    void PrivacyPolicy();
+
+    template <class V>
+    void refs(V& v) {
+        v(panel);
+        v(infoPanel);
+        v(backMenuBtn);
+        v(infopanel2);
+        v(infoButton2);
+        v(backfromheart);
+    }
+    static constexpr auto messages = host::messages(
+        host::on("OnClick", &MainManeger::OnClick), host::on("infoPanelMethod", &MainManeger::infoPanelMethod),
+        host::on("BackMenu", &MainManeger::BackMenu), host::on("infoButton", &MainManeger::infoButton),
+        host::on("removebaner", &MainManeger::removebaner), host::on("RateUs", &MainManeger::RateUs),
+        host::on("PrivacyPolicy", &MainManeger::PrivacyPolicy));
+};
+
+}  // namespace anatomy

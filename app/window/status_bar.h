@@ -1,0 +1,52 @@
+#pragma once
+// The workbench's status bar, in the bottom band of 25 pixels between x = 210 and W - 180 (so
+// it covers no panel control), hidden while the area panel shows its spike-pattern view:
+// pause and resume (Space), one physics step while paused (Period), the speed of the world
+// clock (0.1x to 4x), the simulated time, the counts of neurons, synapses and active neurons,
+// and the frames per second.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/window/net_counts.h"
+#include "host/core/world.h"
+#include "host/gui/gui.h"
+
+namespace app::window {
+
+class StatusBar {
+public:
+    static constexpr std::array<float, 6> kSpeeds{0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
+    static constexpr int kNormalSpeed = 3;
+
+    // The seconds the world advances by this frame: the frame's seconds times the speed;
+    // none while paused, except one physics step when one was asked for.
+    double worldSeconds(double frameSeconds);
+    // Keys of this frame, then the bar (after the world's frame, in the same GUI).
+    void frame(host::World& w, host::Gui& gui, float fps);
+
+    bool paused() const { return paused_; }
+    void setPaused(bool p) { paused_ = p; }
+    int speedIndex() const { return speed_; }
+    float speed() const { return kSpeeds[static_cast<std::size_t>(speed_)]; }
+    // Asks for one physics step in the next frame; only while paused.
+    void step() {
+        if (paused_) stepPending_ = true;
+    }
+    // The text the bar shows right of its controls (last frame).
+    const std::string& text() const { return text_; }
+
+private:
+    bool paused_ = false;
+    bool stepPending_ = false;
+    int speed_ = kNormalSpeed;
+    NetCounts counts_;
+    double countedAt_ = -1;
+    std::uint64_t countedFrame_ = 0;
+    std::string text_;
+};
+
+// Whether the area panel drew its spike-pattern view in this frame's GUI pass.
+bool spikePatternShown(host::World& w);
+
+}  // namespace app::window

@@ -1,0 +1,116 @@
+#include "app/window/workbench.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+#include "app/commands/summary.h"
+#include "app/scenes/scene_ids.h"
+#include "app/scenes/start_scene.h"
+#include "app/scenes/workspace_scene.h"
+#include "app/window/camera_navigator.h"
+#include "app/window/status_bar.h"
+#include "host/platform/data_folder.h"
+#include "host/platform/log.h"
+#include "host/platform/settings.h"
+
+namespace app::window {
+
+namespace {
+
+// "WxH" with both at least 64 and at most 16384.
+std::string checkSize(const std::string& s) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return "the size is WIDTHxHEIGHT, as 1280x720";
+    try {
+        std::size_t a = 0, b = 0;
+        int w = std::stoi(s.substr(0, x), &a), h = std::stoi(s.substr(x + 1), &b);
+        if (a != x || b != s.size() - x - 1) return "the size is WIDTHxHEIGHT, as 1280x720";
+        if (w < 64 || h < 64 || w > 16384 || h > 16384) return "width and height lie between 64 and 16384";
+    } catch (const std::exception&) {
+        return "the size is WIDTHxHEIGHT, as 1280x720";
+    }
+    return "";
+}
+
+}  // namespace
+
+void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
+    cmd.add_option("--data-dir", o.dataDir, "data folder (default: $NEUROGARDEN_DATA, else the XDG data folder)");
+    cmd.add_option_function<std::string>(
+           "--size",
+           [&o](const std::string& s) {
+               auto x = s.find('x');
+               o.width = std::stoi(s.substr(0, x));
+               o.height = std::stoi(s.substr(x + 1));
+           },
+           "window size WIDTHxHEIGHT (default 1280x720)")
+        ->check(checkSize);
+    cmd.add_option("--frames", o.frames, "run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cmd.add_option("--frame-dt", o.frameDt, "each frame advances the world by this many seconds (default: the wall clock)")
+        ->check(CLI::Range(1e-6, 1.0));
+    cmd.add_option("--seed", o.seed, "seed of the world's random source");
+    cmd.add_option("--screenshot", o.screenshot, "write the last frame here as PNG");
+    cmd.add_option("--input", o.input, "replay input from this file: lines 'FRAME EVENT ARGS'")
+        ->check(CLI::ExistingFile);
+    if (withDumpState) cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary here");
+}
+
+void startPlatform(const std::string& dataDir) {
+    host::setDataFolder(dataDir);
+    host::ensureDataFolder();
+    host::log::setFile(host::dataFolder() + "/neurogarden.log");
+    host::setSettings(std::make_unique<host::Settings>(host::settingsPath()));
+}
+
+host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::string& title) {
+    host::gl::WindowOptions w;
+    w.title = title;
+    w.width = o.width;
+    w.height = o.height;
+    w.frames = o.frames;
+    w.frameDt = o.frameDt;
+    w.seed = o.seed;
+    w.screenshotPath = o.screenshot;
+    w.inputPath = o.input;
+    return w;
+}
+
+int runWorkbench(const WorkbenchOptions& o) {
+    startPlatform(o.dataDir);
+    StatusBar bar;
+    CameraNavigator navigator;
+    std::unique_ptr<FiringRecorder> firings;
+    int status = 0;
+
+    host::gl::FrameHooks hooks;
+    hooks.worldSeconds = [&](host::World&, double s) { return bar.worldSeconds(s); };
+    hooks.afterAdvance = [&](host::World& w, host::Gui& gui) {
+        navigator.frame(w);
+        bar.frame(w, gui, host::gl::framesPerSecond());
+    };
+    hooks.atExit = [&](host::World& w) {
+        if (!o.dumpState.empty()) {
+            SummaryOptions so;
+            so.firings = firings.get();
+            std::string err = host::writeFileAtomically(o.dumpState, summaryJson(w, so).dump(2) + "\n");
+            if (!err.empty()) {
+                host::log::error("cannot write the state to " + o.dumpState + ": " + err);
+                status = 1;
+            }
+        }
+        firings.reset();  // it watches the world, which ends after this
+    };
+    int run = host::gl::runWindow(
+        windowOptions(o, "neurogarden"),
+        [&](host::World& w) {
+            if (!o.dumpState.empty()) firings = std::make_unique<FiringRecorder>(w);
+            registerStartScene(w);
+            registerWorkspaceScene(w);
+            w.loadScene(kStartScene);
+        },
+        hooks);
+    return run != 0 ? run : status;
+}
+
+}  // namespace app::window

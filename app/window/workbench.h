@@ -1,0 +1,41 @@
+#pragma once
+// The workbench window (`neurogarden` without a subcommand) and the window options every
+// window command shares.
+#include <cstdint>
+#include <string>
+
+#include "host/gl/window.h"
+
+namespace CLI {
+class App;
+}
+
+namespace app::window {
+
+struct WorkbenchOptions {
+    std::string dataDir;             // --data-dir: the data folder (else from the environment)
+    int width = 1280, height = 720;  // --size WxH
+    std::int64_t frames = -1;        // --frames N: run N frames, then exit
+    double frameDt = 0;              // --frame-dt S: each frame advances the world by S seconds
+    std::uint64_t seed = 1;          // --seed N
+    std::string screenshot;          // --screenshot FILE: the last frame as PNG
+    std::string input;               // --input FILE: replayed input (host/gl/window.h)
+    std::string dumpState;           // --dump-state FILE: the net's JSON summary at exit
+};
+
+// Adds --data-dir, --size, --frames, --frame-dt, --seed, --screenshot and --input to `cmd`,
+// and --dump-state when `withDumpState`.
+void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState = true);
+
+// What every window command does first: chooses the data folder (creating it and its "Data"
+// subfolder), writes the log to neurogarden.log there, and opens the settings store beside it.
+void startPlatform(const std::string& dataDir);
+
+// The loop's options for these (`title` on the window).
+host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::string& title);
+
+// Registers the start scene (0) and the workspace scene (1), loads the start scene, and runs
+// the window with camera navigation and the status bar. Returns the process's exit code.
+int runWorkbench(const WorkbenchOptions& o);
+
+}  // namespace app::window

@@ -1,0 +1,269 @@
+// ManagerScript: picking and the selection. The panel is in neuron_panel.cpp.
+//
+// Sections: helpers · start · pointer handling · highlight · Selektor · SelektorLetterOut ·
+// SelektNeironOn / Off · AddSinaps · SinapsEditFind.
+#include "editor/manager_script.h"
+
+#include "editor/manager_area.h"
+#include "editor/number_text.h"
+#include "host/gui/gui.h"
+#include "host/input/input.h"
+#include "host/physics/collider.h"
+#include "host/platform/log.h"
+#include "host/render/render.h"
+#include "sim/neiron_script.h"
+#include "sim/receptors/eye_f1.h"
+#include "sim/sinaps_script.h"
+
+namespace editor {
+
+namespace {
+
+constexpr host::Color32 kSynapseRest{221, 221, 221, 109};
+
+sim::SinapsScript* synapseOf(const host::Ref<host::Object>& r) {
+    host::Object* o = r.get();
+    return o ? o->getComponent<sim::SinapsScript>() : nullptr;
+}
+
+void paintLine(host::Object& synapse, host::Color c) {
+    if (auto* line = synapse.getComponent<host::LineRenderer>()) line->startColor = line->endColor = c;
+}
+
+void setWidths(host::Object& synapse, float start, float end) {
+    if (auto* line = synapse.getComponent<host::LineRenderer>()) {
+        line->startWidth = start;
+        line->endWidth = end;
+    }
+}
+
+void showDirectionLine(host::Object* neuron, bool shown) {
+    if (!neuron) return;
+    if (auto* n = neuron->getComponent<sim::NeironScript>())
+        if (auto* line = n->directionLine()) line->visible = shown;
+}
+
+// The text on the first child of a letter object.
+host::TextMesh* letterText(host::Object& letter) {
+    host::Object* c = letter.child(0);
+    return c ? c->getComponent<host::TextMesh>() : nullptr;
+}
+
+float screenHeightOf(host::World& w) {
+    if (host::Gui* g = w.gui()) return g->screenHeight();
+    return static_cast<float>(host::screen().height);
+}
+
+}  // namespace
+
+ManagerArea* ManagerScript::managerArea() const { return object().getComponent<ManagerArea>(); }
+
+void ManagerScript::start() {
+    if (host::Object* t = world().find("Target")) CamTarget = *t;
+}
+
+// ---- each frame
+
+void ManagerScript::update() {
+    pick();
+    highlight();
+}
+
+void ManagerScript::pick() {
+    host::World& w = world();
+    host::Input& in = host::Input::of(w);
+    // A press on a GUI control of the last pass reads as no press here.
+    if (!in.getMouseButtonDown(host::mouse::Left) || WindowS) return;
+    ManagerArea* ma = managerArea();
+    float band = ma && ma->BlokVisible ? 225.0f : 25.0f;
+    host::Vec2 p = in.mousePosition();
+    if (!(p.y > band)) return;
+    if (Selektor() && !(p.x > 200)) return;
+
+    host::Camera* cam = host::Camera::main(w);
+    if (!cam) return;
+    host::Ray ray = cam->screenPointToRay(p);
+    auto hit = host::PhysicsWorld::of(w).raycast(ray.origin, ray.direction, 1000);
+    if (!hit) {
+        Selektor(nullptr);
+        SelektorLetterOut(nullptr);
+        if (host::Object* eye = EyeObject.get())
+            if (auto* e = eye->getComponent<sim::EyeF1>()) e->SelectReceptor(nullptr);
+        return;
+    }
+    host::Ref<host::Object> target = *hit->object;
+    // Each test reads the tag afresh: an earlier one may have re-tagged the object.
+    if (target && target->compareTag("Neiron")) {
+        if (SelectLetterOut) {
+            if (host::Object* letter = SelektorLetterOut()) {
+                host::send(*letter, "ApplyTarget", target);
+                host::send(*letter, "Start");
+            }
+            SelektorLetterOut(nullptr);
+        } else if (!AddSinapsBool) {
+            Selektor(target.get());
+        } else if (target.get() != Selektor()) {
+            AddSinaps(target.get());
+        }
+    }
+    if (target && target->compareTag("SelectSinaps")) {
+        SinapsEditFind(target.get());
+        if (WindowS) {
+            WindowsRect = {p.x + 5, screenHeightOf(w) - p.y - 25, 205, 55};
+            if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps;
+        }
+    }
+    if (target && target->compareTag("LetterOut")) SelektorLetterOut(target.get());
+    if (target && target->compareTag("EyeEdit")) SelektorLetterOut(target.get());
+}
+
+void ManagerScript::highlight() {
+    host::Object* sel = Selektor();
+    if (!sel) return;
+    auto* n = sel->getComponent<sim::NeironScript>();
+    if (!n) return;
+    for (const auto& r : n->hitSinaps) {
+        host::Object* o = r.get();
+        auto* s = synapseOf(r);
+        if (!o || !s) continue;
+        switch (s->TypeSinaps) {
+            case 0: paintLine(*o, host::Color32{255, 255, 0, 109}.toColor()); break;
+            case 1: paintLine(*o, host::Color32{0, 255, 255, 109}.toColor()); break;
+            case 2: paintLine(*o, host::Color32{255, 0, 255, 109}.toColor()); break;
+            default: break;
+        }
+        setWidths(*o, 0.3f, 0.4f);
+    }
+}
+
+// ---- properties
+
+void ManagerScript::Selektor(host::Object* v) {
+    if (host::Object* old = Selektor()) SelektNeironOff(old);
+    _Selektor = v;
+    if (v) SelektNeironOn(v);
+}
+
+void ManagerScript::SelektorLetterOut(host::Object* v) {
+    if (host::Object* old = SelektorLetterOut()) {
+        if (old->compareTag("LetterOut")) {
+            if (auto* t = letterText(*old)) t->color = {1, 1, 1, 1};
+        } else if (old->compareTag("EyeEdit")) {
+            host::send(*old, "SelectOff");
+        }
+    }
+    _SelektorLetterOut = v;
+    if (v) {
+        if (v->compareTag("LetterOut")) {
+            if (auto* t = letterText(*v)) t->color = {0.8f, 0.2f, 0.2f, 1};
+        } else if (v->compareTag("EyeEdit")) {
+            if (auto* sprite = v->getComponent<host::SpriteRenderer>()) sprite->color = {0.8f, 0.2f, 0.2f, 1};
+            host::send(*v, "SelectOn");
+        }
+        Selektor(nullptr);
+        SelectLetterOut = true;
+    } else {
+        SelectLetterOut = false;
+    }
+}
+
+// ---- selection
+
+void ManagerScript::SelektNeironOff(host::Object* ObjectSelekt) {
+    if (ObjectSelekt)
+        if (auto* n = ObjectSelekt->getComponent<sim::NeironScript>())
+            for (const auto& r : n->hitSinaps) {
+                host::Object* o = r.get();
+                auto* s = synapseOf(r);
+                if (!o || !s) continue;
+                paintLine(*o, kSynapseRest.toColor());
+                if (host::Object* t = s->NeironTarget.get()) t->setTag("Neiron");
+                setWidths(*o, 0.2f, 0.2f);
+            }
+    showDirectionLine(Selektor(), false);
+    if (host::Object* m = SelP.get()) m->setActive(false);
+    AddSinapsBool = false;
+}
+
+void ManagerScript::SelektNeironOn(host::Object* ObjectSelekt) {
+    host::Object* sel = Selektor();
+    showDirectionLine(sel, true);
+    if (ManagerArea* ma = managerArea()) ma->BlokVisible = false;
+    auto* n = sel ? sel->getComponent<sim::NeironScript>() : nullptr;
+    if (n) selGridInt = n->TypeIndexNeiron();
+    if (host::Object* m = SelP.get()) {
+        m->setActive(true);
+        if (sel) m->setPosition(sel->position());
+    }
+    if (ObjectSelekt)
+        if (auto* on = ObjectSelekt->getComponent<sim::NeironScript>())
+            for (const auto& r : on->hitSinaps)
+                if (auto* s = synapseOf(r))
+                    if (host::Object* t = s->NeironTarget.get()) t->setTag("SelectSinaps");
+    if (n) copyTexts(*n);
+}
+
+void ManagerScript::copyTexts(const sim::NeironScript& n) {
+    using text::general;
+    MaxAdderString = general(n.MaxAdder);
+    DampferAdderString = general(n.DampferAdder);
+    thresholdTopString = general(n.thresholdTop);
+    AnswerTimeString = general(n.AnswerTime);
+    TimeReposeString = general(n.TimeRepose);
+    thresholdDownString = general(n.thresholdDown);
+    timeIgnoreString = general(n.timeIgnore);
+    DempferBonusThresholdString = general(n.DempferBonusThreshold);
+    TimeEvaluationString = general(n.TimeEvaluation);
+    LimitRecurrenceString = text::integer(n.LimitRecurrence);
+    thresholdTopUpString = general(n.thresholdTopUp);
+    AdaptationTimeString = general(n.AdaptationTime);
+    thresholdAdaptString = general(n.thresholdAdapt);
+    MaxForceSinapsString = general(n.MaxForceSinaps);
+    TimeChargeString = general(n.TimeCharge);
+    FocusNeironString = general(n.FocusNeiron);
+    MaxFocusNeironString = general(n.MaxFocus);
+    StepFocusString = general(n.StepFocus);
+    PlasticityString = general(n.Plasticity);
+    BasicPlasticityString = general(n.BasicPlasticity);
+    StepPlasticityString = general(n.StepPlasticity);
+    FocusDinamicSetting = n.FocusDinamic;
+    PlasticityDinamicSetting = n.PlasticityDinamic;
+    NewNeironDinamicSetting = n.NewNeironDinamic;
+}
+
+void ManagerScript::AddSinaps(host::Object* targetS) {
+    host::Object* sel = Selektor();
+    auto* n = sel ? sel->getComponent<sim::NeironScript>() : nullptr;
+    if (!n) return;
+    for (const auto& r : n->hitSinaps)
+        if (auto* s = synapseOf(r))
+            if (s->NeironTarget.get() == targetS) return;
+    host::Object* templ = prefabSinaps.get();
+    if (!templ) {
+        host::log::error("AddSinaps on \"" + object().name() + "\": no synapse template");
+        return;
+    }
+    host::Object& made = world().instantiate(*templ, sel->position(), object().rotation(), sel);
+    if (auto* s = made.getComponent<sim::SinapsScript>()) {
+        s->NeironTarget = targetS;
+        s->Force = 0;
+    }
+    n->hitSinaps.emplace_back(made);
+    AddSinapsBool = false;
+}
+
+void ManagerScript::SinapsEditFind(host::Object* SinapsTarget) {
+    host::Object* sel = Selektor();
+    auto* n = sel ? sel->getComponent<sim::NeironScript>() : nullptr;
+    if (!n) return;
+    for (const auto& r : n->hitSinaps) {
+        auto* s = synapseOf(r);
+        if (!s || s->NeironTarget.get() != SinapsTarget) continue;
+        SinapsEdit = r;
+        StringWindows = text::general(s->Force);
+        WindowS = true;
+        return;
+    }
+}
+
+}  // namespace editor

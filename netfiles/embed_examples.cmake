@@ -1,0 +1,10 @@
+# Writes a C++ source holding every example net: cmake -DOUT=file -DSRC="a.xml;b.xml" -P this
+set(body "")
+list(SORT SRC)
+foreach(src IN LISTS SRC)
+  get_filename_component(name ${src} NAME)
+  file(READ ${src} text)
+  string(APPEND body "        {\"${name}\", R\"ngnet(${text})ngnet\"},\n")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from examples/*.xml by netfiles/embed_examples.cmake.\n#include \"netfiles/examples.h\"\n\nnamespace netfiles {\n\nconst std::vector<ExampleNet>& exampleNets() {\n    static const std::vector<ExampleNet> nets{\n${body}    };\n    return nets;\n}\n\n}  // namespace netfiles\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

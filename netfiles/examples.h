@@ -1,0 +1,21 @@
+#pragma once
+// The example nets shipped with the application (examples/*.xml, built in), which a first
+// start copies into the data folder's "Data" subfolder.
+#include <string_view>
+#include <vector>
+
+namespace netfiles {
+
+struct ExampleNet {
+    std::string_view name;  // file name in "Data"
+    std::string_view text;  // the net document
+};
+
+// In file-name order.
+const std::vector<ExampleNet>& exampleNets();
+
+// Writes each example whose file is missing from the "Data" subfolder (existing files are
+// left alone); returns how many were written. Failures are logged.
+int installExampleNets();
+
+}  // namespace netfiles

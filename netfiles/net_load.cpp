@@ -1,0 +1,419 @@
+// Loading: rebuilds a net document's areas, neurons, synapses, scripts and bindings in the
+// workspace, in document order, from the templates. A failure stops at its place and keeps
+// what was made; one diagnostic line says what stopped it.
+//
+// Sections: reading attributes · areas · neurons · synapses · scripts · bindings · entry points.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "editor/manager_area.h"
+#include "editor/manager_script.h"
+#include "editor/scripts/manager_scripting.h"
+#include "host/platform/log.h"
+#include "netfiles/net_document.h"
+#include "netfiles/net_files.h"
+#include "netfiles/net_text.h"
+#include "sim/area_script.h"
+#include "sim/neiron_script.h"
+#include "sim/receptors/line_num.h"
+#include "sim/receptors/line_num_eye.h"
+#include "sim/receptors/out_script.h"
+#include "sim/sinaps_script.h"
+
+namespace netfiles {
+
+namespace {
+
+using Status = LoadResult::Status;
+
+struct Stopped {};  // thrown inside one load only, caught at its top
+
+class Loader {
+public:
+    Loader(host::World& w, NetFileFields& f, const pugi::xml_document& doc, host::Quat rot, std::string source,
+           const char* buffer, std::size_t size)
+        : w_(w), f_(f), doc_(doc), rot_(rot), source_(std::move(source)), buffer_(buffer), size_(size) {}
+
+    LoadResult run() {
+        f_.MaxIndex = 0;
+        f_.ManagerOject = w_.find("Manager");
+        f_.NewGameOjectList.clear();
+        f_.NewLidtArea.clear();
+        try {
+            load();
+            r_.status = Status::Loaded;
+        } catch (const Stopped&) {
+            r_.status = Status::Stopped;
+        }
+        return r_;
+    }
+
+private:
+    // ---- reading attributes
+
+    // "element "N" #3 (line 12)": the element's name, its place among its kind, its line.
+    std::string where(pugi::xml_node e, int ordinal) const {
+        std::string s = "element \"" + std::string(e.name()) + "\"";
+        if (ordinal > 0) s += " #" + std::to_string(ordinal);
+        std::ptrdiff_t off = e.offset_debug();
+        if (buffer_ && off >= 0 && static_cast<std::size_t>(off) <= size_) {
+            long line = 1 + std::count(buffer_, buffer_ + off, '\n');
+            s += " (line " + std::to_string(line) + ")";
+        }
+        return s;
+    }
+
+    [[noreturn]] void fail(std::string what) {
+        r_.error = (source_.empty() ? std::string() : source_ + ": ") + what + "; loading stopped";
+        host::log::error(r_.error);
+        throw Stopped{};
+    }
+
+    [[noreturn]] void failAttr(pugi::xml_node e, int ordinal, const char* attr, const char* problem,
+                               const char* value = nullptr) {
+        std::string s = where(e, ordinal) + ": attribute \"" + attr + "\"";
+        if (value) s += " = \"" + std::string(value) + "\"";
+        fail(s + " " + problem);
+    }
+
+    pugi::xml_attribute need(pugi::xml_node e, int ordinal, const char* attr) {
+        pugi::xml_attribute a = e.attribute(attr);
+        if (!a) failAttr(e, ordinal, attr, "is missing");
+        return a;
+    }
+
+    float real(pugi::xml_attribute a, pugi::xml_node e, int ordinal) {
+        float v = 0;
+        if (!text::parseReal(a.value(), v)) failAttr(e, ordinal, a.name(), "is not a real number", a.value());
+        return v;
+    }
+    std::int32_t integer(pugi::xml_attribute a, pugi::xml_node e, int ordinal) {
+        std::int32_t v = 0;
+        if (!text::parseInteger(a.value(), v)) failAttr(e, ordinal, a.name(), "is not a 32-bit integer", a.value());
+        return v;
+    }
+    bool boolean(pugi::xml_attribute a, pugi::xml_node e, int ordinal) {
+        bool v = false;
+        if (!text::parseBoolean(a.value(), v)) failAttr(e, ordinal, a.name(), "is not True or False", a.value());
+        return v;
+    }
+    float real(pugi::xml_node e, int ordinal, const char* attr) { return real(need(e, ordinal, attr), e, ordinal); }
+    std::int32_t integer(pugi::xml_node e, int ordinal, const char* attr) {
+        return integer(need(e, ordinal, attr), e, ordinal);
+    }
+
+    void readSpikes(pugi::xml_node e, int ordinal, sim::AreaScript& a) {
+        for (int i = 0; i < 16; ++i) {
+            a.Spike1[static_cast<std::size_t>(i)] = real(e, ordinal, spikeAttributeName(true, i));
+            a.Spike2[static_cast<std::size_t>(i)] = real(e, ordinal, spikeAttributeName(false, i));
+        }
+    }
+
+    // An area number: -1 the global area, 0.. an area made by this pass, other negatives none.
+    host::Ref<host::Object> area(pugi::xml_node e, int ordinal, const char* attr) {
+        pugi::xml_attribute a = need(e, ordinal, attr);
+        std::int32_t k = integer(a, e, ordinal);
+        if (k == -1) return globalObj_;
+        if (k >= 0) {
+            if (static_cast<std::size_t>(k) >= f_.NewLidtArea.size())
+                failAttr(e, ordinal, attr,
+                         ("names no area (" + std::to_string(f_.NewLidtArea.size()) + " areas read before it)")
+                             .c_str(),
+                         a.value());
+            return f_.NewLidtArea[static_cast<std::size_t>(k)];
+        }
+        return {};
+    }
+
+    // The first neuron of this pass with the index, or nullptr.
+    host::Object* neuron(std::int32_t index) const {
+        auto it = byIndex_.find(index);
+        return it == byIndex_.end() ? nullptr : it->second;
+    }
+
+    host::Object* templ(host::Ref<host::Object>& field, const host::Ref<host::Object>& fromEditor, const char* what) {
+        if (!field) field = fromEditor;
+        host::Object* t = field.get();
+        if (!t) fail(std::string("no ") + what + " template");
+        return t;
+    }
+
+    // ---- the passes
+
+    void load() {
+        host::Object* manager = f_.ManagerOject.get();
+        if (!manager) fail("no object named \"Manager\"");
+        auto* areas = manager->getComponent<editor::ManagerArea>();
+        if (!areas) fail("\"Manager\" has no ManagerArea");
+        globalObj_ = areas->GlobalArea;
+        auto* global = globalObj_ ? globalObj_->getComponent<sim::AreaScript>() : nullptr;
+        if (!global) fail("\"Manager\" has no global area");
+        auto* editorNeurons = manager->getComponent<editor::ManagerScript>();
+
+        pugi::xml_node root = doc_.child("NetSave");
+        if (!root) fail("no root element \"NetSave\"");
+        pugi::xml_node ag = root.child("AreaGlobal");
+        if (!ag) fail("no element \"AreaGlobal\" in \"NetSave\"");
+        readSpikes(ag, 0, *global);
+
+        loadAreas(root, *areas);
+        loadNeurons(root, editorNeurons);
+        sim::NetRegistry* reg = sim::findNetRegistry(w_);
+        if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
+        reg->EndIndexNeiron = f_.MaxIndex;
+        loadSynapses(root, editorNeurons);
+        loadScripts(root, manager);
+
+        pugi::xml_node entry = root.child("Entry");
+        f_.EntryOject = w_.find("BlokEnter");
+        loadBindings<sim::OutScript>(entry, "BlokEnter", f_.EntryOject.get(), "OutScript");
+        f_.EntryOject = w_.find("Eye");
+        loadBindings<sim::LineNumEye>(root.child("EntryBlock"), "Eye", f_.EntryOject.get(), "LineNumEye");
+        f_.OutputOject = w_.find("BlokExit");
+        loadBindings<sim::LineNum>(root.child("output"), "BlokExit", f_.OutputOject.get(), "LineNum");
+    }
+
+    void loadAreas(pugi::xml_node root, editor::ManagerArea& registry) {
+        int ordinal = 0;
+        for (pugi::xml_node e : root.children("Area")) {
+            ++ordinal;
+            host::Vec3 pos{real(e, ordinal, "x"), real(e, ordinal, "y"), real(e, ordinal, "z")};
+            bool ball = text::parseFlag(need(e, ordinal, "Ball").value());
+            host::Object* ballT = templ(f_._prefabAreaBall, registry.prefabAreaBall, "ball area");
+            host::Object* boxT = templ(f_._prefabAeaBox, registry.prefabAreaBox, "box area");
+            f_.BuferPrefabArea = ball ? ballT : boxT;
+            host::Object& o = w_.instantiate(*f_.BuferPrefabArea.get(), pos, ballT->rotation());
+            auto* a = o.getComponent<sim::AreaScript>();
+            if (!a) fail(where(e, ordinal) + ": the area template has no AreaScript");
+            a->Name = need(e, ordinal, "Name").value();
+            a->R = real(e, ordinal, "R");
+            a->S = real(e, ordinal, "S");
+            a->H = real(e, ordinal, "H");
+            a->L = real(e, ordinal, "L");
+            a->ColorR = real(e, ordinal, "ColorR");
+            a->ColorG = real(e, ordinal, "ColorG");
+            a->ColorB = real(e, ordinal, "ColorB");
+            if (ball) o.setLocalScale({a->R + a->R, a->R + a->R, a->R + a->R});
+            else o.setLocalScale({a->S, a->H, a->L});
+            host::send(o, "Start");
+            o.setName("Area(" + a->Name + ")");
+            pugi::xml_node spaik = e.child("Spaik");
+            if (!spaik) fail(where(e, ordinal) + ": no child element \"Spaik\"");
+            readSpikes(spaik, ordinal, *a);
+            f_.NewLidtArea.emplace_back(o);
+            registry.hitArea.emplace_back(o);
+            ++r_.areas;
+        }
+    }
+
+    void loadNeurons(pugi::xml_node root, editor::ManagerScript* editorNeurons) {
+        std::size_t optionalCount = 0;
+        const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
+        static const std::unordered_map<std::string_view, std::size_t> slotOf = [&] {
+            std::unordered_map<std::string_view, std::size_t> m;
+            for (std::size_t i = 0; i < optionalCount; ++i) m.emplace(optional[i].name, i);
+            return m;
+        }();
+        std::vector<pugi::xml_attribute> present(optionalCount);
+
+        int ordinal = 0;
+        for (pugi::xml_node e : root.children("N")) {
+            ++ordinal;
+            host::Vec3 pos{real(e, ordinal, "x"), real(e, ordinal, "y"), real(e, ordinal, "z")};
+            host::Object* t = templ(f_._prefabNeiron, editorNeurons ? editorNeurons->prefabNeiron : host::Ref<host::Object>{},
+                                    "neuron");
+            host::Object& o = w_.instantiate(*t, pos, t->rotation());
+            auto* n = o.getComponent<sim::NeironScript>();
+            if (!n) fail(where(e, ordinal) + ": the neuron template has no NeironScript");
+            n->TypeIndexNeiron(integer(e, ordinal, "type"));
+            std::int32_t index = integer(e, ordinal, "index");
+            n->IndexNeiron = index;
+            if (index > f_.MaxIndex) f_.MaxIndex = index;
+            host::Ref<host::Object> a = area(e, ordinal, "IndexArea");
+            if (a) n->Area = a;
+            if (auto* as = n->area()) as->amount += 1;
+            char name[6 + text::kMaxNumber] = "Neiron";
+            text::writeInteger(index, name + 6);
+            o.setName(name);
+
+            // One walk over the attributes finds the optional ones; they are then read in the
+            // table's order (the first of a repeated attribute counts, as a lookup by name finds).
+            std::fill(present.begin(), present.end(), pugi::xml_attribute{});
+            for (pugi::xml_attribute at : e.attributes()) {
+                auto it = slotOf.find(at.name());
+                if (it != slotOf.end() && !present[it->second]) present[it->second] = at;
+            }
+            for (std::size_t i = 0; i < optionalCount; ++i) {
+                pugi::xml_attribute at = present[i];
+                if (!at) continue;
+                const OptionalNeuronAttribute& d = optional[i];
+                switch (d.kind) {
+                    case OptionalNeuronAttribute::Kind::Real: n->*d.real = real(at, e, ordinal); break;
+                    case OptionalNeuronAttribute::Kind::Integer: n->*d.integer = integer(at, e, ordinal); break;
+                    case OptionalNeuronAttribute::Kind::Boolean: n->*d.boolean = boolean(at, e, ordinal); break;
+                }
+            }
+            f_.NewGameOjectList.emplace_back(o);
+            byIndex_.emplace(index, &o);
+            ++r_.neurons;
+        }
+    }
+
+    void loadSynapses(pugi::xml_node root, editor::ManagerScript* editorNeurons) {
+        int ordinal = 0;
+        host::Object* t = nullptr;
+        for (pugi::xml_node e : root.children("N")) {
+            ++ordinal;
+            // Every "N" made a neuron with this index, so the source is always found.
+            host::Object* source = neuron(integer(e, ordinal, "index"));
+            auto* sn = source ? source->getComponent<sim::NeironScript>() : nullptr;
+            if (!sn) fail(where(e, ordinal) + ": no neuron made for it");
+            int sOrdinal = 0;
+            for (pugi::xml_node s : e.children("S")) {
+                ++sOrdinal;
+                if (!t) t = templ(f_._prefabSinaps, editorNeurons ? editorNeurons->prefabSinaps : host::Ref<host::Object>{},
+                                  "synapse");
+                host::Object& so = w_.instantiate(*t, source->position(), rot_, source);
+                auto* ss = so.getComponent<sim::SinapsScript>();
+                if (!ss) fail(where(s, sOrdinal) + ": the synapse template has no SinapsScript");
+                if (host::Object* target = neuron(integer(s, sOrdinal, "target"))) ss->NeironTarget = target;
+                ss->Force = real(s, sOrdinal, "force");
+                ss->TypeSinaps = integer(s, sOrdinal, "type");
+                sn->hitSinaps.emplace_back(so);
+                ++r_.synapses;
+            }
+        }
+    }
+
+    // A script's neuron: "0" is none; any other text names the object "Neiron" + text.
+    host::Ref<host::Object> scriptNeuron(pugi::xml_node e, int ordinal, const char* attr) {
+        const char* v = need(e, ordinal, attr).value();
+        if (std::string_view(v) == "0") return {};
+        return w_.find("Neiron" + std::string(v));
+    }
+
+    void loadScripts(pugi::xml_node root, host::Object* manager) {
+        editor::ManagerScripting* ms = nullptr;
+        int ordinal = 0;
+        for (pugi::xml_node e : root.child("Scripts").children("Script")) {
+            ++ordinal;
+            if (!ms) ms = manager->getComponent<editor::ManagerScripting>();
+            if (!ms) fail("\"Manager\" has no ManagerScripting for the scripts");
+            editor::ScriptNet s;
+            s.TypeActivator = integer(e, ordinal, "TypeActivator");
+            s.TypeAct = integer(e, ordinal, "TypeAct");
+            s.ANeiron = scriptNeuron(e, ordinal, "ANeiron");
+            s.AArea = area(e, ordinal, "AArea");
+            s.threshold = real(e, ordinal, "threshold");
+            s.controller = boolean(need(e, ordinal, "controller"), e, ordinal);
+            s.delay = real(e, ordinal, "delay");
+            s.delayStep = real(e, ordinal, "delayStep");
+            s.hunger = boolean(need(e, ordinal, "hunger"), e, ordinal);
+            s.ActNeiron = scriptNeuron(e, ordinal, "ActNeiron");
+            s.ActArea = area(e, ordinal, "ActArea");
+            s.ActMod = real(e, ordinal, "ActMod");
+            s.TimeMod = real(e, ordinal, "TimeMod");
+            ms->ListScript.push_back(std::move(s));
+            ++r_.scripts;
+        }
+    }
+
+    template <class T>
+    void loadBindings(pugi::xml_node parent, const char* holderName, host::Object* holder, const char* component) {
+        int ordinal = 0;
+        for (pugi::xml_node e : parent.children("Element")) {
+            ++ordinal;
+            // With no neuron loaded nothing can be bound: the element is not even read.
+            if (f_.NewGameOjectList.empty()) continue;
+            host::Object* target = neuron(integer(e, ordinal, "target"));
+            if (!target) continue;
+            if (!holder) fail(where(e, ordinal) + " under \"" + parent.name() + "\": no object named \"" + holderName + "\"");
+            pugi::xml_attribute ia = need(e, ordinal, "Index");
+            std::int32_t i = integer(ia, e, ordinal);
+            host::Object* child = i >= 0 ? holder->child(static_cast<std::size_t>(i)) : nullptr;
+            if (!child)
+                failAttr(e, ordinal, "Index",
+                         ("is beyond the " + std::to_string(holder->childCount()) + " children of \"" + holderName + "\"")
+                             .c_str(),
+                         ia.value());
+            T* c = child->getComponent<T>();
+            if (!c)
+                fail(where(e, ordinal) + ": child " + std::to_string(i) + " of \"" + holderName + "\" has no " + component);
+            c->NeironTarget = target;
+            host::send(*child, "Start");
+            ++r_.bindings;
+        }
+    }
+
+    host::World& w_;
+    NetFileFields& f_;
+    const pugi::xml_document& doc_;
+    host::Quat rot_;
+    std::string source_;
+    const char* buffer_;
+    std::size_t size_;
+    host::Ref<host::Object> globalObj_;
+    std::unordered_map<std::int32_t, host::Object*> byIndex_;
+    LoadResult r_;
+};
+
+LoadResult notWellFormed(NetFileFields& f, const std::string& source, const std::string& why) {
+    f.MaxIndex = 0;
+    f.NewGameOjectList.clear();
+    f.NewLidtArea.clear();
+    LoadResult r;
+    r.status = Status::NotWellFormed;
+    r.error = source + ": not a well-formed XML document (" + why + "); nothing loaded";
+    host::log::error(r.error);
+    return r;
+}
+
+}  // namespace
+
+LoadResult loadNetDocument(host::World& w, NetFileFields& f, const pugi::xml_document& doc, host::Quat synapseRotation,
+                           const std::string& source) {
+    return Loader(w, f, doc, synapseRotation, source, nullptr, 0).run();
+}
+
+LoadResult loadNetText(host::World& w, NetFileFields& f, const char* data, std::size_t size, host::Quat synapseRotation,
+                       const std::string& source) {
+    pugi::xml_document doc;
+    std::string why;
+    if (!parseDocument(doc, data, size, why)) {
+        f.ManagerOject = w.find("Manager");
+        return notWellFormed(f, source, why);
+    }
+    return Loader(w, f, doc, synapseRotation, source, data, size).run();
+}
+
+LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path, host::Quat synapseRotation) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        LoadResult r;
+        r.status = Status::NoFile;
+        r.error = "no file \"" + path + "\"";
+        return r;
+    }
+    std::string data;
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(0, std::ios::end);
+        std::streamoff n = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (!in || n < 0) {
+            f.ManagerOject = w.find("Manager");
+            return notWellFormed(f, path, "cannot read the file");
+        }
+        data.resize(static_cast<std::size_t>(n));
+        in.read(data.data(), n);
+        if (!in) {
+            f.ManagerOject = w.find("Manager");
+            return notWellFormed(f, path, "cannot read the file");
+        }
+    }
+    return loadNetText(w, f, data.data(), data.size(), synapseRotation, path);
+}
+
+}  // namespace netfiles

@@ -1,0 +1,83 @@
+#include "netfiles/start_scene_script.h"
+
+#include <filesystem>
+
+#include "host/gui/gui.h"
+#include "host/platform/data_folder.h"
+#include "host/platform/settings.h"
+#include "netfiles/examples.h"
+
+namespace netfiles {
+
+namespace {
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+void StartSceneScript::awake() {
+    host::World& w = world();
+    w.dontDestroyOnLoad(object());
+    for (const char* name : {"Target", "Gradient Cam", "Gradient Plane"})
+        if (host::Object* o = w.find(name)) w.dontDestroyOnLoad(*o);
+    // Saving needs the "Data" subfolder; a fresh machine has none.
+    if (host::ensureDataFolder() && !host::settings().hasKey("Path")) installExampleNets();
+    w.loadScene(kWorkspaceScene);
+}
+
+void StartSceneScript::start() {
+    if (host::settings().hasKey("Path")) PathFile = host::settings().getString("Path");
+    // The workspace requested at creation may not be built yet; the load must land in it.
+    if (world().pendingScene() >= 0) startRoutine("LoadWhenSceneReady");
+    else LoadNet();
+}
+
+host::Routine StartSceneScript::LoadWhenSceneReady() {
+    while (world().pendingScene() >= 0) {
+        co_await host::NextFrame{};
+    }
+    LoadNet();
+}
+
+void StartSceneScript::onGui() {
+    host::Gui* gui = world().gui();
+    if (!gui) return;
+    const float W = gui->screenWidth();
+    if (gui->button({W - 452, 0, 50, 20}, "New")) world().loadScene(kWorkspaceScene);
+    PathFile = gui->textField({W - 300, 0, 300, 20}, PathFile);
+    if (gui->button({W - 350, 0, 50, 20}, "Save")) SaveNet();
+    if (gui->button({W - 401, 0, 50, 20}, "Open")) {
+        if (isFile(netFilePath(PathFile))) {
+            world().loadScene(kWorkspaceScene);
+            startRoutine("StartLoad");
+        }
+    }
+}
+
+void StartSceneScript::SaveNet() {
+    host::World& w = world();
+    host::Object* manager = w.find("Manager");
+    if (manager) {
+        clearSelection(*manager);
+        host::settings().setString("Path", PathFile);
+    }
+    lastSave = saveNetFile(w, *this, netFilePath(PathFile));
+}
+
+void StartSceneScript::LoadNet() {
+    const std::string path = netFilePath(PathFile);
+    if (!isFile(path)) {
+        lastLoad = LoadResult{};
+        return;
+    }
+    host::settings().setString("Path", PathFile);
+    lastLoad = loadNetFile(world(), *this, path, object().rotation());
+}
+
+host::Routine StartSceneScript::StartLoad() {
+    co_await host::Wait{0.2f};
+    LoadNet();
+}
+
+}  // namespace netfiles

@@ -1,0 +1,38 @@
+#pragma once
+// The start object: the main camera's component that lives for the whole run. At creation it
+// keeps itself, the target cursor and the gradient background across scene changes, makes the
+// data folder and requests the workspace scene; at start it reopens the last net; each GUI
+// pass it draws the file bar ("New", "Open", "Save" and the file name).
+#include "host/core/world.h"
+#include "netfiles/net_files.h"
+
+namespace netfiles {
+
+// The workspace scene's index.
+constexpr int kWorkspaceScene = 1;
+
+class StartSceneScript final : public host::Behaviour<StartSceneScript>, public NetFileFields {
+public:
+    // What the latest save and load did.
+    SaveResult lastSave;
+    LoadResult lastLoad;
+
+    void awake() override;
+    // Takes the stored "Path" and loads that net, once the requested workspace scene is there.
+    void start() override;
+    void onGui();
+
+    // Writes the workspace's net to the data folder + "/Data/" + PathFile and stores "Path".
+    void SaveNet();
+    // Rebuilds the net of that file in the workspace; nothing when there is no such file.
+    void LoadNet();
+    // Waits 0.2 s (the scene change that "Open" requested happens meanwhile), then LoadNet.
+    host::Routine StartLoad();
+    // Waits until no scene change is pending, then LoadNet.
+    host::Routine LoadWhenSceneReady();
+
+    static constexpr auto messages = host::messages(host::on("StartLoad", &StartSceneScript::StartLoad),
+                                                    host::on("LoadWhenSceneReady", &StartSceneScript::LoadWhenSceneReady));
+};
+
+}  // namespace netfiles

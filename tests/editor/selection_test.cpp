@@ -1,0 +1,243 @@
+#include "tests/editor/editor_fixture.h"
+
+using namespace edtest;
+
+namespace {
+
+TEST(Selection, ClickingANeuronSelectsItAndPreparesThePanel) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0}, 2);
+    Object& b = f.neuron({10, 0, 0});
+    f.synapse(a, b, 1.5f);
+    f.ma.BlokVisible = true;
+    f.click(a);
+
+    EXPECT_EQ(f.ms.Selektor(), &a);
+    EXPECT_EQ(b.tag(), "SelectSinaps");
+    EXPECT_TRUE(f.neuronOf(a).directionLine()->visible);
+    Object* marker = f.ms.SelP.get();
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_EQ(marker->position(), a.position());
+    EXPECT_FALSE(f.ma.BlokVisible);
+    EXPECT_EQ(f.ms.selGridInt, 2);
+    // Texts in the general form, from the template's values.
+    EXPECT_EQ(f.ms.MaxAdderString, "30");
+    EXPECT_EQ(f.ms.AnswerTimeString, "0.05");
+    EXPECT_EQ(f.ms.DempferBonusThresholdString, "0.005");
+    EXPECT_EQ(f.ms.LimitRecurrenceString, "2");
+    EXPECT_EQ(f.ms.thresholdDownString, "-5");
+    EXPECT_EQ(f.ms.StepPlasticityString, "0.01");
+    EXPECT_TRUE(f.ms.FocusDinamicSetting);
+    EXPECT_FALSE(f.ms.PlasticityDinamicSetting);
+    EXPECT_TRUE(f.ms.NewNeironDinamicSetting);
+}
+
+TEST(Selection, TheBottomBandAndTheLeftColumnDoNotPick) {
+    struct Case {
+        const char* what;
+        Vec2 press;
+        bool bandOn;      // the spike-pattern view switched on
+        bool selectFirst; // a neuron elsewhere is selected before the press
+        bool picks;
+    };
+    const Case cases[] = {
+        {"in the 25-pixel band", {640, 25}, false, false, false},
+        {"just above it", {640, 26}, false, false, true},
+        {"in the 225-pixel band", {640, 225}, true, false, false},
+        {"just above the wide band", {640, 226}, true, false, true},
+        {"left column, nothing selected", {150, 300}, false, false, true},
+        {"left column at x 200, a neuron selected", {200, 300}, false, true, false},
+        {"just right of it", {201, 300}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        EditorFixture f;
+        Object& other = f.neuron({20, 20, 0});
+        Object& n = f.neuron(f.worldAt(c.press));
+        if (c.selectFirst) f.click(other);
+        f.ma.BlokVisible = c.bandOn;
+        f.clickPx(c.press);
+        Object* want = c.picks ? &n : (c.selectFirst ? &other : nullptr);
+        EXPECT_EQ(f.ms.Selektor(), want) << c.what;
+    }
+}
+
+TEST(Selection, APressOnAGuiControlIsNotAPick) {
+    EditorFixture f;
+    // A neuron behind the "Edit Script" button (500, 10, 80, 20) and one behind nothing.
+    Object& behind = f.neuron(f.worldAt({540, 700}));
+    Object& free = f.neuron(f.worldAt({540, 600}));
+    f.clickPx({540, 700});
+    EXPECT_EQ(f.ms.Selektor(), nullptr);
+    f.clickPx({540, 600});
+    EXPECT_EQ(f.ms.Selektor(), &free);
+
+    // A press on a control keeps the selection too: the script list covers `free` now.
+    f.press("Edit Script");
+    f.clickPx(f.px(free.position()));
+    EXPECT_EQ(f.ms.Selektor(), &free);
+    f.clickPx({700, 100});  // empty space outside every control still deselects
+    EXPECT_EQ(f.ms.Selektor(), nullptr);
+    (void)behind;
+}
+
+TEST(Selection, ClickingEmptySpaceClearsEverySelection) {
+    EditorFixture f;
+    auto eye = f.eye({-20, 10, 0}, 0.3f);
+    Object& l = f.letter({-20, -10, 0});
+    eye.eye->getComponent<sim::EyeF1>()->SelectReceptor(eye.cell);
+    f.click(l);
+    ASSERT_EQ(f.ms.SelektorLetterOut(), &l);
+    f.clickEmpty();
+    EXPECT_EQ(f.ms.SelektorLetterOut(), nullptr);
+    EXPECT_FALSE(f.ms.SelectLetterOut);
+    EXPECT_EQ(eye.eye->getComponent<sim::EyeF1>()->SelectReceptor(), nullptr);
+    EXPECT_EQ(l.child(0)->getComponent<host::TextMesh>()->color, (Color{1, 1, 1, 1}));
+
+    Object& n = f.neuron({0, 0, 0});
+    f.click(n);
+    ASSERT_EQ(f.ms.Selektor(), &n);
+    f.clickEmpty();
+    EXPECT_EQ(f.ms.Selektor(), nullptr);
+    EXPECT_FALSE(f.ms.SelP->activeSelf());
+    EXPECT_FALSE(f.neuronOf(n).directionLine()->visible);
+}
+
+TEST(Selection, ASelectedLetterIsBoundToTheNextClickedNeuron) {
+    EditorFixture f;
+    Object& n = f.neuron({10, 0, 0});
+    Object& other = f.neuron({0, 10, 0});
+    f.click(other);
+    Object& l = f.letter({-20, 0, 0});
+    f.click(l);
+    EXPECT_EQ(l.child(0)->getComponent<host::TextMesh>()->color, (Color{0.8f, 0.2f, 0.2f, 1}));
+    EXPECT_TRUE(f.ms.SelectLetterOut);
+    EXPECT_EQ(f.ms.Selektor(), nullptr);  // selecting a letter ends the neuron selection
+
+    f.click(n);
+    EXPECT_EQ(l.getComponent<sim::OutScript>()->NeironTarget.get(), &n);
+    EXPECT_EQ(l.getComponent<host::LineRenderer>()->positions[1], n.position());  // "Start" redrew it
+    EXPECT_EQ(l.child(0)->getComponent<host::TextMesh>()->color, (Color{1, 1, 1, 1}));
+    EXPECT_FALSE(f.ms.SelectLetterOut);
+    EXPECT_EQ(f.ms.Selektor(), nullptr);
+}
+
+TEST(Selection, AnEyeCellInEditModeIsMarkedAndBound) {
+    EditorFixture f;
+    Object& n = f.neuron({10, 0, 0});
+    auto eye = f.eye({-20, 0, 0}, 0.3f);
+    f.frame();
+    f.click(*eye.cell);
+    ASSERT_EQ(f.ms.SelektorLetterOut(), eye.cell);
+    EXPECT_EQ(eye.cell->getComponent<host::SpriteRenderer>()->color, (Color{0.8f, 0.2f, 0.2f, 1}));
+    f.click(n);
+    EXPECT_EQ(eye.cell->getComponent<sim::LineNumEye>()->NeironTarget.get(), &n);
+    // "SelectOff" gives it back its colour from its force.
+    Color c = eye.cell->getComponent<host::SpriteRenderer>()->color;
+    EXPECT_NEAR(c.a, 0.15f + 0.85f * 0.3f, 1e-5f);
+    EXPECT_EQ(c.r, 1);
+}
+
+TEST(Selection, SynapseAddingModeMakesOneSynapseAndEnds) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron({10, 0, 0});
+    Object& c = f.neuron({-10, 0, 0});
+    f.synapse(a, c, 2);
+    f.click(a);
+    f.press("Add synapse");
+    EXPECT_TRUE(f.ms.AddSinapsBool);
+    f.frame();
+    EXPECT_TRUE(f.has(Kind::Label, "Select neuron on target synapse.."));
+    EXPECT_FALSE(f.has(Kind::Button, "Add synapse"));
+
+    f.click(a);  // the selected neuron itself: nothing
+    EXPECT_TRUE(f.ms.AddSinapsBool);
+    EXPECT_EQ(f.neuronOf(a).hitSinaps.size(), 1u);
+
+    f.click(b);
+    auto& list = f.neuronOf(a).hitSinaps;
+    ASSERT_EQ(list.size(), 2u);
+    Object* s = list[1].get();
+    EXPECT_EQ(f.synapseOf(*s).NeironTarget.get(), &b);
+    EXPECT_EQ(f.synapseOf(*s).Force, 0);
+    EXPECT_EQ(s->parent(), &a);
+    EXPECT_FALSE(f.ms.AddSinapsBool);
+    EXPECT_EQ(b.tag(), "Neiron");  // until a is selected again
+    EXPECT_EQ(f.ms.Selektor(), &a);
+
+    // A click on a neuron it already reaches opens that synapse's window instead.
+    f.press("Add synapse");
+    f.click(c);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_TRUE(f.ms.WindowS);
+    EXPECT_EQ(f.ms.SinapsEdit.get(), list[0].get());
+}
+
+TEST(Selection, ATargetClickOpensTheSynapseWindowBesideThePointer) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron({10, 5, 0});
+    Object& s = f.synapse(a, b, 2.5f, 2);
+    f.click(a);
+    Vec2 p = f.px(b.position());
+    f.clickPx(p);
+    EXPECT_TRUE(f.ms.WindowS);
+    EXPECT_EQ(f.ms.SinapsEdit.get(), &s);
+    EXPECT_EQ(f.ms.StringWindows, "2.5");
+    EXPECT_EQ(f.ms.selSinapsInt, 2);
+    EXPECT_EQ(f.ms.WindowsRect, (host::Rect{p.x + 5, 720 - p.y - 25, 205, 55}));
+
+    // While it is open nothing is picked.
+    f.clickEmpty();
+    EXPECT_EQ(f.ms.Selektor(), &a);
+}
+
+TEST(Selection, SelectingAnotherNeuronResetsTheFirstOnesSynapses) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron({10, 10, 0});
+    Object& only = f.neuron({10, 0, 0});
+    Object& shared = f.neuron({-10, 0, 0});
+    Object& sa = f.synapse(a, only);
+    f.synapse(a, shared);
+    f.synapse(b, shared);
+    f.click(a);
+    f.click(b);
+    EXPECT_EQ(only.tag(), "Neiron");
+    EXPECT_EQ(shared.tag(), "SelectSinaps");
+    EXPECT_FALSE(f.neuronOf(a).directionLine()->visible);
+    f.frame();
+    // The synapse's own step ran since, so check right after the reset through a fresh one.
+    f.ms.SelektNeironOff(&a);
+    auto* line = sa.getComponent<host::LineRenderer>();
+    EXPECT_EQ(line->startColor, c32(221, 221, 221, 109));
+    EXPECT_EQ(line->endColor, c32(221, 221, 221, 109));
+    EXPECT_EQ(line->startWidth, 0.2f);
+    EXPECT_EQ(line->endWidth, 0.2f);
+}
+
+TEST(Selection, TheSelectedNeuronsSynapsesAreHighlightedByType) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object* s[4];
+    for (int t = 0; t < 4; ++t) s[t] = &f.synapse(a, f.neuron({10.0f + 3 * t, 0, 0}), 0, t);
+    f.click(a);
+    f.frame();
+    const Color want[3] = {c32(255, 255, 0, 109), c32(0, 255, 255, 109), c32(255, 0, 255, 109)};
+    for (int t = 0; t < 4; ++t) {
+        auto* line = s[t]->getComponent<host::LineRenderer>();
+        if (t < 3) {
+            EXPECT_EQ(line->startColor, want[t]) << t;
+            EXPECT_EQ(line->endColor, want[t]) << t;
+        } else {
+            // Type 3 keeps the colours of its own pulse display.
+            auto& sy = f.synapseOf(*s[t]);
+            EXPECT_EQ(line->startColor, c32(221, 221, sy.BStart, sy.BA));
+        }
+        EXPECT_EQ(line->startWidth, 0.3f) << t;
+        EXPECT_EQ(line->endWidth, 0.4f) << t;
+    }
+}
+
+}  // namespace
