@@ -39,7 +39,7 @@ constexpr int kMaxFailures = 4;    // a neuron that finds no room this often sto
 constexpr int kQueries = 20000;    // sphere queries per sample
 // Direction findings timed: those that start with the net inside these windows.
 constexpr int kSmallFrom = 1000, kSmallTo = 2000;
-constexpr int kLargeFrom = kTarget - 1000, kLargeTo = kTarget;
+constexpr int kLargeFrom = kTarget - 5000, kLargeTo = kTarget;
 
 // The direction findings timed in one window of net sizes. The mean leaves out the slowest
 // 1% of the calls, so a preemption by the system does not pass for a cost of the net.
@@ -112,10 +112,19 @@ struct GrowingNet {
         }
     }
 
-    // One stimulated neuron: a new direction, then its direction finding, timed.
-    double stimulate() {
-        Tip tip = tips.front();
-        tips.pop_front();
+    // One stimulated neuron: a new direction, then its direction finding, timed. Depth first,
+    // a new neuron is stimulated next, as its grower's transfer makes it fire at the next
+    // step; breadth first, the stimuli go round the whole growing edge of the net, so each
+    // finding lands far from the last one.
+    double stimulate(bool depthFirst) {
+        Tip tip;
+        if (depthFirst) {
+            tip = tips.back();
+            tips.pop_back();
+        } else {
+            tip = tips.front();
+            tips.pop_front();
+        }
         sim::NeironScript& n = *tip.neuron;
         n.VectorTrend = randomDirection();
         const int before = size();
@@ -128,8 +137,8 @@ struct GrowingNet {
             // The new neuron is the newest collider in the probe sphere: its synapse is the last.
             host::Object* child = n.hitSinaps.back()->getComponent<sim::SinapsScript>()->NeironTarget.get();
             neurons.push_back(child);
-            tips.push_back({child->getComponent<sim::NeironScript>(), 0});
             tips.push_back(tip);
+            tips.push_back({child->getComponent<sim::NeironScript>(), 0});
         } else if (++tip.failures < kMaxFailures) {
             tips.push_back(tip);
         }
@@ -164,7 +173,7 @@ struct GrowthRun {
     int neurons = 0;
 };
 
-GrowthRun growOnce() {
+GrowthRun growOnce(bool depthFirst) {
     GrowingNet net;
     GrowthRun r;
     Window small, large;
@@ -174,7 +183,7 @@ GrowthRun growOnce() {
             r.found1k = net.lastFound;
         }
         const int at = net.size();
-        double dt = net.stimulate();
+        double dt = net.stimulate(depthFirst);
         if (at >= kSmallFrom && at < kSmallTo) small.add(dt);
         else if (at >= kLargeFrom && at < kLargeTo) large.add(dt);
         // Reclaims the destroyed synapse copies (a frame of no time runs no physics step).
@@ -191,33 +200,43 @@ GrowthRun growOnce() {
     return r;
 }
 
-// The same net is grown kRuns times (the growth is seeded, so every run makes the same net);
-// each figure is the best of the runs, which filters out the load of a shared machine.
+// Each order grows its net kRuns times (the growth is seeded, so every run makes the same
+// net); each figure is the best of the runs, which filters out the load of a shared machine.
 constexpr int kRuns = 3;
+
+GrowthRun bestOf(bool depthFirst) {
+    GrowthRun best = growOnce(depthFirst);
+    for (int i = 1; i < kRuns; ++i) {
+        GrowthRun r = growOnce(depthFirst);
+        best.compass1k = std::min(best.compass1k, r.compass1k);
+        best.compass100k = std::min(best.compass100k, r.compass100k);
+        best.query1k = std::min(best.query1k, r.query1k);
+        best.query100k = std::min(best.query100k, r.query100k);
+    }
+    return best;
+}
+
+double ratio(double large, double small) { return small > 0 ? large / small : 0; }
 
 void BM_GrowNet(benchmark::State& state) {
     for (auto _ : state) {
-        GrowthRun best = growOnce();
-        for (int i = 1; i < kRuns; ++i) {
-            GrowthRun r = growOnce();
-            best.compass1k = std::min(best.compass1k, r.compass1k);
-            best.compass100k = std::min(best.compass100k, r.compass100k);
-            best.query1k = std::min(best.query1k, r.query1k);
-            best.query100k = std::min(best.query100k, r.query100k);
-        }
-        state.counters["neurons"] = best.neurons;
-        state.counters["synapses"] = static_cast<double>(best.synapses);
-        state.counters["compasses"] = static_cast<double>(best.compasses);
-        state.counters["timed_1k"] = static_cast<double>(best.timed1k);
-        state.counters["timed_100k"] = static_cast<double>(best.timed100k);
-        state.counters["found_per_query_1k"] = best.found1k;
-        state.counters["found_per_query_100k"] = best.found100k;
-        state.counters["us_per_compass_1k"] = best.compass1k;
-        state.counters["us_per_compass_100k"] = best.compass100k;
-        state.counters["cost_ratio"] = best.compass1k > 0 ? best.compass100k / best.compass1k : 0;
-        state.counters["us_per_query_1k"] = best.query1k;
-        state.counters["us_per_query_100k"] = best.query100k;
-        state.counters["query_ratio"] = best.query1k > 0 ? best.query100k / best.query1k : 0;
+        GrowthRun chain = bestOf(true);
+        GrowthRun edge = bestOf(false);
+        state.counters["neurons"] = chain.neurons;
+        state.counters["synapses"] = static_cast<double>(chain.synapses);
+        state.counters["compasses"] = static_cast<double>(chain.compasses);
+        state.counters["us_per_compass_1k"] = chain.compass1k;
+        state.counters["us_per_compass_100k"] = chain.compass100k;
+        state.counters["cost_ratio"] = ratio(chain.compass100k, chain.compass1k);
+        state.counters["us_per_compass_1k_scattered"] = edge.compass1k;
+        state.counters["us_per_compass_100k_scattered"] = edge.compass100k;
+        state.counters["cost_ratio_scattered"] = ratio(edge.compass100k, edge.compass1k);
+        // Random points all over the net: the grid's cost with nothing in cache at 100k.
+        state.counters["us_per_query_1k"] = std::min(chain.query1k, edge.query1k);
+        state.counters["us_per_query_100k"] = std::min(chain.query100k, edge.query100k);
+        state.counters["query_ratio"] =
+            ratio(std::min(chain.query100k, edge.query100k), std::min(chain.query1k, edge.query1k));
+        state.counters["found_per_query_100k"] = chain.found100k;
     }
 }
 BENCHMARK(BM_GrowNet)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,5 +1,6 @@
-# Writes a C++ source holding every example net: cmake -DOUT=file -DSRC="a.xml;b.xml" -P this
+# Writes a C++ source holding every example net: cmake -DOUT=file -DSRC="a.xml|b.xml" -P this
 set(body "")
+string(REPLACE "|" ";" SRC "${SRC}")
 list(SORT SRC)
 foreach(src IN LISTS SRC)
   get_filename_component(name ${src} NAME)

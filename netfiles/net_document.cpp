@@ -1,5 +1,7 @@
 #include "netfiles/net_document.h"
 
+#include <algorithm>
+
 #include "sim/neiron_script.h"
 
 namespace netfiles {
@@ -100,27 +102,27 @@ std::string writeDocument(const pugi::xml_document& doc) {
     return out;
 }
 
-bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
-    pugi::xml_parse_result r = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
+namespace {
+bool parsed(const pugi::xml_document& doc, const pugi::xml_parse_result& r, const char* data, std::size_t size,
+            std::string& error) {
     if (!r) {
-        error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        std::size_t at = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(r.offset, 0)), size);
+        long line = 1 + std::count(data, data + at, '\n');
+        error = std::string(r.description()) + " at line " + std::to_string(line);
         return false;
     }
     return oneRoot(doc, error);
 }
+}  // namespace
 
-bool parseDocumentFile(pugi::xml_document& doc, const std::string& path, std::string& error) {
-    pugi::xml_parse_result r = doc.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
-    if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error ||
-        r.status == pugi::status_out_of_memory) {
-        error = std::string("cannot read the file: ") + r.description();
-        return false;
-    }
-    if (!r) {
-        error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
-        return false;
-    }
-    return oneRoot(doc, error);
+bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
+    return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, error);
+}
+
+bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error) {
+    // Lines are counted in the parsed text afterwards; newlines between elements stay put.
+    pugi::xml_parse_result r = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
+    return parsed(doc, r, data, size, error);
 }
 
 }  // namespace netfiles

@@ -48,10 +48,9 @@ const char* spikeAttributeName(bool positive, int i);
 std::string writeDocument(const pugi::xml_document& doc);
 
 // Parses a whole document. Well-formed means pugixml parses it and it has exactly one root
-// element; otherwise returns false with a one-line reason in `error`.
+// element; otherwise returns false with a one-line reason (and the line) in `error`.
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error);
-// Reads the file at `path` and parses it; false with the reason when it cannot be read or
-// is not well-formed.
-bool parseDocumentFile(pugi::xml_document& doc, const std::string& path, std::string& error);
+// The same, parsing the text in place: the document points into `data`, which must outlive it.
+bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error);
 
 }  // namespace netfiles

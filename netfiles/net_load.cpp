@@ -57,8 +57,10 @@ private:
     std::string where(pugi::xml_node e, int ordinal) const {
         std::string s = "element \"" + std::string(e.name()) + "\"";
         if (ordinal > 0) s += " #" + std::to_string(ordinal);
-        std::ptrdiff_t off = e.offset_debug();
-        if (buffer_ && off >= 0 && static_cast<std::size_t>(off) <= size_) {
+        // Parsed in place, names point into the text itself.
+        const char* name = e.name();
+        std::ptrdiff_t off = buffer_ && name >= buffer_ && name < buffer_ + size_ ? name - buffer_ : -1;
+        if (off >= 0) {
             long line = 1 + std::count(buffer_, buffer_ + off, '\n');
             s += " (line " + std::to_string(line) + ")";
         }
@@ -370,6 +372,17 @@ LoadResult notWellFormed(NetFileFields& f, const std::string& source, const std:
     return r;
 }
 
+// Parses `text` in place (it must outlive the load) and loads it.
+LoadResult loadInPlace(host::World& w, NetFileFields& f, std::string& text, host::Quat rot, const std::string& source) {
+    pugi::xml_document doc;
+    std::string why;
+    if (!parseDocumentInPlace(doc, text.data(), text.size(), why)) {
+        f.ManagerOject = w.find("Manager");
+        return notWellFormed(f, source, why);
+    }
+    return Loader(w, f, doc, rot, source, text.data(), text.size()).run();
+}
+
 }  // namespace
 
 LoadResult loadNetDocument(host::World& w, NetFileFields& f, const pugi::xml_document& doc, host::Quat synapseRotation,
@@ -379,13 +392,8 @@ LoadResult loadNetDocument(host::World& w, NetFileFields& f, const pugi::xml_doc
 
 LoadResult loadNetText(host::World& w, NetFileFields& f, const char* data, std::size_t size, host::Quat synapseRotation,
                        const std::string& source) {
-    pugi::xml_document doc;
-    std::string why;
-    if (!parseDocument(doc, data, size, why)) {
-        f.ManagerOject = w.find("Manager");
-        return notWellFormed(f, source, why);
-    }
-    return Loader(w, f, doc, synapseRotation, source, data, size).run();
+    std::string copy(data, size);
+    return loadInPlace(w, f, copy, synapseRotation, source);
 }
 
 LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path, host::Quat synapseRotation) {
@@ -397,23 +405,19 @@ LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path
         return r;
     }
     std::string data;
-    {
-        std::ifstream in(path, std::ios::binary);
-        in.seekg(0, std::ios::end);
-        std::streamoff n = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (!in || n < 0) {
-            f.ManagerOject = w.find("Manager");
-            return notWellFormed(f, path, "cannot read the file");
-        }
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff n = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (in && n >= 0) {
         data.resize(static_cast<std::size_t>(n));
         in.read(data.data(), n);
-        if (!in) {
-            f.ManagerOject = w.find("Manager");
-            return notWellFormed(f, path, "cannot read the file");
-        }
     }
-    return loadNetText(w, f, data.data(), data.size(), synapseRotation, path);
+    if (!in) {
+        f.ManagerOject = w.find("Manager");
+        return notWellFormed(f, path, "cannot read the file");
+    }
+    return loadInPlace(w, f, data, synapseRotation, path);
 }
 
 }  // namespace netfiles

@@ -3,6 +3,7 @@
 // type-0 synapses, then the transfer. Also the timed plasticity holds.
 #include "sim/neiron_script.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/physics/collider.h"
@@ -16,6 +17,20 @@ namespace {
 constexpr float kProbeAhead = 5;    // the probe point lies this far along the direction
 constexpr float kProbeRadius = 3;   // free-space test and connection sphere
 constexpr float kLittleChange = 10; // degrees: below it plasticity falls and focus narrows
+
+// A learning synapse and the angle of its target from the direction.
+struct Aimed {
+    SinapsScript* synapse;
+    float angle;
+};
+// Working lists of one direction finding, kept only so their memory is reused (everything
+// runs on the main thread; a finding never starts inside another).
+struct Scratch {
+    std::vector<host::Object*> targets;
+    std::vector<host::ObjectId> reached;
+    std::vector<Aimed> aimed;
+};
+Scratch scratch;
 }  // namespace
 
 void NeironScript::Compass() {
@@ -83,49 +98,50 @@ void NeironScript::Compass() {
         // Connect to every neuron at the probe point not yet reached. The hits are taken as
         // objects first: making synapses may create components.
         std::vector<host::Collider*> hits = physics.overlapSphere(probe, kProbeRadius);
-        std::vector<host::Object*> targets;
-        targets.reserve(hits.size());
+        std::vector<host::Object*>& targets = scratch.targets;
+        targets.clear();
         for (host::Collider* c : hits)
             if (c->object().compareTag("Neiron")) targets.push_back(&c->object());
         const host::Object* synapseTemplate = prefabSinaps.get();
-        for (host::Object* t : targets) {
-            if (t->dead()) continue;
-            bool reached = false;
-            for (std::size_t i = 0; i < hitSinaps.size() && !reached; ++i)
-                if (host::Object* so = hitSinaps[i].get())
-                    if (const SinapsScript* s = so->getComponent<SinapsScript>())
-                        reached = s->NeironTarget.id() == t->id();
-            // Without a synapse template no synapse can be made.
-            if (!reached && synapseTemplate) addSynapse(world(), self, *synapseTemplate, t, 0);
+        if (!targets.empty() && synapseTemplate) {
+            // The targets already reached, in one pass over the synapses.
+            std::vector<host::ObjectId>& reached = scratch.reached;
+            reached.clear();
+            for (const host::Ref<host::Object>& r : hitSinaps)
+                if (host::Object* so = r.get())
+                    if (const SinapsScript* s = so->getComponent<SinapsScript>()) reached.push_back(s->NeironTarget.id());
+            for (host::Object* t : targets) {
+                if (t->dead() || std::find(reached.begin(), reached.end(), t->id()) != reached.end()) continue;
+                addSynapse(world(), self, *synapseTemplate, t, 0);
+                reached.push_back(t->id());
+            }
         }
     }
 
     // Focus floor: the best-aligned target always lies inside the focus. Synapses whose
     // target is gone have no angle and take no part.
+    std::vector<Aimed>& aimed = scratch.aimed;
+    aimed.clear();
     angleMin = 180;
-    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
-        host::Object* so = hitSinaps[i].get();
-        const SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
+    for (const host::Ref<host::Object>& r : hitSinaps) {
+        host::Object* so = r.get();
+        SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         const host::Object* t = s ? s->NeironTarget.get() : nullptr;
         if (!t) continue;
         float an = host::angle(t->position() - pos, VectorTrend);
         if (an < angleMin) angleMin = an;
+        if (s->TypeSinaps == 0) aimed.push_back({s, an});
     }
     if (FocusNeiron < angleMin) FocusNeiron = angleMin;
 
     // Learning: type-0 synapses inside the focus are strengthened, the others weakened.
     const float learn = MaxForceSinaps * Plasticity;
-    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
-        host::Object* so = hitSinaps[i].get();
-        SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
-        if (!s || s->TypeSinaps != 0) continue;
-        const host::Object* t = s->NeironTarget.get();
-        if (!t) continue;
-        float an = host::angle(t->position() - pos, VectorTrend);
-        if (an <= FocusNeiron) s->Force += learn;
-        else s->Force -= learn;
-        if (s->Force > MaxForceSinaps) s->Force = MaxForceSinaps;
-        if (s->Force < 0) s->Force = 0;
+    for (const Aimed& a0 : aimed) {
+        SinapsScript& s = *a0.synapse;
+        if (a0.angle <= FocusNeiron) s.Force += learn;
+        else s.Force -= learn;
+        if (s.Force > MaxForceSinaps) s.Force = MaxForceSinaps;
+        if (s.Force < 0) s.Force = 0;
     }
 
     ExcitationTransfer();

@@ -30,40 +30,48 @@ void SinapsScript::start() {
 }
 
 void SinapsScript::fixedUpdate() {
+    // Worked on copies and stored once at the end.
+    std::uint8_t start = BStart, end = BEnd, alpha = BA;
+    bool up = Up;
+    float width = BH;
     if (GoAction) {
-        BA = 255;
-        BH = 0.4f;
-        GoAction = false;
-        BStart = 0;
-    } else if (BStart == 111) {
+        alpha = 255;
+        width = 0.4f;
+        start = 0;
+    } else if (start == 111) {
         // The source end passes half way: the target end lights at half strength.
-        BEnd = 111;
-        Up = true;
-        BStart = 112;
-        BEnd = 110;
+        up = true;
+        start = 112;
+        end = 110;
         goto fade;
     }
-    if (BEnd == 0) Up = false;
-    if (BStart <= 221) ++BStart;
-    if (Up) {
-        --BEnd;
-    } else if (BEnd <= 221) {
-        ++BEnd;
+    if (end == 0) up = false;
+    if (start <= 221) ++start;
+    if (up) {
+        --end;
+    } else if (end <= 221) {
+        ++end;
     }
 fade:
-    if (BA >= 110) {
-        --BA;
+    if (alpha >= 110) {
+        --alpha;
     } else {
-        BH = 0.2f;
+        width = 0.2f;
     }
+    GoAction = false;
+    BStart = start;
+    BEnd = end;
+    Up = up;
+    BA = alpha;
+    BH = width;
     if (host::LineRenderer* l = line()) {
         // (221, 221, BStart, BA) and (221, 221, BEnd, BA) as 8-bit colours.
-        const float a = kChannel.v[BA];
-        l->startColor = {k221, k221, kChannel.v[BStart], a};
-        l->endColor = {k221, k221, kChannel.v[BEnd], a};
-        l->startWidth = BH;
-        l->endWidth = BH;
-        restDrawn_ = atRest();
+        const float a = kChannel.v[alpha];
+        l->startColor = {k221, k221, kChannel.v[start], a};
+        l->endColor = {k221, k221, kChannel.v[end], a};
+        l->startWidth = width;
+        l->endWidth = width;
+        restDrawn_ = start == 222 && end == 222 && !up && alpha == 109 && width == 0.2f;
     } else {
         restDrawn_ = false;
     }

@@ -405,7 +405,7 @@ struct Scene {
     // ---- the tutorial
 
     void buildTutorial(anatomy::TraningScript& script) {
-        Object& overlay = b.panel(canvas, "Training", {0, 0, 1280, 720}, {0.05f, 0.07f, 0.12f, 0.97f}).object();
+        Object& overlay = b.panel(canvas, "Training", {0, 0, 1280, 720}, {0.05f, 0.07f, 0.12f, 1}).object();
         struct Page {
             const char* title;
             const char* line;

@@ -52,7 +52,7 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     }
     x += 44;
     static const std::vector<std::string> names{"0.1x", "0.25x", "0.5x", "1x", "2x", "4x"};
-    float tw = std::min(6 * 40.0f, right - x - 4);
+    float tw = std::min(6 * 44.0f, right - x - 4);
     if (tw >= 120) {
         speed_ = std::clamp(gui.toolbar({x, y, tw, 20}, speed_, names), 0, static_cast<int>(kSpeeds.size()) - 1);
         x += tw + 6;

@@ -65,8 +65,14 @@ private:
         std::uint64_t key = kEmpty;
         Items items;
     };
+    // Keys pack x, y and z in 21 bits each (x lowest). The 2 × 2 × 2 cells of one brick share
+    // a run of eight slots, so the cells a small query visits sit on a few cache lines.
+    static constexpr std::uint64_t kBrickBits = 1ull | (1ull << 21) | (1ull << 42);
     std::size_t home(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        std::uint64_t brick = key & ~kBrickBits;
+        auto sub = static_cast<std::size_t>((key & 1) | ((key >> 20) & 2) | ((key >> 40) & 4));
+        auto h = static_cast<std::size_t>((brick * 0x9E3779B97F4A7C15ull) >> shift_);
+        return (h & ~std::size_t{7}) | sub;
     }
     void grow() {
         std::vector<Slot> old = std::move(slots_);

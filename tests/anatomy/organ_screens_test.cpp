@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 
 #include "anatomy/organ_screens.h"
@@ -108,36 +108,85 @@ TEST(OrganTexts, TitlesAreThoseOfEachScreenInIndexOrder) {
     EXPECT_NE(organEntries("HeartScript")[1], organEntries("CirculaoryScripts")[6]);
 }
 
+namespace {
+
+// The pieces of an entry: break, red "Title:", break, description, break (two for a blank
+// line), the red function heading, break, function paragraph, up to two trailing breaks.
+struct Entry {
+    std::string title, description, heading, function;
+    bool blankLine = false;
+};
+
+bool take(std::string_view& s, std::string_view prefix) {
+    if (s.substr(0, prefix.size()) != prefix) return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+// Text up to `end` that holds neither a tag nor a line break.
+bool until(std::string_view& s, std::string_view end, std::string& out) {
+    std::size_t at = s.find(end);
+    if (at == std::string_view::npos || at == 0) return false;
+    out = std::string(s.substr(0, at));
+    if (out.find_first_of("<\n") != std::string::npos) return false;
+    s.remove_prefix(at);
+    return true;
+}
+
+std::optional<Entry> parseEntry(std::string_view s) {
+    Entry e;
+    if (!take(s, "\n<color=red>") || !until(s, ":</color>\n", e.title) || !take(s, ":</color>\n")) return {};
+    if (!until(s, "\n", e.description) || !take(s, "\n")) return {};
+    e.blankLine = take(s, "\n");
+    if (!take(s, "<color=red>") || s.empty() || (s[0] != 'F' && s[0] != 'f')) return {};
+    e.heading = std::string(1, s[0]) + "unction:";
+    s.remove_prefix(1);
+    if (!take(s, "unction:</color>\n")) return {};
+    std::size_t end = s.find('\n');
+    e.function = std::string(s.substr(0, end));
+    if (e.function.empty() || e.function.find('<') != std::string::npos) return {};
+    s.remove_prefix(e.function.size());
+    if (s.size() > 2 || s.find_first_not_of('\n') != std::string_view::npos) return {};
+    return e;
+}
+
+}  // namespace
+
 TEST(OrganTexts, EveryEntryHasTheRedTitleTheFunctionHeadingAndTheLineBreaksInPlace) {
-    // break, red "Title:", break, description, break (two for Mandible and Sternum), the red
-    // function heading, break, function paragraph, up to two trailing breaks.
-    static const std::regex shape(
-        "\n<color=red>([^<\n]+):</color>\n([^<\n]+)\n(\n?)<color=red>([Ff])unction:</color>\n([^<\n]+)\n{0,2}");
     const std::set<std::pair<std::string, std::string>> blankLine{{"Skeleton", "Mandible"}, {"Skeleton", "Sternum"}};
     const std::set<std::pair<std::string, std::string>> lowerCase{
         {"CirculaoryScripts", "Pulmonary Artery"}, {"HeartScript", "Right Atrium"}, {"StomchScripts", "Appendix"}};
     int checked = 0;
     for (const auto& screen : organScreens()) {
-        for (const std::string& e : organEntries(screen)) {
-            std::smatch m;
-            ASSERT_TRUE(std::regex_match(e, m, shape)) << screen << ": " << e.substr(0, 60);
-            std::pair<std::string, std::string> key{screen, m[1].str()};
-            SCOPED_TRACE(screen + " " + key.second);
-            EXPECT_EQ(m[3].length() == 1, blankLine.count(key) == 1);
-            EXPECT_EQ(m[4].str() == "f", lowerCase.count(key) == 1);
-            EXPECT_GE(e.size(), 340u);
-            EXPECT_LE(e.size(), 810u);
-            // Exactly two colour tags, both red, and they close where they should.
+        for (const std::string& text : organEntries(screen)) {
+            auto e = parseEntry(text);
+            ASSERT_TRUE(e) << screen << ": " << text.substr(0, 60);
+            std::pair<std::string, std::string> key{screen, e->title};
+            SCOPED_TRACE(screen + " " + e->title);
+            EXPECT_EQ(e->blankLine, blankLine.count(key) == 1);
+            EXPECT_EQ(e->heading, lowerCase.count(key) ? "function:" : "Function:");
+            EXPECT_GE(text.size(), 340u);
+            EXPECT_LE(text.size(), 810u);
+            // Exactly two colour tags, and only the title and the heading show in red.
             std::size_t tags = 0;
-            for (std::size_t p = e.find("<color"); p != std::string::npos; p = e.find("<color", p + 1)) ++tags;
+            for (std::size_t p = text.find("<color"); p != std::string::npos; p = text.find("<color", p + 1)) ++tags;
             EXPECT_EQ(tags, 2u);
-            auto runs = host::ui::parseRichText(e, host::Color{1, 1, 1, 1});
             std::string red;
-            for (const auto& r : runs)
+            for (const auto& r : host::ui::parseRichText(text, host::Color{1, 1, 1, 1}))
                 if (r.color == host::Color{1, 0, 0, 1}) red += r.text + "|";
-            EXPECT_EQ(red, key.second + ":|" + m[4].str() + "unction:|");
+            EXPECT_EQ(red, e->title + ":|" + e->heading + "|");
             ++checked;
         }
     }
     EXPECT_EQ(checked, 89);
+}
+
+TEST(OrganTexts, TheFormatCheckRejectsMisplacedPieces) {
+    const std::string good = "\n<color=red>Bone:</color>\nA bone.\n<color=red>Function:</color>\nIt holds.\n";
+    EXPECT_TRUE(parseEntry(good));
+    for (std::string bad : {"<color=red>Bone:</color>\nA bone.\n<color=red>Function:</color>\nIt holds.",
+                            "\n<color=red>Bone:</color>\nA bone.\n\n\n<color=red>Function:</color>\nIt holds.",
+                            "\n<color=red>Bone:</color>\nA bone.\n<color=blue>Function:</color>\nIt holds.",
+                            "\n<color=red>Bone:</color>\nA bone.\n<color=red>Function:</color>\nIt holds.\n\n\n",
+                            "\n<color=red>Bone</color>\nA bone.\n<color=red>Function:</color>\nIt holds."})
+        EXPECT_FALSE(parseEntry(bad)) << bad;
 }

@@ -203,13 +203,14 @@ TEST(Selection, SelectingAnotherNeuronResetsTheFirstOnesSynapses) {
     f.synapse(a, shared);
     f.synapse(b, shared);
     f.click(a);
-    f.click(b);
+    // Press on b and look at a's synapse in that frame, before its own pulse step recolours it.
+    f.in.mouseMove(f.px(b.position()));
+    f.in.mouseButton(0, true);
+    f.frame();
+    EXPECT_EQ(f.ms.Selektor(), &b);
     EXPECT_EQ(only.tag(), "Neiron");
     EXPECT_EQ(shared.tag(), "SelectSinaps");
     EXPECT_FALSE(f.neuronOf(a).directionLine()->visible);
-    f.frame();
-    // The synapse's own step ran since, so check right after the reset through a fresh one.
-    f.ms.SelektNeironOff(&a);
     auto* line = sa.getComponent<host::LineRenderer>();
     EXPECT_EQ(line->startColor, c32(221, 221, 221, 109));
     EXPECT_EQ(line->endColor, c32(221, 221, 221, 109));

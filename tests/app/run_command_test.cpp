@@ -1,0 +1,188 @@
+// `neurogarden run`: exit statuses, the summary, stimuli and key presses, the firing record
+// and the save at the end.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/commands/commands.h"
+#include "host/platform/data_folder.h"
+
+namespace {
+
+std::string examplePath(const std::string& name) { return std::string(NG_TEST_DATA) + "/../../examples/" + name; }
+std::string fixturePath(const std::string& name) { return std::string(NG_TEST_DATA) + "/netfiles/" + name; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+    nlohmann::json summary() const { return nlohmann::json::parse(out); }
+};
+
+// Parses and runs the command in this process, capturing what it prints.
+RunResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"neurogarden", "run"});
+    CLI::App app;
+    std::function<int()> action;
+    app::addRunCommand(app, action);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    RunResult r;
+    std::stringstream out, err;
+    auto* oldOut = std::cout.rdbuf(out.rdbuf());
+    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+        r.status = action ? action() : -1;
+    } catch (const CLI::ParseError& e) {
+        r.status = app.exit(e, out, err);
+    }
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    host::setDataFolder("");
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+class RunCommand : public testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("ng-run-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+};
+
+const nlohmann::json* neuron(const nlohmann::json& s, int index) {
+    for (const auto& n : s["neurons"])
+        if (n["index"] == index) return &n;
+    return nullptr;
+}
+
+TEST_F(RunCommand, TheChainFiresInTurnFromItsLetterKey) {
+    RunResult r = run({examplePath("chain.xml"), "--seconds", "3", "--press", "A@0.1", "--record", at("fired.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json s = r.summary();
+    EXPECT_EQ(s["EndIndexNeiron"], 6);
+    ASSERT_EQ(s["neurons"].size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const auto& n = s["neurons"][static_cast<std::size_t>(i)];
+        EXPECT_EQ(n["index"], i + 1);  // load order
+        EXPECT_EQ(n["fired"], 1);
+        EXPECT_EQ(n["type"], 0);
+        EXPECT_EQ(n["area"], -2);
+    }
+    EXPECT_EQ(s["neurons"][0]["position"], nlohmann::json::array({-25, 0, 0}));
+    EXPECT_EQ(s["neurons"][0]["synapses"], nlohmann::json::parse(R"([{"target": 2, "type": 0, "force": 2}])"));
+    EXPECT_EQ(s["scripts"], 0);
+    EXPECT_EQ(s["globalArea"]["amount"], 0);
+
+    // One line per firing start, in turn along the chain.
+    std::istringstream csv(readFile(at("fired.csv")));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "time,step,index,type");
+    double last = -1;
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(std::getline(csv, line));
+        double t = std::stod(line.substr(0, line.find(',')));
+        EXPECT_GT(t, last);
+        last = t;
+        EXPECT_EQ(line.substr(line.rfind(',', line.size() - 3) + 1), std::to_string(i) + ",0") << line;
+    }
+    EXPECT_FALSE(std::getline(csv, line));
+}
+
+TEST_F(RunCommand, StimuliReachTheirNeuronsAtTheirTimes) {
+    RunResult r = run({examplePath("chain.xml"), "--seconds", "1", "--stimulate", "5@0.5", "--stimulate", "6@0",
+                 "--stimulate", "99@0.2", "--record", at("fired.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json s = r.summary();
+    EXPECT_EQ((*neuron(s, 4))["fired"], 0);
+    EXPECT_EQ((*neuron(s, 5))["fired"], 1);
+    EXPECT_EQ((*neuron(s, 6))["fired"], 2);  // at 0, then from neuron 5
+    EXPECT_NE(r.err.find("no neuron named Neiron99"), std::string::npos);
+    EXPECT_EQ(readFile(at("fired.csv")).substr(0, 32), "time,step,index,type\n0,0,6,0\n0.5");
+}
+
+TEST_F(RunCommand, TheLayerGrowsAndItsAreaCountsTheNewNeurons) {
+    RunResult r = run({examplePath("layer.xml"), "--seconds", "6", "--seed", "3", "--press", "A@0.1:3", "--press", "C@1:3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json s = r.summary();
+    ASSERT_EQ(s["areas"].size(), 1u);
+    EXPECT_EQ(s["areas"][0]["name"], "Layer");
+    EXPECT_EQ(s["areas"][0]["ball"], false);
+    const int grown = s["EndIndexNeiron"].get<int>() - 10;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(s["areas"][0]["amount"], 9 + grown);
+    EXPECT_EQ(s["neurons"].size(), static_cast<std::size_t>(10 + grown));
+    EXPECT_EQ(s["neurons"][10]["index"], 11);  // grown neurons follow in creation order
+    EXPECT_GT((*neuron(s, 10))["fired"].get<int>(), 0);  // the summator the layer feeds
+    // The same seed gives the same run.
+    RunResult again = run({examplePath("layer.xml"), "--seconds", "6", "--seed", "3", "--press", "A@0.1:3", "--press", "C@1:3"});
+    EXPECT_EQ(again.out, r.out);
+}
+
+TEST_F(RunCommand, SaveAtTheEndWritesTheSameDocumentAsTheFile) {
+    RunResult r = run({examplePath("chain.xml"), "--seconds", "0.5", "--save", at("saved.xml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(at("saved.xml")), readFile(examplePath("chain.xml")));
+    RunResult bad = run({examplePath("chain.xml"), "--seconds", "0", "--save", at("no/such/folder.xml")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("cannot write"), std::string::npos);
+    EXPECT_NO_THROW(bad.summary());
+}
+
+TEST_F(RunCommand, AMissingOrMalformedFileIsNotRun) {
+    for (const std::string& file : {at("absent.xml"), dir.string(), fixturePath("not_well_formed.xml")}) {
+        SCOPED_TRACE(file);
+        RunResult r = run({file, "--seconds", "1"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(RunCommand, ALoadThatStopsStillRunsWhatItMade) {
+    RunResult r = run({fixturePath("synapse_missing_force.xml"), "--seconds", "1", "--stimulate", "1@0"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("element \"S\" #2 (line 5): attribute \"force\" is missing"), std::string::npos) << r.err;
+    nlohmann::json s = r.summary();
+    ASSERT_EQ(s["neurons"].size(), 2u);
+    EXPECT_EQ(s["EndIndexNeiron"], 2);
+    EXPECT_EQ(s["neurons"][0]["fired"], 1);
+    EXPECT_EQ(s["neurons"][1]["fired"], 1);  // through the synapse made before the stop
+    EXPECT_EQ(s["neurons"][0]["synapses"].size(), 1u);
+}
+
+TEST_F(RunCommand, RejectsMalformedOptions) {
+    for (std::vector<std::string> args : {std::vector<std::string>{examplePath("chain.xml"), "--stimulate", "x@1"},
+                                          {examplePath("chain.xml"), "--press", "A"},
+                                          {examplePath("chain.xml"), "--press", "A@-1"},
+                                          {examplePath("chain.xml"), "--frame-dt", "0"},
+                                          {examplePath("chain.xml"), "--seconds", "-2"},
+                                          {}}) {
+        RunResult r = run(args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(r.out.empty() || r.out.find("\"neurons\"") == std::string::npos);
+    }
+}
+
+}  // namespace

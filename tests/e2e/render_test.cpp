@@ -1,0 +1,109 @@
+// The renderer, seen through screenshots of small scenes (tests/e2e/fixture) under Xvfb.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::Pixel;
+
+e2e::Image renderScene(const std::string& scene) {
+    std::string dir = e2e::freshDir("render-" + scene);
+    std::string shot = dir + "/shot.png";
+    auto r = e2e::runUnderXvfb({NG_RENDER_FIXTURE, scene, shot});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    e2e::Image img = e2e::loadPng(shot);
+    EXPECT_EQ(img.width, 320) << "no screenshot of " << scene << "\n" << r.output;
+    EXPECT_EQ(img.height, 240);
+    return img;
+}
+
+bool near(Pixel p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::string show(Pixel p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+#define SKIP_WITHOUT_XVFB() \
+    if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed"
+
+struct Probe {
+    const char* what;
+    int x, y;
+    int r, g, b;
+};
+
+void expectPixels(const e2e::Image& img, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+        Pixel got = img.at(p.x, p.y);
+        EXPECT_TRUE(near(got, p.r, p.g, p.b)) << p.what << " at (" << p.x << ", " << p.y << "): " << show(got);
+    }
+}
+
+TEST(Render, CamerasDrawInDepthOrderWithTheirClearModesAndCullingMasks) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("layers");
+    if (!img.ok()) return;
+    expectPixels(img, {
+                          {"the back camera's clear colour", 20, 20, 255, 0, 0},
+                          {"the back camera's quad (its layer)", 118, 120, 0, 255, 0},
+                          {"the main camera leaves layer 7 alone", 60, 120, 255, 0, 0},
+                          {"the back camera's sprite (its layer)", 160, 89, 255, 255, 0},
+                          {"the main camera's sprite over the background", 160, 120, 0, 0, 255},
+                          {"a layer no camera sees", 243, 120, 255, 0, 0},
+                      });
+}
+
+TEST(Render, TranslucentThingsBlendBackToFront) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("translucent");
+    if (!img.ok()) return;
+    // Far to near over white: blue, then the green quad, then red, each at half strength.
+    expectPixels(img, {
+                          {"blue, green, then red", 160, 120, 159, 96, 64},
+                          {"blue, then red (outside the quad)", 160, 98, 191, 64, 128},
+                          {"red alone (the near sprite is the larger)", 160, 91, 255, 128, 128},
+                          {"the background", 20, 20, 255, 255, 255},
+                      });
+}
+
+TEST(Render, LinesAreRibbonsWithEndColoursAndWorldWidths) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("lines");
+    if (!img.ok()) return;
+    Pixel start = img.at(80, 120), end = img.at(240, 120), mid = img.at(160, 120);
+    EXPECT_GT(start.r, 200) << show(start);
+    EXPECT_LT(start.g, 40) << show(start);
+    EXPECT_GT(end.g, 200) << show(end);
+    EXPECT_LT(end.r, 40) << show(end);
+    EXPECT_TRUE(near(mid, 128, 128, 0, 16)) << "colours mix along the line: " << show(mid);
+    // 0.5 units wide: about 10 pixels across.
+    auto lit = [](Pixel p) { return p.r + p.g > 100; };
+    int across = img.count(160, 100, 161, 140, lit);
+    EXPECT_GE(across, 9);
+    EXPECT_LE(across, 12);
+    EXPECT_EQ(img.count(0, 40, 320, 80, lit), 0) << "the hidden line draws nothing";
+}
+
+TEST(Render, OnlyActiveVisibleNonTemplateObjectsDraw) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("hidden");
+    if (!img.ok()) return;
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    EXPECT_GT(img.count(70, 115, 90, 125, white), 100) << "the ordinary sprite";
+    EXPECT_EQ(img.count(0, 0, 60, 240, white) + img.count(100, 0, 320, 240, white), 0)
+        << "inactive, template, invisible, disabled or under an inactive parent: nothing";
+}
+
+TEST(Render, TextsAreDrawnAtTheirProjectedPlace) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("text");
+    if (!img.ok()) return;
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    EXPECT_GT(img.count(100, 100, 220, 140, white), 100) << "HELLO around the centre";
+    EXPECT_EQ(img.count(0, 0, 320, 95, white), 0) << "the inactive text draws nothing";
+}
+
+}  // namespace

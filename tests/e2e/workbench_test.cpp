@@ -1,0 +1,171 @@
+// The workbench as a person meets it: `neurogarden` started under Xvfb with a data folder of
+// its own, input replayed through SDL, screenshots and the state it writes at exit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+using e2e::Pixel;
+
+constexpr int W = 1280, H = 720;
+
+struct AppRun {
+    std::string dir;
+    e2e::RunResult result;
+    e2e::Image shot;
+    nlohmann::json state;
+};
+
+// Runs the workbench for `frames` frames of 0.02 s with the replayed `input`.
+AppRun workbench(const std::string& name, int frames, const std::string& input = "",
+              std::vector<std::string> extra = {}) {
+    AppRun r;
+    r.dir = e2e::freshDir(name);
+    std::vector<std::string> cmd{NG_APP,     "--data-dir",   r.dir + "/data",        "--size",
+                                 "1280x720", "--frames",     std::to_string(frames), "--frame-dt",
+                                 "0.02",     "--screenshot", r.dir + "/shot.png",    "--dump-state",
+                                 r.dir + "/state.json"};
+    if (!input.empty()) {
+        e2e::writeFile(r.dir + "/input.txt", input);
+        cmd.insert(cmd.end(), {"--input", r.dir + "/input.txt"});
+    }
+    cmd.insert(cmd.end(), extra.begin(), extra.end());
+    r.result = e2e::runUnderXvfb(cmd);
+    EXPECT_EQ(r.result.exitCode, 0) << r.result.output;
+    r.shot = e2e::loadPng(r.dir + "/shot.png");
+    EXPECT_EQ(r.shot.width, W) << r.result.output;
+    EXPECT_EQ(r.shot.height, H);
+    try {
+        r.state = nlohmann::json::parse(e2e::readFile(r.dir + "/state.json"));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "no state written: " << e.what() << "\n" << r.result.output;
+    }
+    return r;
+}
+
+std::string show(Pixel p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+int neuronsOfType(const nlohmann::json& state, int type) {
+    int n = 0;
+    if (state.contains("neurons"))
+        for (auto& neuron : state["neurons"])
+            if (neuron.value("type", -1) == type) ++n;
+    return n;
+}
+
+// A press and release of the left button at (x, y), starting at `frame`.
+std::string click(int frame, int x, int y) {
+    return std::to_string(frame) + " mouse-move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(frame + 1) + " mouse-down left\n" + std::to_string(frame + 3) + " mouse-up left\n";
+}
+
+std::string tap(int frame, const std::string& key) {
+    return std::to_string(frame) + " key-down " + key + "\n" + std::to_string(frame + 1) + " key-up " + key + "\n";
+}
+
+#define SKIP_WITHOUT_XVFB() \
+    if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed"
+
+TEST(Workbench, OpensOnTheGradientWithTheFileBarAndTheStatusBar) {
+    SKIP_WITHOUT_XVFB();
+    AppRun r = workbench("opens", 20);
+    if (!r.shot.ok()) return;
+    const e2e::Image& img = r.shot;
+
+    // Blue at the top to white at the bottom, down a column where nothing else is drawn.
+    Pixel top = img.at(20, 30), bottom = img.at(20, 700);
+    EXPECT_GT(top.b, 230) << show(top);
+    EXPECT_LT(top.r, 40) << show(top);
+    EXPECT_GT(bottom.r, 225) << show(bottom);
+    EXPECT_GT(bottom.b, 235) << show(bottom);
+    int last = -1;
+    for (int y = 60; y < 720; y += 60) {
+        Pixel p = img.at(20, y);
+        EXPECT_GT(p.r, last) << "red rises toward the bottom, at y " << y;
+        EXPECT_NEAR(p.r, p.g, 3) << "the gradient is grey over blue at y " << y;
+        last = p.r;
+    }
+
+    // The file bar: "New", "Open", "Save" and the text field, at the top right.
+    struct Control {
+        const char* what;
+        int x, width;
+    };
+    for (Control c : {Control{"New", W - 452, 50}, Control{"Open", W - 401, 50}, Control{"Save", W - 350, 50},
+                      Control{"the file name", W - 300, 300}}) {
+        Pixel edge = img.at(c.x + 3, 10);
+        EXPECT_LT(edge.b, 150) << c.what << " is drawn at x " << c.x << ": " << show(edge);
+        auto light = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+        EXPECT_GT(img.count(c.x, 2, c.x + c.width, 18, light), 10) << c.what << " shows its text";
+    }
+    EXPECT_GT(img.at(W - 456, 10).b, 230) << "nothing left of New";
+    EXPECT_GT(img.at(W - 40, 30).b, 200) << "nothing below the bar";
+
+    // The status bar in the bottom band, between x 210 and W - 180.
+    EXPECT_LT(img.at(260, H - 4).r, 120) << "the status bar: " << show(img.at(260, H - 4));
+    EXPECT_GT(img.at(205, H - 4).r, 220) << "left of the status bar: " << show(img.at(205, H - 4));
+    EXPECT_GT(img.at(W - 175, H - 4).r, 220) << "right of the status bar";
+}
+
+TEST(Workbench, ReturnPlacesALayerOfNeuronsInTheirTypeColours) {
+    SKIP_WITHOUT_XVFB();
+    // The first start opens the chain example: six summators and no associative neuron.
+    AppRun before = workbench("layer-before", 30);
+    AppRun after = workbench("layer-after", 30, tap(5, "Return"));
+    if (!before.shot.ok() || !after.shot.ok()) return;
+    EXPECT_EQ(neuronsOfType(before.state, 2), 0);
+    EXPECT_GE(neuronsOfType(after.state, 2), 40) << "the associative grid";
+    EXPECT_EQ(neuronsOfType(after.state, 0), neuronsOfType(before.state, 0) + 9) << "the summator grid";
+
+    // Cyan associative neurons show in the room around the origin; the gradient and the
+    // summators have red equal to green, so cyan stands out by green over red.
+    auto cyan = [](Pixel p) { return p.g - p.r > 150 && p.b > 200; };
+    int room[4] = {440, 200, 840, 520};
+    EXPECT_EQ(before.shot.count(room[0], room[1], room[2], room[3], cyan), 0);
+    EXPECT_GT(after.shot.count(room[0], room[1], room[2], room[3], cyan), 200);
+}
+
+TEST(Workbench, ALetterKeyLightsTheSynapsesOfTheChain) {
+    SKIP_WITHOUT_XVFB();
+    // The chain's fresh synapses have come to rest after 444 physics steps. "A" is bound to
+    // its first neuron; its transfer after 0.25 s lights the first synapse, and so on.
+    AppRun rest = workbench("letter-rest", 540);
+    AppRun lit = workbench("letter-lit", 540, "500 key-down A\n503 key-up A\n");
+    if (!rest.shot.ok() || !lit.shot.ok()) return;
+    auto yellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 110; };
+    // The chain runs along y 360 from x 484 to 796.
+    int atRest = rest.shot.count(480, 350, 800, 370, yellow);
+    int lighted = lit.shot.count(480, 350, 800, 370, yellow);
+    EXPECT_GT(lighted, atRest + 100) << "yellow pixels at rest " << atRest << ", after the key " << lighted;
+}
+
+TEST(Workbench, TypingANameAndSaveWritesTheNetUnderIt) {
+    SKIP_WITHOUT_XVFB();
+    // Click at the right end of the file name, erase "chain.xml", type a new name, press Save.
+    std::string input = click(3, W - 10, 10);
+    for (int i = 0; i < 9; ++i) input += tap(10 + 2 * i, "Backspace");
+    input += "32 text e2e.xml\n";
+    input += click(36, W - 325, 10);
+    AppRun r = workbench("save", 50, input);
+    EXPECT_TRUE(e2e::fileExists(r.dir + "/data/Data/e2e.xml")) << r.result.output;
+    std::string settings = e2e::readFile(r.dir + "/data/settings.json");
+    EXPECT_NE(settings.find("e2e.xml"), std::string::npos) << settings;
+    // Backspace went to the text field, not to the scene: the net was not touched.
+    EXPECT_EQ(r.state.value("neurons", nlohmann::json::array()).size(), 6u);
+}
+
+TEST(Workbench, ABadInputLineStopsTheRunWithItsLineNumber) {
+    SKIP_WITHOUT_XVFB();
+    std::string dir = e2e::freshDir("bad-input");
+    e2e::writeFile(dir + "/input.txt", "0 mouse-move 10 10\n3 fly away\n");
+    auto r = e2e::runUnderXvfb({NG_APP, "--data-dir", dir + "/data", "--frames", "5", "--input", dir + "/input.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("line 2: unknown event \"fly\""), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Loading: round trips, what each field and reference becomes, and the loads that stop.
+#include <cmath>
+
+#include "host/platform/log.h"
+#include "net_fixture.h"
+
+namespace {
+
+using netfiles::LoadResult;
+using nftest::SampleNet;
+using nftest::Workspace;
+using Status = LoadResult::Status;
+using nftest::CommaLocale;
+
+LoadResult loadFixture(Workspace& ws, const std::string& name) {
+    return netfiles::loadNetFile(ws.w, ws.f, nftest::dataPath(name));
+}
+
+sim::NeironScript& nr(host::Object* o) { return *o->getComponent<sim::NeironScript>(); }
+sim::SinapsScript& sr(const host::Ref<host::Object>& o) { return *o->getComponent<sim::SinapsScript>(); }
+sim::AreaScript& ar(host::Object* o) { return *o->getComponent<sim::AreaScript>(); }
+
+TEST(NetLoad, SaveLoadSaveGivesTheSameDocument) {
+    Workspace first;
+    SampleNet net(first);
+    const std::string saved = first.save();
+
+    Workspace second;
+    LoadResult r = second.load(saved);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(second.save(), saved);
+
+    // The structure came back: areas in the area list and scaled, memberships counted,
+    // synapses as children, scripts and bindings resolved.
+    ASSERT_EQ(second.ma().hitArea.size(), 2u);
+    host::Object* box = second.ma().hitArea[0].get();
+    host::Object* ball = second.ma().hitArea[1].get();
+    EXPECT_EQ(box->name(), "Area(Box <1>)");
+    EXPECT_EQ(box->localScale(), (host::Vec3{4, 5, 6}));
+    EXPECT_EQ(ball->localScale(), (host::Vec3{5, 5, 5}));
+    EXPECT_TRUE(ar(ball).BallBool);
+    EXPECT_EQ(ar(box).amount, 1);
+    EXPECT_EQ(second.global().amount, 1);
+    EXPECT_EQ(second.ms().EndIndexNeiron, 4);
+    ASSERT_EQ(second.f.NewGameOjectList.size(), 4u);
+    host::Object* n1 = second.w.find("Neiron1");
+    ASSERT_NE(n1, nullptr);
+    ASSERT_EQ(nr(n1).hitSinaps.size(), 2u);
+    EXPECT_EQ(nr(n1).hitSinaps[0]->parent(), n1);
+    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).NeironTarget.get(), second.w.find("Neiron3"));
+    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).TypeSinaps, 1);
+    EXPECT_EQ(nr(n1).Area.get(), box);
+    EXPECT_EQ(nr(n1).thresholdDown, -5);  // a summator does not keep it
+    const editor::ScriptNet& s = second.scripting().ListScript.front();
+    EXPECT_EQ(s.ANeiron.get(), n1);
+    EXPECT_EQ(s.ActArea.get(), ball);
+    EXPECT_EQ(s.AArea.get(), second.ma().GlobalArea.get());
+    EXPECT_EQ(second.holder("BlokEnter").child(3)->getComponent<sim::OutScript>()->NeironTarget.get(),
+              second.w.find("Neiron4"));
+    EXPECT_EQ(second.f.EntryOject.get(), &second.holder("Eye"));
+    EXPECT_EQ(second.f.OutputOject.get(), &second.holder("BlokExit"));
+}
+
+TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {
+    Workspace first;
+    SampleNet net(first);
+    Workspace::n(*net.n2).thresholdTop = 1.25f;
+    const std::string saved = first.save();
+    EXPECT_NE(saved.find("thresholdTop=\"1.25\""), std::string::npos);
+    EXPECT_NE(saved.find("y=\"0.1234568\""), std::string::npos);
+    EXPECT_EQ(saved.find(','), std::string::npos);
+    Workspace second;
+    ASSERT_TRUE(second.load(saved).ok());
+    EXPECT_EQ(second.save(), saved);
+    EXPECT_EQ(nr(second.w.find("Neiron2")).thresholdTop, 1.25f);
+}
+
+TEST(NetLoad, TheGlobalAreaAloneMakesNoObject) {
+    Workspace ws;
+    ws.ms().EndIndexNeiron = 12;
+    const std::size_t objects = ws.w.objectCount();
+    LoadResult r = loadFixture(ws, "only_global.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ws.w.objectCount(), objects);
+    EXPECT_EQ(ws.global().Spike1[5], 5);
+    EXPECT_EQ(ws.global().Spike2[15], -15);
+    EXPECT_EQ(ws.ms().EndIndexNeiron, 0);
+}
+
+TEST(NetLoad, EdgeCasesOfReferencesAndFields) {
+    Workspace ws;
+    LoadResult r = loadFixture(ws, "edge_cases.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(ws.f.NewGameOjectList.size(), 4u);
+    host::Object* n7 = ws.f.NewGameOjectList[0].get();
+    host::Object* n9a = ws.f.NewGameOjectList[1].get();
+    host::Object* n9b = ws.f.NewGameOjectList[2].get();
+    host::Object* n3 = ws.f.NewGameOjectList[3].get();
+    host::Object* ball = ws.f.NewLidtArea[0].get();
+
+    EXPECT_EQ(nr(n7).TypeIndexNeiron(), 0);      // type 7 keeps the template's type
+    EXPECT_EQ(nr(n7).MaxFocus, 33);               // read whatever the type
+    EXPECT_EQ(nr(n7).thresholdDown, -1);
+    EXPECT_EQ(nr(n7).Area.get(), ws.ma().GlobalArea.get());
+    EXPECT_EQ(ws.global().amount, 1);
+    EXPECT_EQ(nr(n9a).MaxAdder, 0.123456789f);
+    EXPECT_NE(ws.save().find("MaxAdder=\"0.1234568\""), std::string::npos);  // 7 digits kept
+    EXPECT_FALSE(nr(n9a).Area);                   // -2: none
+    EXPECT_FALSE(nr(n9b).Area);                   // other negatives: none
+    EXPECT_EQ(nr(n3).Area.get(), ball);
+    EXPECT_EQ(ar(ball).amount, 1);
+    EXPECT_EQ(ball->localScale(), (host::Vec3{3, 3, 3}));
+    EXPECT_EQ(n9a->name(), "Neiron9");
+    EXPECT_EQ(n9b->name(), "Neiron9");
+    EXPECT_EQ(ws.ms().EndIndexNeiron, 9);
+
+    // Repeated index 9: the first neuron is the target and the source of both elements' synapses.
+    ASSERT_EQ(nr(n7).hitSinaps.size(), 2u);
+    EXPECT_EQ(sr(nr(n7).hitSinaps[0]).NeironTarget.get(), n9a);
+    EXPECT_FALSE(sr(nr(n7).hitSinaps[1]).NeironTarget);  // 42 matches no neuron
+    EXPECT_EQ(nr(n7).hitSinaps[1]->parent(), n7);
+    ASSERT_EQ(nr(n9a).hitSinaps.size(), 1u);
+    EXPECT_EQ(sr(nr(n9a).hitSinaps[0]).NeironTarget.get(), n7);
+    EXPECT_TRUE(nr(n9b).hitSinaps.empty());
+
+    // "07" is looked up as the name "Neiron07".
+    const editor::ScriptNet& s = ws.scripting().ListScript.front();
+    EXPECT_FALSE(s.ANeiron);
+    ASSERT_TRUE(s.ActNeiron);
+    EXPECT_EQ(s.ActNeiron->name(), "Neiron9");
+    EXPECT_EQ(s.ActArea.get(), ball);
+    EXPECT_EQ(s.IndexANeiron, "1");  // panel texts keep their start values
+
+    // Target 5 matches no neuron: skipped although its Index is beyond the letters.
+    auto letter = [&](int i) { return ws.holder("BlokEnter").child(static_cast<std::size_t>(i))->getComponent<sim::OutScript>(); };
+    EXPECT_EQ(letter(2)->NeironTarget.get(), n9a);
+    EXPECT_EQ(ws.holder("Eye").child(2)->getComponent<sim::LineNumEye>()->NeironTarget.get(), n7);
+    EXPECT_EQ(ws.holder("Eye").child(0)->getComponent<sim::LineNumEye>()->NeironTarget.get(), n9a);
+    EXPECT_EQ(ws.holder("BlokExit").child(1)->getComponent<sim::LineNum>()->NeironTarget.get(), n3);
+    EXPECT_EQ(r.bindings, 4);
+}
+
+TEST(NetLoad, BindingsAreNotReadWhenNoNeuronWasLoaded) {
+    Workspace ws;
+    LoadResult r = loadFixture(ws, "no_neurons_bindings.xml");
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.bindings, 0);
+}
+
+TEST(NetLoad, LoadingTwiceDoublesTheNet) {
+    Workspace first;
+    SampleNet net(first);
+    const std::string saved = first.save();
+    Workspace ws;
+    ASSERT_TRUE(ws.load(saved).ok());
+    ASSERT_TRUE(ws.load(saved).ok());
+    EXPECT_EQ(ws.neurons().size(), 8u);
+    EXPECT_EQ(ws.ma().hitArea.size(), 4u);
+    EXPECT_EQ(ws.scripting().ListScript.size(), 4u);
+    // The second pass numbers its areas from 0 again and links within itself.
+    ASSERT_EQ(ws.f.NewLidtArea.size(), 2u);
+    EXPECT_EQ(ws.f.NewLidtArea[0].get(), ws.ma().hitArea[2].get());
+    host::Object* n1b = ws.f.NewGameOjectList[0].get();
+    EXPECT_EQ(nr(n1b).Area.get(), ws.ma().hitArea[2].get());
+    EXPECT_EQ(sr(nr(n1b).hitSinaps[0]).NeironTarget.get(), ws.f.NewGameOjectList[1].get());
+}
+
+TEST(NetLoad, ReadsDecimalCommas) {
+    Workspace ws;
+    LoadResult r = loadFixture(ws, "comma_reals.xml");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(ws.global().Spike1[1], 0.5f);
+    host::Object* area = ws.f.NewLidtArea[0].get();
+    EXPECT_EQ(area->position().x, 1.5f);
+    EXPECT_EQ(ar(area).S, 2.25f);
+    host::Object* n = ws.f.NewGameOjectList[0].get();
+    EXPECT_EQ(n->position(), (host::Vec3{0.25f, -1.5f, 0}));
+    EXPECT_EQ(nr(n).Plasticity, 0.75f);
+    EXPECT_EQ(sr(nr(n).hitSinaps[0]).Force, -0.5f);
+}
+
+// What a stopped load leaves: objects made so far, by kind.
+struct Left {
+    std::size_t areaObjects, listedAreas, neuronObjects, listedNeurons, synapses, scripts, bindings;
+    int endIndex;  // EndIndexNeiron afterwards (99 when the load never set it)
+};
+
+TEST(NetLoad, ALoadStopsWhereTheDocumentGoesWrong) {
+    struct Case {
+        const char* file;
+        const char* log;
+        Left left;
+    } cases[] = {
+        {"no_root.xml", "no root element \"NetSave\"", {0, 0, 0, 0, 0, 0, 0, 99}},
+        {"no_area_global.xml", "no element \"AreaGlobal\"", {0, 0, 0, 0, 0, 0, 0, 99}},
+        {"global_bad_value.xml", "attribute \"P3\" = \"x3\" is not a real number", {0, 0, 0, 0, 0, 0, 0, 99}},
+        {"area_missing_radius.xml", "element \"Area\" #2 (line 6): attribute \"R\" is missing", {2, 1, 0, 0, 0, 0, 0, 99}},
+        {"area_no_spaik.xml", "no child element \"Spaik\"", {1, 0, 0, 0, 0, 0, 0, 99}},
+        {"neuron_area_beyond.xml", "element \"N\" #2 (line 15): attribute \"IndexArea\" = \"3\" names no area (3 areas read before it)",
+         {3, 3, 2, 1, 0, 0, 0, 99}},
+        {"neuron_bad_index.xml", "attribute \"index\" = \"1.5\" is not a 32-bit integer", {0, 0, 2, 1, 0, 0, 0, 99}},
+        {"synapse_missing_force.xml", "element \"S\" #2 (line 5): attribute \"force\" is missing", {0, 0, 2, 2, 1, 0, 0, 2}},
+        {"script_bad_boolean.xml", "attribute \"controller\" = \"yes\" is not True or False", {0, 0, 2, 2, 1, 1, 0, 2}},
+        {"script_area_beyond.xml", "attribute \"AArea\" = \"0\" names no area", {0, 0, 2, 2, 1, 0, 0, 2}},
+        {"binding_index_beyond.xml", "attribute \"Index\" = \"30\" is beyond the 4 children of \"BlokEnter\"",
+         {0, 0, 2, 2, 1, 0, 1, 2}},
+        {"binding_missing_target.xml", "element \"Element\" #2 (line 11): attribute \"target\" is missing",
+         {0, 0, 2, 2, 1, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Workspace ws;
+        ws.ms().EndIndexNeiron = 99;
+        host::log::clearCapture();
+        LoadResult r = loadFixture(ws, c.file);
+        EXPECT_EQ(r.status, Status::Stopped);
+        EXPECT_TRUE(host::log::capturedContains(c.log)) << r.error;
+        EXPECT_EQ(host::log::captured().size(), 1u);
+        EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
+        EXPECT_EQ(ws.w.findAllWithTag("Area").size(), c.left.areaObjects);
+        EXPECT_EQ(ws.ma().hitArea.size(), c.left.listedAreas);
+        EXPECT_EQ(ws.f.NewLidtArea.size(), c.left.listedAreas);
+        EXPECT_EQ(ws.neurons().size(), c.left.neuronObjects);
+        EXPECT_EQ(ws.f.NewGameOjectList.size(), c.left.listedNeurons);
+        std::size_t synapses = 0;
+        for (host::Object* n : ws.neurons()) synapses += nr(n).hitSinaps.size();
+        EXPECT_EQ(synapses, c.left.synapses);
+        EXPECT_EQ(ws.scripting().ListScript.size(), c.left.scripts);
+        EXPECT_EQ(r.bindings, static_cast<int>(c.left.bindings));
+        EXPECT_EQ(ws.ms().EndIndexNeiron, c.left.endIndex);
+    }
+}
+
+TEST(NetLoad, ADocumentThatIsNotWellFormedMakesNothing) {
+    const std::string texts[] = {"", "   ", "<NetSave>", "<NetSave/><NetSave/>", "<a><b></a></b>",
+                                 nftest::readFile(nftest::dataPath("not_well_formed.xml"))};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        Workspace ws;
+        const std::size_t objects = ws.w.objectCount();
+        host::log::clearCapture();
+        LoadResult r = ws.load(t);
+        EXPECT_EQ(r.status, Status::NotWellFormed);
+        EXPECT_TRUE(host::log::capturedContains("not a well-formed XML document"));
+        EXPECT_EQ(ws.w.objectCount(), objects);
+    }
+}
+
+TEST(NetLoad, WhatTheWorkspaceMustHold) {
+    const std::string doc = nftest::readFile(nftest::dataPath("binding_index_beyond.xml"));
+    struct Case {
+        const char* name;
+        void (*spoil)(Workspace&);
+        const char* log;
+        std::size_t neurons;
+    } cases[] = {
+        {"no editor object", [](Workspace& w) { w.w.destroy(w.manager()); }, "no object named \"Manager\"", 0},
+        {"no letters holder", [](Workspace& w) { w.w.destroy(w.holder("BlokEnter")); },
+         "under \"Entry\": no object named \"BlokEnter\"", 2},
+        {"a letter without OutScript",
+         [](Workspace& w) { w.holder("BlokEnter").child(0)->destroyComponent(*w.holder("BlokEnter").child(0)->getComponent<sim::OutScript>()); },
+         "child 0 of \"BlokEnter\" has no OutScript", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        c.spoil(ws);
+        host::log::clearCapture();
+        LoadResult r = ws.load(doc);
+        EXPECT_EQ(r.status, Status::Stopped);
+        EXPECT_TRUE(host::log::capturedContains(c.log)) << r.error;
+        EXPECT_EQ(ws.neurons().size(), c.neurons);
+    }
+}
+
+TEST(NetLoad, NoFileChangesNothing) {
+    Workspace ws;
+    ws.f.MaxIndex = 5;
+    LoadResult r = netfiles::loadNetFile(ws.w, ws.f, nftest::dataPath("absent.xml"));
+    EXPECT_EQ(r.status, Status::NoFile);
+    EXPECT_EQ(ws.f.MaxIndex, 5);
+    r = netfiles::loadNetFile(ws.w, ws.f, nftest::dataPath(""));
+    EXPECT_EQ(r.status, Status::NoFile);
+}
+
+}  // namespace

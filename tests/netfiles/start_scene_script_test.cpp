@@ -1,0 +1,183 @@
+// The start object: what it keeps and requests at creation, the load at start whatever the
+// order of the scene change, and the file bar.
+#include "netfiles/start_scene_script.h"
+
+#include <filesystem>
+
+#include "host/gui/gui_recorder.h"
+#include "host/render/render.h"
+#include "netfiles/examples.h"
+#include "net_fixture.h"
+
+namespace {
+
+using netfiles::StartSceneScript;
+using nftest::TempDataFolder;
+
+// A start scene (the start object, a target cursor, a gradient pair) and the small workspace.
+class StartObject : public testing::Test {
+protected:
+    TempDataFolder folder;
+    host::World w;
+    host::GuiRecorder gui{1000, 600};
+    std::string startName = "";
+
+    void SetUp() override {
+        w.setGui(&gui);
+        w.registerScene(0, [this](host::World& world) {
+            world.createObject("Target");
+            world.createObject("Gradient Cam");
+            world.createObject("Gradient Plane");
+            host::Object& cam = world.createObject("Main Camera");
+            cam.addComponent<host::Camera>().mainCamera = true;
+            cam.addComponent<StartSceneScript>().PathFile = startName;
+        });
+        w.registerScene(1, nftest::buildSmallWorkspace);
+    }
+    StartSceneScript& start() const { return *w.findComponent<StartSceneScript>(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) w.advance(0.02);
+    }
+    // A saved net of two neurons in the data folder.
+    void writeNet(const std::string& name) {
+        nftest::Workspace ws;
+        host::Object& a = ws.neuron(1, {0, 0, 0});
+        host::Object& b = ws.neuron(2, {1, 0, 0});
+        ws.synapse(a, &b, 1);
+        folder.makeData();
+        nftest::writeFile(folder.data(name), ws.save());
+    }
+    std::size_t neurons() const { return w.findAllWithTag("Neiron").size(); }
+};
+
+TEST_F(StartObject, AtCreationKeepsItsCompanionsMakesTheDataFolderAndRequestsTheWorkspace) {
+    w.loadScene(0);
+    frames(1);
+    EXPECT_EQ(w.pendingScene(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/Data"));
+    // A first start (no stored "Path") installs the example nets.
+    for (const netfiles::ExampleNet& e : netfiles::exampleNets())
+        EXPECT_EQ(nftest::readFile(folder.data(std::string(e.name))), e.text) << e.name;
+    frames(1);
+    EXPECT_EQ(w.currentScene(), 1);
+    for (const char* name : {"Main Camera", "Target", "Gradient Cam", "Gradient Plane", "Manager"})
+        EXPECT_NE(w.find(name), nullptr) << name;
+    EXPECT_EQ(neurons(), 0u);
+    EXPECT_FALSE(host::settings().hasKey("Path"));  // an empty name finds no file
+}
+
+TEST_F(StartObject, ExamplesDoNotReplaceFilesOrComeBackAfterTheFirstStart) {
+    if (netfiles::exampleNets().empty()) GTEST_SKIP() << "no example nets built in";
+    folder.makeData();
+    const std::string first(netfiles::exampleNets().front().name);
+    nftest::writeFile(folder.data(first), "mine");
+    w.loadScene(0);
+    frames(2);
+    EXPECT_EQ(nftest::readFile(folder.data(first)), "mine");
+
+    TempDataFolder later;
+    host::settings().setString("Path", "x.xml");
+    host::World w2;
+    w2.createObject("Main Camera").addComponent<StartSceneScript>();
+    EXPECT_FALSE(std::filesystem::exists(later.data(first)));
+}
+
+TEST_F(StartObject, TheLastNetIsRebuiltInTheWorkspaceAtStart) {
+    writeNet("last.xml");
+    host::settings().setString("Path", "last.xml");
+    w.loadScene(0);
+    frames(3);
+    EXPECT_EQ(start().PathFile, "last.xml");
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_TRUE(start().lastLoad.ok()) << start().lastLoad.error;
+    ASSERT_NE(w.find("Neiron1"), nullptr);
+    EXPECT_EQ(start().EntryOject.get(), w.find("Eye"));
+}
+
+TEST_F(StartObject, TheStartLoadAlsoWorksWhenTheWorkspaceIsAlreadyThere) {
+    writeNet("here.xml");
+    host::settings().setString("Path", "here.xml");
+    nftest::buildSmallWorkspace(w);
+    // Made outside a scene change: creation requests the workspace again, start runs first.
+    host::Object& cam = w.createObject("Main Camera");
+    cam.addComponent<StartSceneScript>();
+    frames(2);
+    EXPECT_EQ(w.currentScene(), 1);
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_NE(w.find("Neiron2"), nullptr);
+}
+
+TEST_F(StartObject, TheFileBarDrawsFourControlsAtTheTopRight) {
+    w.loadScene(0);
+    frames(2);
+    using K = host::GuiRecorder::Kind;
+    const auto& all = gui.controls();
+    auto at = [&](K kind, host::Rect r) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].kind == kind && all[i].rect == r) return static_cast<int>(i);
+        return -1;
+    };
+    const int bar = at(K::Button, {548, 0, 50, 20});
+    ASSERT_GE(bar, 0);
+    EXPECT_EQ(all[static_cast<std::size_t>(bar)].text, "New");
+    EXPECT_EQ(at(K::TextField, {700, 0, 300, 20}), bar + 1);
+    EXPECT_EQ(at(K::Button, {650, 0, 50, 20}), bar + 2);
+    EXPECT_EQ(all[static_cast<std::size_t>(bar + 2)].text, "Save");
+    EXPECT_EQ(at(K::Button, {599, 0, 50, 20}), bar + 3);
+    EXPECT_EQ(all[static_cast<std::size_t>(bar + 3)].text, "Open");
+}
+
+TEST_F(StartObject, SaveWritesTheNetUnderTheTypedNameAndRemembersIt) {
+    w.loadScene(0);
+    frames(2);
+    w.instantiate(*w.find("Manager")->getComponent<editor::ManagerScript>()->prefabNeiron, {1, 2, 3},
+                  host::Quat::identity());
+    gui.typeAt({700, 0, 300, 20}, "mine.xml");
+    frames(1);
+    EXPECT_EQ(start().PathFile, "mine.xml");
+    gui.press("Save");
+    frames(1);
+    ASSERT_TRUE(start().lastSave.ok) << start().lastSave.error;
+    EXPECT_EQ(host::settings().getString("Path"), "mine.xml");
+    EXPECT_NE(nftest::readFile(folder.data("mine.xml")).find("<N index=\"0\" x=\"1\" y=\"2\" z=\"3\""),
+              std::string::npos);
+}
+
+TEST_F(StartObject, NewDiscardsTheNetAndOpenReloadsTheFileAfterTheSceneChange) {
+    writeNet("net.xml");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(neurons(), 2u);
+
+    gui.press("New");
+    frames(2);
+    EXPECT_EQ(neurons(), 0u);
+    EXPECT_EQ(start().PathFile, "net.xml");
+
+    gui.press("Open");
+    frames(1);  // the pass that sees the press requests the scene
+    frames(1);  // the scene changes
+    EXPECT_EQ(neurons(), 0u);
+    frames(10);  // 0.2 s later the routine loads into the fresh workspace
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_EQ(start().runningRoutines("StartLoad"), 0);
+}
+
+TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
+    writeNet("net.xml");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    for (const char* name : {"absent.xml", ""}) {
+        SCOPED_TRACE(name);
+        gui.typeAt({700, 0, 300, 20}, name);
+        frames(1);
+        gui.press("Open");
+        frames(15);
+        EXPECT_EQ(neurons(), 2u);
+        EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    }
+}
+
+}  // namespace
