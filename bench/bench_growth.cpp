@@ -2,9 +2,15 @@
 // growth on starts it; each stimulated neuron runs its direction finding (the step its firing
 // routine takes after the response time), turned each time to a new direction as the pull of
 // its neighbours would turn it, and grows a neuron ahead whenever the probe point is free.
+//
 // Reports the time per direction finding (growth, connection, learning and transfer included)
-// and per sphere query near 1,000 and near 100,000 neurons, and their ratios: the spatial
-// grid, not a scan of the net, answers the queries, so the cost must stay flat.
+// near 1,000 and near 100,000 neurons and their ratio, in two orders of stimulation: depth
+// first (us_per_compass_*, cost_ratio), the order of the net itself, where a new neuron fires
+// from its grower's transfer; and scattered round the growing edge (*_scattered), where each
+// finding lands far from the last and nothing it touches is in cache. Also the time per
+// free-space test plus sphere query at random points all over the net. The spatial grid, not
+// a scan of the net, answers the queries, so the costs stay flat: 100 times the net costs
+// what a colder cache costs, not 100 times as much.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,7 +151,8 @@ struct GrowingNet {
         return dt;
     }
 
-    // Free-space test and sphere query pairs at points among the neurons.
+    // Microseconds per sphere query (free-space tests and sphere queries alternating) at
+    // points among the neurons.
     double usPerQuery() {
         auto& physics = host::PhysicsWorld::of(w);
         std::uniform_int_distribution<std::size_t> pick(0, neurons.size() - 1);
@@ -153,16 +160,16 @@ struct GrowingNet {
         std::vector<host::Vec3> points(kQueries);
         for (auto& p : points)
             p = neurons[pick(samples)]->position() + host::Vec3{off(samples), off(samples), off(samples)};
-        std::size_t found = 0;
+        std::size_t found = 0, free = 0;
         auto t0 = Clock::now();
         for (const host::Vec3& p : points) {
-            found += physics.checkSphere(p, 3) ? 1 : 0;
+            free += physics.checkSphere(p, 3) ? 0 : 1;
             found += physics.overlapSphere(p, 3).size();
         }
         double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(free);
         lastFound = static_cast<double>(found) / kQueries;
-        return dt * 1e6 / kQueries;
+        return dt * 1e6 / (2.0 * kQueries);
     }
 };
 
@@ -231,7 +238,7 @@ void BM_GrowNet(benchmark::State& state) {
         state.counters["us_per_compass_1k_scattered"] = edge.compass1k;
         state.counters["us_per_compass_100k_scattered"] = edge.compass100k;
         state.counters["cost_ratio_scattered"] = ratio(edge.compass100k, edge.compass1k);
-        // Random points all over the net: the grid's cost with nothing in cache at 100k.
+        // Random points all over the net: the grid's cost with little in cache at 100k.
         state.counters["us_per_query_1k"] = std::min(chain.query1k, edge.query1k);
         state.counters["us_per_query_100k"] = std::min(chain.query100k, edge.query100k);
         state.counters["query_ratio"] =

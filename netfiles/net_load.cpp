@@ -129,10 +129,33 @@ private:
         return {};
     }
 
-    // The first neuron of this pass with the index, or nullptr.
-    host::Object* neuron(std::int32_t index) const {
+    struct Found {
+        host::Object* object = nullptr;
+        host::ObjectId id;  // so that a reference can be set without touching the object
+    };
+    // The first neuron of this pass with the index (none when there is no such neuron).
+    Found find(std::int32_t index) const {
+        if (!dense_.empty()) {
+            const std::int64_t k = static_cast<std::int64_t>(index) - denseBase_;
+            return k >= 0 && k < static_cast<std::int64_t>(dense_.size()) ? dense_[static_cast<std::size_t>(k)] : Found{};
+        }
         auto it = byIndex_.find(index);
-        return it == byIndex_.end() ? nullptr : it->second;
+        return it == byIndex_.end() ? Found{} : it->second;
+    }
+    host::Object* neuron(std::int32_t index) const { return find(index).object; }
+
+    // Indices of a net are mostly 1..n: then a table by index answers faster than the map.
+    void indexNeurons() {
+        if (byIndex_.empty()) return;
+        std::int64_t lo = byIndex_.begin()->first, hi = lo;
+        for (const auto& [index, o] : byIndex_) {
+            lo = std::min<std::int64_t>(lo, index);
+            hi = std::max<std::int64_t>(hi, index);
+        }
+        if (hi - lo + 1 > 4 * static_cast<std::int64_t>(byIndex_.size()) + 64) return;
+        denseBase_ = lo;
+        dense_.assign(static_cast<std::size_t>(hi - lo + 1), Found{});
+        for (const auto& [index, o] : byIndex_) dense_[static_cast<std::size_t>(index - lo)] = o;
     }
 
     host::Object* templ(host::Ref<host::Object>& field, const host::Ref<host::Object>& fromEditor, const char* what) {
@@ -165,6 +188,7 @@ private:
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
         reg->EndIndexNeiron = f_.MaxIndex;
+        indexNeurons();
         loadSynapses(root, editorNeurons);
         loadScripts(root, manager);
 
@@ -258,7 +282,7 @@ private:
                 }
             }
             f_.NewGameOjectList.emplace_back(o);
-            byIndex_.emplace(index, &o);
+            byIndex_.emplace(index, Found{&o, o.id()});
             ++r_.neurons;
         }
     }
@@ -272,6 +296,9 @@ private:
             host::Object* source = neuron(integer(e, ordinal, "index"));
             auto* sn = source ? source->getComponent<sim::NeironScript>() : nullptr;
             if (!sn) fail(where(e, ordinal) + ": no neuron made for it");
+            std::size_t count = 0;
+            for (pugi::xml_node s = e.child("S"); s; s = s.next_sibling("S")) ++count;
+            sn->hitSinaps.reserve(sn->hitSinaps.size() + count);
             int sOrdinal = 0;
             for (pugi::xml_node s : e.children("S")) {
                 ++sOrdinal;
@@ -280,7 +307,7 @@ private:
                 host::Object& so = w_.instantiate(*t, source->position(), rot_, source);
                 auto* ss = so.getComponent<sim::SinapsScript>();
                 if (!ss) fail(where(s, sOrdinal) + ": the synapse template has no SinapsScript");
-                if (host::Object* target = neuron(integer(s, sOrdinal, "target"))) ss->NeironTarget = target;
+                if (Found target = find(integer(s, sOrdinal, "target")); target.object) ss->NeironTarget.setId(target.id);
                 ss->Force = real(s, sOrdinal, "force");
                 ss->TypeSinaps = integer(s, sOrdinal, "type");
                 sn->hitSinaps.emplace_back(so);
@@ -357,7 +384,9 @@ private:
     const char* buffer_;
     std::size_t size_;
     host::Ref<host::Object> globalObj_;
-    std::unordered_map<std::int32_t, host::Object*> byIndex_;
+    std::unordered_map<std::int32_t, Found> byIndex_;
+    std::vector<Found> dense_;
+    std::int64_t denseBase_ = 0;
     LoadResult r_;
 };
 

@@ -1,5 +1,7 @@
 // Saving: walks the workspace (neurons and areas by tag, the editor's registries, the three
 // holder objects) and writes the net document in one go at the end.
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 
@@ -270,14 +272,21 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
 
 SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path) {
     pugi::xml_document doc;
+    auto T0 = std::chrono::steady_clock::now();
     SaveResult r = buildNetDocument(w, f, doc);
+    auto T1 = std::chrono::steady_clock::now();
     if (!r.ok) return r;
     std::error_code ec;
     if (path.empty() || path.back() == '/' || std::filesystem::is_directory(path, ec)) {
         stop(r, "\"" + path + "\" names a folder, not a file");
         return r;
     }
-    std::string err = host::writeFileAtomically(path, writeDocument(doc));
+    std::string text = writeDocument(doc);
+    auto T2 = std::chrono::steady_clock::now();
+    std::string err = host::writeFileAtomically(path, text);
+    auto T3 = std::chrono::steady_clock::now();
+    using dd = std::chrono::duration<double>;
+    fprintf(stderr, "build %.3f serialize %.3f write %.3f\n", dd(T1-T0).count(), dd(T2-T1).count(), dd(T3-T2).count());
     if (!err.empty()) {
         stop(r, "cannot write \"" + path + "\": " + err);
         return r;

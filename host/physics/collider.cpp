@@ -197,6 +197,10 @@ void PhysicsWorld::link(std::uint32_t e) {
         for (int x = en.c0[0]; x <= en.c1[0]; ++x)
             for (int y = en.c0[1]; y <= en.c1[1]; ++y)
                 for (int z = en.c0[2]; z <= en.c1[2]; ++z) cells_[key(x, y, z)].push_back(e);
+        for (int i = 0; i < 3; ++i) {
+            occLo_[i] = std::min(occLo_[i], en.c0[i]);
+            occHi_[i] = std::max(occHi_[i], en.c1[i]);
+        }
     }
     en.inGrid = true;
 }
@@ -302,15 +306,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         // Walk the cells along the ray (3D DDA), stopping once the best hit lies before the
         // cell being entered; the walk ends after the last occupied cell along the ray.
         nextStamp();
-        int lo[3]{INT32_MAX, INT32_MAX, INT32_MAX}, hi[3]{INT32_MIN, INT32_MIN, INT32_MIN};
-        cells_.forEach([&](std::uint64_t k, const CellMap::Items&) {
-            int c[3]{static_cast<int>(k & 0x1FFFFF) - (1 << 20), static_cast<int>((k >> 21) & 0x1FFFFF) - (1 << 20),
-                     static_cast<int>((k >> 42) & 0x1FFFFF) - (1 << 20)};
-            for (int i = 0; i < 3; ++i) {
-                lo[i] = std::min(lo[i], c[i]);
-                hi[i] = std::max(hi[i], c[i]);
-            }
-        });
+        // The occupied region only grows; an emptied edge costs a few empty cells.
+        const int* lo = occLo_;
+        const int* hi = occHi_;
         // Clip the ray to the occupied region.
         float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
         float t0 = 0, t1 = maxDistance;

@@ -1,5 +1,6 @@
 #pragma once
 // Sphere and box colliders and the physics queries of the world, answered from a uniform grid.
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -126,6 +127,8 @@ private:
     std::vector<std::uint32_t> dirty_;
     std::vector<std::uint32_t> big_;
     CellMap cells_;
+    // Bounds of every cell ever occupied, for clipping rays.
+    int occLo_[3]{INT32_MAX, INT32_MAX, INT32_MAX}, occHi_[3]{INT32_MIN, INT32_MIN, INT32_MIN};
     std::uint32_t stampValue_ = 0;
     std::size_t live_ = 0;
 };

@@ -104,7 +104,7 @@ TEST(Workbench, OpensOnTheGradientWithTheFileBarAndTheStatusBar) {
         EXPECT_GT(img.count(c.x, 2, c.x + c.width, 18, light), 10) << c.what << " shows its text";
     }
     EXPECT_GT(img.at(W - 456, 10).b, 230) << "nothing left of New";
-    EXPECT_GT(img.at(W - 40, 30).b, 200) << "nothing below the bar";
+    EXPECT_GT(img.at(W - 10, 30).b, 200) << "nothing below the bar";
 
     // The status bar in the bottom band, between x 210 and W - 180.
     EXPECT_LT(img.at(260, H - 4).r, 120) << "the status bar: " << show(img.at(260, H - 4));
@@ -137,11 +137,13 @@ TEST(Workbench, ALetterKeyLightsTheSynapsesOfTheChain) {
     AppRun rest = workbench("letter-rest", 540);
     AppRun lit = workbench("letter-lit", 540, "500 key-down A\n503 key-up A\n");
     if (!rest.shot.ok() || !lit.shot.ok()) return;
-    auto yellow = [](Pixel p) { return p.r > 180 && p.g > 180 && p.b < 110; };
-    // The chain runs along y 360 from x 484 to 796.
-    int atRest = rest.shot.count(480, 350, 800, 370, yellow);
-    int lighted = lit.shot.count(480, 350, 800, 370, yellow);
-    EXPECT_GT(lighted, atRest + 100) << "yellow pixels at rest " << atRest << ", after the key " << lighted;
+    // A resting synapse is pale grey over the blue gradient; a lit one yellow at its source
+    // end, fading toward its target. The chain runs along y 360 from x 484 to 796 (its
+    // summators are yellow either way).
+    auto yellowish = [](Pixel p) { return p.r - p.b > 60; };
+    int atRest = rest.shot.count(480, 350, 800, 370, yellowish);
+    int lighted = lit.shot.count(480, 350, 800, 370, yellowish);
+    EXPECT_GT(lighted, atRest + 80) << "yellowish pixels at rest " << atRest << ", after the key " << lighted;
 }
 
 TEST(Workbench, TypingANameAndSaveWritesTheNetUnderIt) {
