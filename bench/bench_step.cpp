@@ -134,20 +134,6 @@ void BM_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMillisecond)->Iterations(250)->UseRealTime();
 
-void BM_Quiet(benchmark::State& state) {
-    BigNet& n = net();
-    for (int i = 0; i < 450; ++i) n.w.advance(0.02);
-    for (auto _ : state) n.w.advance(0.02);
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) n.w.pool<sim::SinapsScript>().sweepFixed();
-    auto t1 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) n.w.pool<sim::NeironScript>().sweepFixed();
-    auto t2 = std::chrono::steady_clock::now();
-    state.counters["syn_ms"] = std::chrono::duration<double>(t1 - t0).count() * 50;
-    state.counters["neu_ms"] = std::chrono::duration<double>(t2 - t1).count() * 50;
-}
-BENCHMARK(BM_Quiet)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
-
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -146,7 +146,7 @@ private:
     void pick();
     void highlight();
     void copyTexts(const sim::NeironScript& n);
-    void drawSelected(host::Object& neuron, sim::NeironScript& n);
+    void drawSelected(sim::NeironScript& n);
     void drawAreaControls(sim::NeironScript& n);
     void drawParameters(sim::NeironScript& n);
 };

@@ -90,14 +90,14 @@ void ManagerScript::onGui() {
     }
 
     if (host::Object* sel = Selektor())
-        if (auto* n = sel->getComponent<sim::NeironScript>()) drawSelected(*sel, *n);
+        if (auto* n = sel->getComponent<sim::NeironScript>()) drawSelected(*n);
 
     // The window closes by itself once its synapse or the selected neuron is gone.
     if (WindowS && (!SinapsEdit || !Selektor())) WindowS = false;
     if (WindowS) WindowsRect = g.window(0, WindowsRect, [this](int id) { DoMyWindow(id); }, "");
 }
 
-void ManagerScript::drawSelected(host::Object& neuron, sim::NeironScript& n) {
+void ManagerScript::drawSelected(sim::NeironScript& n) {
     host::Gui& g = *world().gui();
     float H = g.screenHeight();
 
@@ -123,7 +123,6 @@ void ManagerScript::drawSelected(host::Object& neuron, sim::NeironScript& n) {
     drawParameters(n);
     if (g.button({150, H - 25, 30, 20}, "OK")) applyTexts();
     if (g.button({5, H - 25, 100, 20}, "Delete neuron")) DeleteNeiron();
-    (void)neuron;
 }
 
 void ManagerScript::drawAreaControls(sim::NeironScript& n) {
@@ -222,6 +221,8 @@ void ManagerScript::DoMyWindow(std::int32_t) {
             s->Force = force;
             SelektNeironOn(Selektor());
             WindowS = false;
+        } else if (s) {
+            host::log::error("synapse window OK: \"" + StringWindows + "\" is not a number; the force stays");
         }
         if (s) s->TypeSinaps = selSinapsInt;
     }

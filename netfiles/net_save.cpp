@@ -1,7 +1,5 @@
 // Saving: walks the workspace (neurons and areas by tag, the editor's registries, the three
 // holder objects) and writes the net document in one go at the end.
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <unordered_map>
 
@@ -62,6 +60,37 @@ public:
 
 private:
     std::unordered_map<host::Object*, int> numbers_;
+};
+
+// The index of each neuron of the sequence by its object's slot, so that a synapse's target is
+// found without reaching into the target object (a cache miss per synapse on a large net).
+class NeuronIndices {
+public:
+    NeuronIndices(const host::World& w, const std::vector<host::Object*>& neurons) : bySlot_(w.objectSlots()) {
+        for (host::Object* o : neurons)
+            if (auto* n = o->getComponent<sim::NeironScript>()) bySlot_[o->id().index] = {o->id().tag, n->IndexNeiron};
+    }
+    // The target's index, or false when the reference leads to no neuron.
+    bool of(const host::Ref<host::Object>& ref, std::int32_t& index) const {
+        const host::ObjectId id = ref.id();
+        if (id.valid() && id.index < bySlot_.size() && bySlot_[id.index].tag == id.tag) {
+            index = bySlot_[id.index].index;
+            return true;
+        }
+        // Not one of the tagged neurons: ask the object itself.
+        host::Object* o = ref.get();
+        auto* n = o ? o->getComponent<sim::NeironScript>() : nullptr;
+        if (!n) return false;
+        index = n->IndexNeiron;
+        return true;
+    }
+
+private:
+    struct Entry {
+        std::uint32_t tag = 0;
+        std::int32_t index = 0;
+    };
+    std::vector<Entry> bySlot_;
 };
 
 int neuronIndexOr0(const host::Ref<host::Object>& ref) {
@@ -166,6 +195,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
 
     std::size_t optionalCount = 0;
     const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
+    const NeuronIndices indices(w, neurons);
     for (host::Object* o : neurons) {
         auto* n = o->getComponent<sim::NeironScript>();
         if (!n) {
@@ -203,9 +233,8 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
         for (std::size_t i = 0; i < n->hitSinaps.size(); ++i) {
             host::Object* so = n->hitSinaps[i].get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
-            host::Object* to = s ? s->NeironTarget.get() : nullptr;
-            auto* t = to ? to->getComponent<sim::NeironScript>() : nullptr;
-            if (!t) {
+            std::int32_t target = 0;
+            if (!s || !indices.of(s->NeironTarget, target)) {
                 // A synapse that leads nowhere (its target deleted) cannot be written; the
                 // rest of the net still is.
                 ++r.skippedSynapses;
@@ -215,7 +244,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
                 continue;
             }
             pugi::xml_node se = e.append_child("S");
-            setInt(se, "target", t->IndexNeiron);
+            setInt(se, "target", target);
             setInt(se, "type", s->TypeSinaps);
             setReal(se, "force", s->Force);
             ++r.synapses;
@@ -272,21 +301,14 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
 
 SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path) {
     pugi::xml_document doc;
-    auto T0 = std::chrono::steady_clock::now();
     SaveResult r = buildNetDocument(w, f, doc);
-    auto T1 = std::chrono::steady_clock::now();
     if (!r.ok) return r;
     std::error_code ec;
     if (path.empty() || path.back() == '/' || std::filesystem::is_directory(path, ec)) {
         stop(r, "\"" + path + "\" names a folder, not a file");
         return r;
     }
-    std::string text = writeDocument(doc);
-    auto T2 = std::chrono::steady_clock::now();
-    std::string err = host::writeFileAtomically(path, text);
-    auto T3 = std::chrono::steady_clock::now();
-    using dd = std::chrono::duration<double>;
-    fprintf(stderr, "build %.3f serialize %.3f write %.3f\n", dd(T1-T0).count(), dd(T2-T1).count(), dd(T3-T2).count());
+    std::string err = host::writeFileAtomically(path, writeDocument(doc));
     if (!err.empty()) {
         stop(r, "cannot write \"" + path + "\": " + err);
         return r;

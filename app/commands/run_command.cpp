@@ -1,7 +1,8 @@
-// `neurogarden run NETFILE`: builds the workspace scene headless, loads the net, runs the
-// world for a simulated time with scripted stimuli and key presses, and prints a JSON
-// summary. Exit status: 0 done, 2 no net file or not a well-formed document (nothing run),
-// 3 the load stopped part-way (what it made was run), 1 a file of --record or --save failed.
+// `neurogarden run NETFILE`: builds the workspace scene (and the target cursor) headless,
+// loads the net, runs the world for a simulated time with scripted stimuli and key presses,
+// and prints a JSON summary. Exit status: 0 done; 2 no net file or not a well-formed document
+// (nothing run); 3 the load stopped part-way (what it made was run); 1 a file of --record or
+// --save could not be written.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "netfiles/net_files.h"
+#include "sim/target_cam_script.h"
 
 namespace app {
 
@@ -98,6 +100,8 @@ int runNet(const RunArgs& a) {
     host::World w(a.seed);
     host::Object& holder = w.createObject("Run");
     auto& files = holder.addComponent<RunFiles>();
+    // As in the application: the target cursor outlives the workspace, which binds it.
+    sim::buildTargetCursor(w);
     buildWorkspaceScene(w);
 
     // The result says what stopped the load, once; the loader's own log line would repeat it.

@@ -6,6 +6,7 @@
 #include "editor/number_text.h"
 #include "editor/scripts/manager_scripting.h"
 #include "host/gui/gui.h"
+#include "host/platform/log.h"
 #include "sim/area_script.h"
 
 namespace editor {
@@ -37,8 +38,12 @@ host::Ref<host::Object> neuronNamed(host::World& w, const std::string& index) {
     return o ? host::Ref<host::Object>(*o) : host::Ref<host::Object>();
 }
 
-// Parses `s` into `field`; false (field unchanged) when it is not a number.
-bool parseInto(const std::string& s, float& field) { return text::parseFloat(s, field); }
+// Parses `s` into `field`; false (field unchanged, one log line) when it is not a number.
+bool parseInto(const std::string& s, float& field) {
+    if (text::parseFloat(s, field)) return true;
+    host::log::error("script panel OK: \"" + s + "\" is not a number; stopped there");
+    return false;
+}
 
 }  // namespace
 

@@ -161,6 +161,16 @@ TEST(Workbench, TypingANameAndSaveWritesTheNetUnderIt) {
     EXPECT_EQ(r.state.value("neurons", nlohmann::json::array()).size(), 6u);
 }
 
+TEST(Workbench, TheSpikePatternViewPushesTheStatusBarAside) {
+    SKIP_WITHOUT_XVFB();
+    // "Global Area" in the area panel, then "<" to show the spike-pattern view.
+    AppRun r = workbench("spike-view", 24, click(3, W - 90, 61) + click(10, W - 165, H - 15));
+    if (!r.shot.ok()) return;
+    auto dark = [](Pixel p) { return p.r < 120; };
+    EXPECT_GT(r.shot.count(10, H - 195, W - 180, H - 10, dark), 50000) << "the view's box";
+    EXPECT_EQ(r.shot.count(220, H - 3, W - 190, H, dark), 0) << "no status bar under the view's lower edge";
+}
+
 TEST(Workbench, ABadInputLineStopsTheRunWithItsLineNumber) {
     SKIP_WITHOUT_XVFB();
     std::string dir = e2e::freshDir("bad-input");

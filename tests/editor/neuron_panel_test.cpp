@@ -2,6 +2,7 @@
 #include <locale>
 
 #include "editor/number_text.h"
+#include "host/platform/log.h"
 #include "tests/editor/editor_fixture.h"
 
 using namespace edtest;
@@ -252,7 +253,9 @@ TEST(NeuronPanel, OkStopsAtTheFirstTextThatDoesNotParse) {
         for (std::size_t i = 0; i < rows().size(); ++i) f.ms.*rows()[i].text = std::to_string(i + 40);
         f.ms.*rows()[c.row].text = c.bad;
         f.ms.FocusDinamicSetting = !f.neuronOf(n).FocusDinamic;
+        host::log::clearCapture();
         f.press("OK");
+        EXPECT_TRUE(host::log::capturedContains("stopped there")) << c.row;
         for (std::size_t i = 0; i < rows().size(); ++i) {
             float want = i < c.row ? static_cast<float>(i + 40) : before[i];
             EXPECT_EQ(rows()[i].get(f.neuronOf(n)), want) << "bad row " << c.row << ", row " << i;

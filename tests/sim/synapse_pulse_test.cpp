@@ -218,6 +218,51 @@ TEST(SynapsePulse, OnlyActiveSynapsesAreSwept) {
     s.enabled = true;
     net.w.advance(0.02);
     EXPECT_EQ(s.BStart, 2);
+    // Through the source neuron.
+    net.src.setActive(false);
+    net.w.advance(0.02);
+    EXPECT_EQ(s.BStart, 2);
+    net.src.setActive(true);
+    net.w.advance(0.02);
+    EXPECT_EQ(s.BStart, 3);
+}
+
+TEST(SynapsePulse, EveryWayOfMakingASynapseIsSwept) {
+    Net net;
+    // On a plain object, under an inactive parent, on a template, and copied with a neuron.
+    Object& plain = net.w.createObject("Plain");
+    auto& a = plain.addComponent<SinapsScript>();
+    plain.addComponent<LineRenderer>();
+    Object& hidden = net.w.createObject("Hidden");
+    hidden.setActive(false);
+    Object& child = net.w.createObject("Child", &hidden);
+    auto& b = child.addComponent<SinapsScript>();
+    auto& inTemplate = *sim::addSynapse(net.w, net.neuronT, net.synT, nullptr, 0).getComponent<SinapsScript>();
+    auto& original = net.make(&net.tgt);
+    net.w.advance(0.02);
+    net.w.advance(0.02);
+    Object& copy = net.w.instantiate(net.src, {0, 0, 9}, Quat::identity());
+    auto& copied = *copy.getComponent<NeironScript>()->hitSinaps.back()->getComponent<SinapsScript>();
+    ASSERT_NE(&copied, &original);
+    EXPECT_EQ(copied.BStart, 2);
+    net.w.advance(0.02);
+    EXPECT_EQ(a.BStart, 3);
+    EXPECT_EQ(b.BStart, 0);
+    EXPECT_EQ(inTemplate.BStart, 0);
+    EXPECT_EQ(original.BStart, 3);
+    EXPECT_EQ(copied.BStart, 3);
+    EXPECT_EQ(toColor32(copied.line()->startColor), (Color32{221, 221, 3, 252}));
+    EXPECT_NE(copied.line(), original.line());
+    hidden.setActive(true);
+    net.w.advance(0.02);
+    EXPECT_EQ(b.BStart, 1);
+    EXPECT_EQ(b.line(), nullptr);  // no line: the display still runs
+    // A neuron made from the template brings a copy of the template's synapse.
+    Object& fromTemplate = net.w.instantiate(net.neuronT, {0, 9, 0}, Quat::identity());
+    auto& grown = *fromTemplate.getComponent<NeironScript>()->hitSinaps.back()->getComponent<SinapsScript>();
+    net.w.advance(0.02);
+    EXPECT_EQ(grown.BStart, 1);
+    EXPECT_EQ(inTemplate.BStart, 0);
 }
 
 TEST(SynapsePulse, ANeuronTransferStartsThePulseAtTheNextStep) {

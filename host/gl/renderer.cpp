@@ -1,0 +1,688 @@
+// Sections: matrices · shaders · gathering · sorting · cameras · instanced draws · meshes ·
+// texts.
+#include "host/gl/renderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "host/gl/gl_api.h"
+#include "host/platform/log.h"
+
+namespace host::gl {
+
+// ---- matrices (column-major, as GL reads them)
+
+namespace {
+
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float& at(int row, int col) { return m[col * 4 + row]; }
+    float at(int row, int col) const { return m[col * 4 + row]; }
+};
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a.at(i, k) * b.at(k, j);
+            r.at(i, j) = s;
+        }
+    return r;
+}
+
+// Position, rotation and scale as one matrix.
+Mat4 modelMatrix(Vec3 p, Quat q, Vec3 s) {
+    Vec3 x = q * Vec3{s.x, 0, 0}, y = q * Vec3{0, s.y, 0}, z = q * Vec3{0, 0, s.z};
+    Mat4 r;
+    r.at(0, 0) = x.x, r.at(1, 0) = x.y, r.at(2, 0) = x.z;
+    r.at(0, 1) = y.x, r.at(1, 1) = y.y, r.at(2, 1) = y.z;
+    r.at(0, 2) = z.x, r.at(1, 2) = z.y, r.at(2, 2) = z.z;
+    r.at(0, 3) = p.x, r.at(1, 3) = p.y, r.at(2, 3) = p.z;
+    return r;
+}
+
+bool drawable(const Component& c) {
+    const Object& o = c.object();
+    return c.alive() && c.enabled && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
+}
+
+void toBytes(Color c, std::uint8_t out[4]) {
+    Color32 b = toColor32(c);
+    out[0] = b.r, out[1] = b.g, out[2] = b.b, out[3] = b.a;
+}
+
+bool litShader(const std::string& name) {
+    return name.find("Standard") != std::string::npos || name.find("Diffuse") != std::string::npos;
+}
+
+// ---- shaders
+
+const char* kInstanceVs = R"(#version 330 core
+layout(location = 0) in vec3 aA;
+layout(location = 1) in vec3 aB;
+layout(location = 2) in vec2 aW;
+layout(location = 3) in vec4 aC0;
+layout(location = 4) in vec4 aC1;
+layout(location = 5) in float aKind;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+uniform vec3 uCamFwd;
+uniform float uOrtho;
+uniform float uPixel;
+out vec4 vColor;
+out vec2 vUV;
+flat out float vKind;
+void main() {
+    float sx = (gl_VertexID & 1) == 0 ? -1.0 : 1.0;
+    float sy = (gl_VertexID & 2) == 0 ? -1.0 : 1.0;
+    vec3 p;
+    if (aKind < 0.5) {
+        float t = sy < 0.0 ? 0.0 : 1.0;
+        vec3 at = mix(aA, aB, t);
+        vec3 toCam = uOrtho > 0.5 ? -uCamFwd : uCamPos - at;
+        vec3 side = cross(aB - aA, toCam);
+        float len = length(side);
+        side = len > 1e-12 ? side / len : uCamRight;
+        float depth = uOrtho > 0.5 ? 1.0 : max(dot(at - uCamPos, uCamFwd), 1e-4);
+        float w = max(mix(aW.x, aW.y, t), uPixel * depth);
+        p = at + side * (0.5 * w * sx);
+        vColor = mix(aC0, aC1, t);
+    } else {
+        float depth = uOrtho > 0.5 ? 1.0 : max(dot(aA - uCamPos, uCamFwd), 1e-4);
+        vec2 h = max(vec2(aW.x, aW.y), vec2(0.75 * uPixel * depth));
+        p = aA + uCamRight * (sx * h.x) + uCamUp * (sy * h.y);
+        vColor = aC0;
+    }
+    vUV = vec2(sx, sy);
+    vKind = aKind;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kInstanceFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+flat in float vKind;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vKind > 1.5) {
+        float r = dot(vUV, vUV);
+        if (r > 1.0) discard;
+        // A little shade toward the rim; the centre keeps the exact colour.
+        c.rgb *= 1.0 - 0.3 * smoothstep(0.55, 1.0, r);
+    }
+    fragColor = c;
+}
+)";
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uColor;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vColor = aColor * uColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec4 vColor;
+in vec3 vWorld;
+uniform int uLit;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uLit != 0) {
+        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        float l = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.35, 0.8, -0.48))));
+        c.rgb *= l;
+    }
+    fragColor = c;
+}
+)";
+
+unsigned compile(unsigned kind, const char* src) {
+    unsigned s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error(std::string("shader does not compile: ") + info);
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs) {
+    unsigned p = glCreateProgram();
+    unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error(std::string("shader program does not link: ") + info);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+// ---- sorting: 64-bit records ordered by their high 32 bits, stable
+
+void radixSortHigh(std::vector<std::uint64_t>& v, std::vector<std::uint64_t>& tmp) {
+    if (v.size() < 2048) {
+        std::stable_sort(v.begin(), v.end(), [](std::uint64_t a, std::uint64_t b) { return (a >> 32) < (b >> 32); });
+        return;
+    }
+    tmp.resize(v.size());
+    for (int pass = 0; pass < 4; ++pass) {
+        int shift = 32 + pass * 8;
+        std::size_t count[257] = {};
+        for (auto k : v) ++count[((k >> shift) & 0xFF) + 1];
+        for (int i = 0; i < 256; ++i) count[i + 1] += count[i];
+        for (auto k : v) tmp[count[(k >> shift) & 0xFF]++] = k;
+        v.swap(tmp);
+    }
+}
+
+// A key that sorts the farthest first.
+std::uint32_t farFirst(float depth) {
+    std::uint32_t u;
+    std::memcpy(&u, &depth, 4);
+    u = (u & 0x80000000u) ? ~u : (u | 0x80000000u);  // ascending order of depth
+    return ~u;
+}
+
+}  // namespace
+
+// ---- cameras
+
+struct Renderer::CameraView {
+    Mat4 viewProj;
+    Vec3 pos, right, up, fwd;
+    bool ortho = false;
+    float pixel = 0;  // world size of one pixel at unit depth (orthographic: at any depth)
+    float nearClip = 0.3f;
+    std::uint32_t mask = 0;
+    int width = 1, height = 1;
+
+    // Screen point in pixels from the top-left, and the view depth.
+    bool toScreen(Vec3 p, float& sx, float& sy, float& depth) const {
+        float x = viewProj.at(0, 0) * p.x + viewProj.at(0, 1) * p.y + viewProj.at(0, 2) * p.z + viewProj.at(0, 3);
+        float y = viewProj.at(1, 0) * p.x + viewProj.at(1, 1) * p.y + viewProj.at(1, 2) * p.z + viewProj.at(1, 3);
+        float w = viewProj.at(3, 0) * p.x + viewProj.at(3, 1) * p.y + viewProj.at(3, 2) * p.z + viewProj.at(3, 3);
+        depth = dot(p - pos, fwd);
+        if (depth < nearClip) return false;
+        if (std::fabs(w) < 1e-9f) return false;
+        sx = (x / w * 0.5f + 0.5f) * static_cast<float>(width);
+        sy = (0.5f - y / w * 0.5f) * static_cast<float>(height);
+        return true;
+    }
+};
+
+namespace {
+
+Renderer::Stats emptyStats() { return {}; }
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+    std::uint64_t hash = 0;
+    std::uint64_t hashedFrame = 0, usedFrame = 0;
+    std::weak_ptr<Mesh> source;
+    bool translucentVertex = false;
+    bool valid = false;
+    ~GpuMesh() {
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+std::vector<const Camera*> drawingCameras(World& world) {
+    std::vector<const Camera*> cams;
+    if (auto* p = world.findPool<Camera>())
+        p->forEach([&](Camera& c) {
+            if (drawable(c)) cams.push_back(&c);
+        });
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+namespace {
+
+Renderer::CameraView viewOf(const Camera& cam, int width, int height);
+
+}  // namespace
+
+Renderer::Renderer() {
+    stats_ = emptyStats();
+    instanceProgram_ = link(kInstanceVs, kInstanceFs);
+    meshProgram_ = link(kMeshVs, kMeshFs);
+    glGenVertexArrays(1, &instanceVao_);
+    glGenBuffers(1, &instanceVbo_);
+    glBindVertexArray(instanceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto attrib = [&](unsigned loc, int n, unsigned type, bool norm, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(loc, 1);
+    };
+    attrib(0, 3, GL_FLOAT, false, offsetof(Instance, a));
+    attrib(1, 3, GL_FLOAT, false, offsetof(Instance, b));
+    attrib(2, 2, GL_FLOAT, false, offsetof(Instance, w0));
+    attrib(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c0));
+    attrib(4, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c1));
+    attrib(5, 1, GL_FLOAT, false, offsetof(Instance, kind));
+    glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+    gpuMeshes_.clear();
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &instanceVao_);
+    glDeleteProgram(instanceProgram_);
+    glDeleteProgram(meshProgram_);
+}
+
+// ---- gathering: once per frame, by layer
+
+void Renderer::gather(World& world) {
+    for (int l = 0; l < 32; ++l) {
+        opaque_[l].clear();
+        translucent_[l].clear();
+    }
+    meshes_.clear();
+
+    if (auto* p = world.findPool<SpriteRenderer>())
+        p->forEach([&](SpriteRenderer& s) {
+            if (!s.visible || s.color.a <= 0 || !drawable(s)) return;
+            const Object& o = s.object();
+            Vec3 pos = o.position(), sc = o.lossyScale();
+            Instance in{};
+            in.a[0] = in.b[0] = pos.x, in.a[1] = in.b[1] = pos.y, in.a[2] = in.b[2] = pos.z;
+            in.w0 = std::fabs(s.size * sc.x) * 0.5f;
+            in.w1 = std::fabs(s.size * sc.y) * 0.5f;
+            toBytes(s.color, in.c0);
+            std::memcpy(in.c1, in.c0, 4);
+            in.kind = s.round ? 2.0f : 1.0f;
+            (in.c0[3] < 255 ? translucent_ : opaque_)[o.layer() & 31].push_back(in);
+        });
+
+    if (auto* p = world.findPool<LineRenderer>())
+        p->forEach([&](LineRenderer& l) {
+            if (!l.visible || !drawable(l)) return;
+            if (l.startWidth <= 0 && l.endWidth <= 0) return;
+            if (l.startColor.a <= 0 && l.endColor.a <= 0) return;
+            Instance in{};
+            in.a[0] = l.positions[0].x, in.a[1] = l.positions[0].y, in.a[2] = l.positions[0].z;
+            in.b[0] = l.positions[1].x, in.b[1] = l.positions[1].y, in.b[2] = l.positions[1].z;
+            in.w0 = std::max(l.startWidth, 0.0f);
+            in.w1 = std::max(l.endWidth, 0.0f);
+            toBytes(l.startColor, in.c0);
+            toBytes(l.endColor, in.c1);
+            in.kind = 0;
+            bool clear = in.c0[3] < 255 || in.c1[3] < 255;
+            (clear ? translucent_ : opaque_)[l.object().layer() & 31].push_back(in);
+        });
+
+    if (auto* p = world.findPool<MeshRenderer>())
+        p->forEach([&](MeshRenderer& m) {
+            if (!m.visible || !m.mesh || m.mesh->triangles.empty() || m.material.color.a <= 0 || !drawable(m)) return;
+            const Object& o = m.object();
+            MeshItem it;
+            it.renderer = &m;
+            Mat4 model = modelMatrix(o.position(), o.rotation(), o.lossyScale());
+            std::memcpy(it.model, model.m, sizeof it.model);
+            it.color = m.material.color;
+            it.layer = o.layer() & 31;
+            it.lit = litShader(m.material.shader);
+            it.depth = 0;
+            it.center = o.position();
+            meshes_.push_back(it);
+        });
+}
+
+// ---- cameras
+
+namespace {
+
+Renderer::CameraView viewOf(const Camera& cam, int width, int height) {
+    Renderer::CameraView v;
+    const Object& o = cam.object();
+    Quat q = o.rotation();
+    v.pos = o.position();
+    v.right = q * Vec3{1, 0, 0};
+    v.up = q * Vec3{0, 1, 0};
+    v.fwd = q * Vec3{0, 0, 1};
+    v.ortho = cam.orthographic;
+    v.mask = cam.cullingMask;
+    v.width = std::max(width, 1);
+    v.height = std::max(height, 1);
+    v.nearClip = cam.nearClip;
+    float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+    float n = std::max(cam.nearClip, 1e-4f), f = std::max(cam.farClip, n + 1e-3f);
+
+    Mat4 view;  // rows: right, up, forward; then the translation
+    Vec3 axes[3] = {v.right, v.up, v.fwd};
+    for (int r = 0; r < 3; ++r) {
+        view.at(r, 0) = axes[r].x, view.at(r, 1) = axes[r].y, view.at(r, 2) = axes[r].z;
+        view.at(r, 3) = -dot(axes[r], v.pos);
+    }
+    Mat4 proj;
+    if (cam.orthographic) {
+        float hs = std::max(cam.orthographicSize, 1e-4f), ws = hs * aspect;
+        proj.at(0, 0) = 1 / ws;
+        proj.at(1, 1) = 1 / hs;
+        proj.at(2, 2) = 2 / (f - n);
+        proj.at(2, 3) = -(f + n) / (f - n);
+        v.pixel = 2 * hs / static_cast<float>(v.height);
+    } else {
+        float t = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * 0.017453292f);
+        float fl = 1 / t;
+        proj.at(0, 0) = fl / aspect;
+        proj.at(1, 1) = fl;
+        proj.at(2, 2) = (f + n) / (f - n);
+        proj.at(2, 3) = -2 * f * n / (f - n);
+        proj.at(3, 2) = 1;
+        proj.at(3, 3) = 0;
+        v.pixel = 2 * t / static_cast<float>(v.height);
+    }
+    v.viewProj = proj * view;
+    return v;
+}
+
+}  // namespace
+
+void Renderer::draw(World& world, int width, int height) {
+    ++frame_;
+    stats_ = emptyStats();
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    auto cams = drawingCameras(world);
+    if (cams.empty()) return;
+    gather(world);
+    for (const Camera* c : cams) {
+        CameraView v = viewOf(*c, width, height);
+        drawCamera(*c, v);
+        ++stats_.cameras;
+    }
+
+    // Forget meshes no longer drawn.
+    for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
+        if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
+        else ++it;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
+    switch (cam.clearFlags) {
+        case ClearFlags::Skybox:
+        case ClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::Nothing:
+            break;
+    }
+    auto sees = [&](int layer) { return ((v.mask >> layer) & 1u) != 0; };
+
+    // Opaque: sprites and lines, one draw per layer; meshes one by one.
+    glDepthMask(GL_TRUE);
+    for (int l = 0; l < 32; ++l)
+        if (sees(l) && !opaque_[l].empty()) drawInstances(opaque_[l], 0, opaque_[l].size(), v);
+
+    std::vector<MeshItem*> clearMeshes;
+    for (auto& m : meshes_) {
+        if (!sees(m.layer)) continue;
+        GpuMesh* g = meshFor(m.renderer->mesh);
+        if (!g) continue;
+        if (m.color.a < 1 || g->translucentVertex) {
+            m.depth = dot(m.center - v.pos, v.fwd);
+            clearMeshes.push_back(&m);
+        } else {
+            drawMesh(m, v);
+        }
+    }
+
+    // Translucent, back to front.
+    keys_.clear();
+    for (int l = 0; l < 32; ++l) {
+        if (!sees(l)) continue;
+        const auto& list = translucent_[l];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Instance& in = list[i];
+            Vec3 c{(in.a[0] + in.b[0]) * 0.5f, (in.a[1] + in.b[1]) * 0.5f, (in.a[2] + in.b[2]) * 0.5f};
+            float d = dot(c - v.pos, v.fwd);
+            keys_.push_back((static_cast<std::uint64_t>(farFirst(d)) << 32) |
+                            (static_cast<std::uint64_t>(l) << 27) | static_cast<std::uint64_t>(i));
+        }
+    }
+    radixSortHigh(keys_, keysTmp_);
+    upload_.resize(keys_.size());
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        auto low = static_cast<std::uint32_t>(keys_[k]);
+        upload_[k] = translucent_[low >> 27][low & ((1u << 27) - 1)];
+    }
+    std::stable_sort(clearMeshes.begin(), clearMeshes.end(),
+                     [](const MeshItem* a, const MeshItem* b) { return a->depth > b->depth; });
+
+    glDepthMask(GL_FALSE);
+    std::size_t next = 0;
+    for (MeshItem* m : clearMeshes) {
+        std::uint32_t meshKey = farFirst(m->depth);
+        std::size_t end = next;
+        while (end < keys_.size() && static_cast<std::uint32_t>(keys_[end] >> 32) <= meshKey) ++end;
+        if (end > next) drawInstances(upload_, next, end - next, v);
+        next = end;
+        drawMesh(*m, v);
+    }
+    if (next < upload_.size()) drawInstances(upload_, next, upload_.size() - next, v);
+    glDepthMask(GL_TRUE);
+}
+
+// ---- instanced draws
+
+void Renderer::drawInstances(const std::vector<Instance>& items, std::size_t first, std::size_t count,
+                             const CameraView& v) {
+    if (count == 0) return;
+    glUseProgram(instanceProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(instanceProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamPos"), v.pos.x, v.pos.y, v.pos.z);
+    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamRight"), v.right.x, v.right.y, v.right.z);
+    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamUp"), v.up.x, v.up.y, v.up.z);
+    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamFwd"), v.fwd.x, v.fwd.y, v.fwd.z);
+    glUniform1f(glGetUniformLocation(instanceProgram_, "uOrtho"), v.ortho ? 1.0f : 0.0f);
+    glUniform1f(glGetUniformLocation(instanceProgram_, "uPixel"), v.pixel);
+    glBindVertexArray(instanceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    auto bytes = static_cast<GLsizeiptr>(count * sizeof(Instance));
+    // A fresh store each time, so the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data() + first);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.instances += count;
+}
+
+// ---- meshes
+
+namespace {
+
+std::uint64_t hashMesh(const Mesh& m) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    std::size_t nv = m.vertices.size(), nc = m.colors.size(), nt = m.triangles.size();
+    mix(&nv, sizeof nv);
+    mix(&nc, sizeof nc);
+    mix(&nt, sizeof nt);
+    mix(m.vertices.data(), nv * sizeof(Vec3));
+    mix(m.colors.data(), nc * sizeof(Color));
+    mix(m.triangles.data(), nt * sizeof(std::uint32_t));
+    return h;
+}
+
+}  // namespace
+
+Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = gpuMeshes_[mesh.get()];
+    if (slot && slot->source.lock() != mesh) slot.reset();  // a new mesh at a freed address
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->source = mesh;
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ebo);
+        slot->hash = ~hashMesh(*mesh);
+    }
+    GpuMesh& g = *slot;
+    g.usedFrame = frame_;
+    if (g.hashedFrame != frame_) {
+        g.hashedFrame = frame_;
+        std::uint64_t h = hashMesh(*mesh);
+        if (h != g.hash) {
+            g.hash = h;
+            const Mesh& m = *mesh;
+            g.valid = std::all_of(m.triangles.begin(), m.triangles.end(),
+                                  [&](std::uint32_t i) { return i < m.vertices.size(); });
+            if (!g.valid) log::error("a mesh has triangle indices past its vertices; it is not drawn");
+            bool colors = m.colors.size() == m.vertices.size();
+            std::vector<float> data;
+            data.reserve(m.vertices.size() * 7);
+            g.translucentVertex = false;
+            for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+                Color c = colors ? m.colors[i] : Color{1, 1, 1, 1};
+                if (c.a < 1) g.translucentVertex = true;
+                data.insert(data.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, c.r, c.g, c.b, c.a});
+            }
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles.size() * sizeof(std::uint32_t)),
+                         m.triangles.data(), GL_STATIC_DRAW);
+            g.indexCount = static_cast<int>(m.triangles.size() / 3 * 3);
+            glBindVertexArray(0);
+        }
+    }
+    return g.valid ? &g : nullptr;
+}
+
+void Renderer::drawMesh(const MeshItem& item, const CameraView& v) {
+    GpuMesh* g = meshFor(item.renderer->mesh);
+    if (!g || g->indexCount == 0) return;
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, item.model);
+    glUniform4f(glGetUniformLocation(meshProgram_, "uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uLit"), item.lit ? 1 : 0);
+    glBindVertexArray(g->vao);
+    if (item.renderer->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (item.renderer->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+}
+
+// ---- texts
+
+namespace {
+constexpr float kMinTextPixels = 11;
+}
+
+void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) {
+    auto* pool = world.findPool<TextMesh>();
+    if (!pool || !list) return;
+    auto cams = drawingCameras(world);
+    std::vector<CameraView> views;
+    views.reserve(cams.size());
+    for (const Camera* c : cams) views.push_back(viewOf(*c, width, height));
+    ImFont* font = ImGui::GetFont();
+    pool->forEach([&](TextMesh& t) {
+        if (!t.visible || t.text.empty() || t.color.a <= 0 || !drawable(t)) return;
+        const Object& o = t.object();
+        int layer = o.layer() & 31;
+        Vec3 p = o.position();
+        // A line is characterSize × fontSize / 10 world units high (fontSize 0 reads as 13).
+        float lineWorld = std::fabs(t.characterSize * static_cast<float>(t.fontSize > 0 ? t.fontSize : 13) * 0.1f *
+                                    o.lossyScale().y);
+        for (const CameraView& v : views) {
+            if (!((v.mask >> layer) & 1u)) continue;
+            float sx, sy, depth;
+            if (!v.toScreen(p, sx, sy, depth)) continue;
+            float px = lineWorld / (v.pixel * (v.ortho ? 1.0f : depth));
+            // Small texts stay readable; texts far out of sight (under 1.5 pixels) are left out.
+            if (px < 1.5f) continue;
+            px = std::clamp(px, kMinTextPixels, 96.0f);
+            ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0, t.text.c_str());
+            ImVec2 at{sx, sy};
+            switch (t.anchor) {
+                case TextAnchor::UpperLeft: break;
+                case TextAnchor::UpperCenter: at.x -= size.x * 0.5f; break;
+                case TextAnchor::MiddleLeft: at.y -= size.y * 0.5f; break;
+                case TextAnchor::MiddleCenter:
+                    at.x -= size.x * 0.5f;
+                    at.y -= size.y * 0.5f;
+                    break;
+                case TextAnchor::LowerCenter:
+                    at.x -= size.x * 0.5f;
+                    at.y -= size.y;
+                    break;
+            }
+            Color32 c = toColor32(t.color);
+            list->AddText(font, px, at, IM_COL32(c.r, c.g, c.b, c.a), t.text.c_str());
+        }
+    });
+}
+
+}  // namespace host::gl
