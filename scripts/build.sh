@@ -5,10 +5,12 @@ cd "$(dirname "$0")/.."
 flavour=${1:-release}
 shift || true
 case "$flavour" in
-  release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNG_SANITIZE=ON -DNG_BENCH=OFF) ;;
+  release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=Release -DNG_WERROR=ON) ;;
+  # Sanitizer instrumentation makes GCC report false "may be used uninitialized" warnings, so
+  # warnings stay warnings there.
+  asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNG_SANITIZE=ON -DNG_BENCH=OFF -DNG_WERROR=OFF) ;;
   *) echo "usage: $0 release|asan" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
-cmake -S . -B "$dir" -G Ninja -DNG_WERROR=ON "${args[@]}" "$@" >/dev/null
+cmake -S . -B "$dir" -G Ninja "${args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"

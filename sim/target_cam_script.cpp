@@ -133,9 +133,11 @@ void TargetCamScript::NewSummator(host::Vec3 positionNew) {
         return;
     }
     host::World& w = world();
+    // The feeding synapses take the cursor's rotation, not their source neuron's.
+    const host::Quat rotation = object().rotation();
     for (host::Collider* c : host::PhysicsWorld::of(w).overlapSphere(positionNew + host::Vec3{0, 0, -20}, 15)) {
         host::Object& src = c->object();
-        if (src.compareTag("Neiron")) addSynapse(w, src, *templ, o, 1, 3);
+        if (src.compareTag("Neiron")) addSynapse(w, src, *templ, o, 1, 3).setRotation(rotation);
     }
 }
 

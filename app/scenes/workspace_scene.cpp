@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scenes/scene_ids.h"
+#include "editor/editor_scene.h"
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
 #include "editor/scripts/manager_scripting.h"
@@ -161,12 +162,13 @@ void buildWorkspaceScene(host::World& w) {
 
     // The cursor outlives this scene; point it at this scene's templates.
     sim::bindTargetCursor(w, box.ref(), neuron.ref(), synapse.ref());
-    // Still to come: the area gizmo (ManagerArea::Gizma), the neuron gizmo
-    // (ManagerScript::GizmaNeiron) and the selection marker (ManagerScript::SelP).
 
     ms.EyeObject = buildEye(w).ref();
     buildEntryBlock(w);
     buildExitBlock(w);
+
+    // The neuron gizmo, the area gizmo and the selection marker (and the cursor's arrows).
+    editor::addEditorObjects(w);
 }
 
 void registerWorkspaceScene(host::World& w) { w.registerScene(kWorkspaceScene, buildWorkspaceScene); }

@@ -1,7 +1,8 @@
 #pragma once
 // The workspace scene (scene 1): the templates, the global area, the editor object "Manager",
-// the eye "Eye" with its 8 x 8 cells, the entry block "BlokEnter" with the letters A to Z and
-// the exit block "BlokExit" with 10 output markers.
+// the eye "Eye" with its 8 x 8 cells, the entry block "BlokEnter" with the letters A to Z, the
+// exit block "BlokExit" with 10 output markers, and the editor's neuron gizmo, area gizmo and
+// selection marker.
 //
 // Layout, in world units, seen whole by a camera at kWorkspaceViewPoint looking along +z with
 // a 60 degree view: the eye at the left (x = -75), the letters in a column (x = -45), the net's

@@ -331,6 +331,10 @@ void World::destroyComponentNow(Component& c) {
 
 void World::reclaim() {
     if (runningRoutine_ >= 0) return;
+    // Pending starts of dead components go first: releasing a component ends its lifetime.
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c->dead_; }),
+                        pendingStart_.end());
     for (Component* c : deadComponents_) pools_[c->typeId_]->release(c);
     deadComponents_.clear();
     for (auto idx : deadObjects_) {
@@ -339,9 +343,6 @@ void World::reclaim() {
         freeObjects_.push_back(idx);
     }
     deadObjects_.clear();
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->dead_; }),
-                        pendingStart_.end());
 }
 
 void World::dontDestroyOnLoad(Object& obj) {

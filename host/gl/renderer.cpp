@@ -329,7 +329,9 @@ void Renderer::gather(World& world) {
             toBytes(s.color, in.c0);
             std::memcpy(in.c1, in.c0, 4);
             in.kind = s.round ? 2.0f : 1.0f;
-            (in.c0[3] < 255 ? translucent_ : opaque_)[o.layer() & 31].push_back(in);
+            int layer = o.layer() & 31;
+            std::vector<Instance>& list = in.c0[3] < 255 ? translucent_[layer] : opaque_[layer];
+            list.push_back(in);
         });
 
     if (auto* p = world.findPool<LineRenderer>())
@@ -345,8 +347,9 @@ void Renderer::gather(World& world) {
             toBytes(l.startColor, in.c0);
             toBytes(l.endColor, in.c1);
             in.kind = 0;
-            bool clear = in.c0[3] < 255 || in.c1[3] < 255;
-            (clear ? translucent_ : opaque_)[l.object().layer() & 31].push_back(in);
+            int layer = l.object().layer() & 31;
+            std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];
+            list.push_back(in);
         });
 
     if (auto* p = world.findPool<MeshRenderer>())

@@ -10,6 +10,7 @@
 #include "host/input/input.h"
 #include "host/physics/collider.h"
 #include "host/render/render.h"
+#include "manipulators/gizmo/area_gizma.h"
 #include "manipulators/view/key_script.h"
 #include "sim/area_script.h"
 #include "sim/neiron_script.h"
@@ -109,6 +110,20 @@ TEST(WorkspaceScene, EditorObjectHoldsTheTemplatesAndTheGlobalArea) {
         EXPECT_TRUE(t.ok);
     }
     EXPECT_EQ(ms->prefabNeiron->getComponent<sim::NeironScript>()->prefabSinaps.get(), ms->prefabSinaps.get());
+
+    // The editor's own scene objects, hidden until the panels show them.
+    struct Part {
+        const char* what;
+        Object* o;
+    } parts[] = {{"neuron gizmo", ms->GizmaNeiron.get()}, {"selection marker", ms->SelP.get()},
+                 {"area gizmo", ma->Gizma.get()}};
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.what);
+        ASSERT_NE(p.o, nullptr);
+        EXPECT_FALSE(p.o->isTemplate());
+        EXPECT_FALSE(p.o->activeSelf());
+    }
+    EXPECT_NE(ma->Gizma->getComponent<manipulators::AreaGizma>(), nullptr);
 
     // The persistent cursor now uses this scene's templates.
     auto* cursor = f.cursor.getComponent<sim::TargetCamScript>();

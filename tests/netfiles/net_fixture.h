@@ -4,7 +4,6 @@
 // child without a cell, 2 output markers).
 #include <clocale>
 #include <filesystem>
-#include <locale>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,17 +96,15 @@ private:
     std::filesystem::path dir_;
 };
 
-// Sets a comma-decimal locale for the process (C and C++ globals), restoring it afterwards.
+// Sets a comma-decimal locale for the process, restoring it afterwards.
+// (The C locale is what printf-style conversions follow; the C++ global locale is left alone,
+// since building a named std::locale leaks inside libstdc++ and trips LeakSanitizer.)
 class CommaLocale : public testing::Test {
 protected:
     void SetUp() override {
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-        std::locale::global(std::locale("de_DE.UTF-8"));
     }
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        std::locale::global(std::locale::classic());
-    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
 };
 
 struct Workspace {

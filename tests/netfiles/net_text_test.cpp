@@ -3,7 +3,6 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
-#include <locale>
 
 #include <gtest/gtest.h>
 

@@ -244,6 +244,9 @@ TEST_F(Layer, SummatorsAreFedByEveryNeironWithinFifteenOfTheirFeedPoint) {
     Object& behind = existing({-12, -12, -8});
     // A re-tagged neuron in the same sphere is neither adopted nor wired.
     Object& selected = existing({-10, -10, 0}, "SelectSinaps");
+    // A quarter turn about z keeps the box's bounds; the synapses take this rotation, not
+    // their source neurons'.
+    cursor.setRotation(angleAxis(90, {0, 0, 1}));
     cam.RunNewArea();
 
     std::vector<Object*> sources = w.findAllWithTag("Neiron");
@@ -258,6 +261,8 @@ TEST_F(Layer, SummatorsAreFedByEveryNeironWithinFifteenOfTheirFeedPoint) {
             ASSERT_NE(syn, nullptr);
             EXPECT_EQ(syn->parent(), src);
             EXPECT_EQ(syn->position(), src->position());
+            EXPECT_NEAR(dot(syn->right(), cursor.right()), 1, 1e-5f);
+            EXPECT_NEAR(dot(syn->up(), cursor.up()), 1, 1e-5f);
             auto& rec = *syn->getComponent<SinapsScript>();
             EXPECT_EQ(rec.TypeSinaps, 3);
             EXPECT_EQ(rec.Force, 1);
