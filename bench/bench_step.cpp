@@ -124,6 +124,12 @@ void BM_Step(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) plain = std::min(plain, plainPassSeconds(recs));
     benchmark::DoNotOptimize(recs.data());
 
+    // The share of synapses in the middle of a pulse display (the rest are at its fixed point).
+    std::int64_t pulsing = 0;
+    n.w.pool<sim::SinapsScript>().forEach([&](sim::SinapsScript& s) {
+        if (s.GoAction || s.BStart != 222 || s.BEnd != 222 || s.BA != 109) ++pulsing;
+    });
+
     const double perStep = seconds / static_cast<double>(steps);
     state.counters["steps_per_s"] = 1.0 / perStep;
     state.counters["ns_per_synapse_step"] = perStep * 1e9 / static_cast<double>(kSynapses);
@@ -131,6 +137,7 @@ void BM_Step(benchmark::State& state) {
     state.counters["bytes_per_synapse"] = n.bytesPerSynapse;
     state.counters["ratio_to_plain_pass"] = perStep / plain;
     state.counters["plain_pass_ms"] = plain * 1e3;
+    state.counters["pulsing_share"] = static_cast<double>(pulsing) / static_cast<double>(kSynapses);
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMillisecond)->Iterations(250)->UseRealTime();
 

@@ -22,7 +22,7 @@ host::Color32 colors::ofType(int type) {
         case 1: return Module;
         case 2: return Associative;
         case 3: return White;
-        default: return White;
+        default: return White;  // no such type; the property never shows it
     }
 }
 

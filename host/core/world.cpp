@@ -447,6 +447,10 @@ void World::advance(double frameSeconds) {
 
 // ---- routines
 
+// Wait durations are 32-bit floats: 0.1f is a little above 0.1, and frame times add up in
+// doubles, so a wait ends when the clock is within this much of its end.
+constexpr double kWaitSlack = 1e-6;
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -580,7 +584,7 @@ void World::runRoutines() {
     // Collect what is due now, then resume in the order the waits began; a routine that
     // waits again during this pass is due at the earliest in the next frame.
     std::vector<WaitKey> due;
-    while (!waits_.empty() && waits_.top().wake <= time_ + 1e-9) {
+    while (!waits_.empty() && waits_.top().wake <= time_ + kWaitSlack) {
         WaitKey k = waits_.top();
         const RoutineRec& rec = routines_[k.record];
         if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) {
@@ -604,7 +608,7 @@ void World::invoke(Component& owner, std::string_view name, double seconds) {
 }
 
 void World::runTimedCalls() {
-    while (!calls_.empty() && calls_.top().due <= time_ + 1e-9) {
+    while (!calls_.empty() && calls_.top().due <= time_ + kWaitSlack) {
         TimedCall call = calls_.top();
         calls_.pop();
         Object* o = resolve(call.object);

@@ -50,8 +50,11 @@ RunResult runOnce(const std::vector<std::string>& command, int timeoutSeconds) {
             dup2(fileno(f), 1);
             dup2(fileno(f), 2);
         }
-        // Leaks inside the system's GL and X libraries are not ours to report.
-        setenv("LSAN_OPTIONS", "suppressions=" NG_LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+        // Under AddressSanitizer the window's process keeps every check but the leak check at
+        // exit: Mesa's driver is unloaded by then, so its own leaks show without a module name
+        // and cannot be told from ours. (The headless tests check our code for leaks.)
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
         std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp"};
         args.insert(args.end(), command.begin(), command.end());
         std::vector<char*> argv;

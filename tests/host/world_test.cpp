@@ -205,3 +205,25 @@ TEST(World, ParentTransform) {
     w.destroy(p);
     EXPECT_TRUE(c.dead());
 }
+
+namespace {
+struct Waiter final : Behaviour<Waiter> {
+    int done = 0;
+    Routine Tenth() {
+        co_await Wait{0.1f};
+        ++done;
+    }
+    static constexpr auto messages = host::messages(on("Tenth", &Waiter::Tenth));
+};
+}  // namespace
+
+TEST(World, FloatWaitsEndOnTheFrameTheirSecondsAddUpTo) {
+    // 0.1f is slightly more than 0.1; five frames of 0.02 still end the wait.
+    World w;
+    auto& c = w.createObject("A").addComponent<Waiter>();
+    c.startRoutine("Tenth");
+    for (int i = 0; i < 4; ++i) w.advance(0.02);
+    EXPECT_EQ(c.done, 0);
+    w.advance(0.02);
+    EXPECT_EQ(c.done, 1);
+}
