@@ -44,7 +44,8 @@ struct WindowOptions {
     //   (B: left|middle|right) · wheel DY · key-down NAME · key-up NAME · text STRING
     // Lines that are empty or start with '#' are skipped. Events of frame N are pushed as SDL
     // events at the start of frame N (frames count from 0), so they take the same path as a
-    // person's input.
+    // person's input; the real pointer is ignored meanwhile. A press and its release in one
+    // frame reach ImGui over two frames; keys need their own frames for ImGui (text fields).
     std::string inputPath;
 };
 

@@ -27,7 +27,9 @@ void Input::wheel(float dy) { queuedScroll_ += dy; }
 bool Input::getKey(std::string_view k) const { return !keyboardCaptured_ && held_.count(k) > 0; }
 bool Input::getKeyDown(std::string_view k) const { return !keyboardCaptured_ && down_.count(k) > 0; }
 bool Input::getKeyUp(std::string_view k) const { return !keyboardCaptured_ && up_.count(k) > 0; }
-bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && !pointerCaptured_ && buttons_[b]; }
+// A press that began on a GUI control stays the GUI's while held; one that began in the scene
+// stays the scene's even when the pointer crosses a panel (a drag goes on).
+bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && !pressOnGui_[b] && buttons_[b]; }
 bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < 3 && !pointerCaptured_ && buttonsDown_[b]; }
 bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < 3 && buttonsUp_[b]; }
 
@@ -66,6 +68,10 @@ void Input::beforeUpdate() {
         buttonsUp_[b] = queuedUp_[b];
         buttons_[b] = queuedHeld_[b] || queuedDown_[b];
         queuedDown_[b] = queuedUp_[b] = false;
+    }
+    for (int b = 0; b < 3; ++b) {
+        if (buttonsDown_[b]) pressOnGui_[b] = pointerCaptured_;
+        else if (!buttons_[b]) pressOnGui_[b] = false;
     }
     scroll_ = queuedScroll_;
     queuedScroll_ = 0;

@@ -61,7 +61,7 @@ private:
     World& world_;
     std::vector<Event> queued_;
     std::set<std::string, std::less<>> held_, down_, up_, releasedLastFrame_;
-    bool buttons_[3]{}, buttonsDown_[3]{}, buttonsUp_[3]{};
+    bool buttons_[3]{}, buttonsDown_[3]{}, buttonsUp_[3]{}, pressOnGui_[3]{};
     bool queuedDown_[3]{}, queuedUp_[3]{}, queuedHeld_[3]{};
     Vec2 pointer_;
     float scroll_ = 0, queuedScroll_ = 0;
