@@ -1,6 +1,7 @@
 // neurogarden: the workbench window by default, `run` for headless runs, `anatomy` for the
 // anatomy browser.
 #include <CLI/CLI.hpp>
+#include <locale>
 
 #include "app/commands/commands.h"
 
@@ -12,5 +13,15 @@ int main(int argc, char** argv) {
     app::addRunCommand(app, action);
     app::addAnatomyCommand(app, action);
     CLI11_PARSE(app, argc, argv);
+    // Numbers typed in the workbench's panels follow the user's locale; headless runs keep the
+    // invariant one so their JSON and CSV never change with it. Net files are written in the
+    // invariant form whatever the locale.
+    if (app.get_subcommands().empty()) {
+        try {
+            std::locale::global(std::locale(""));
+        } catch (const std::exception&) {
+            // An unknown locale in the environment: stay with the classic one.
+        }
+    }
     return action ? action() : 0;
 }

@@ -14,7 +14,15 @@ for flavour in release asan; do
   if ! ctest --test-dir "build/$flavour" --output-on-failure -j "$jobs" --timeout 600; then status=1; fi
 done
 if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing the net loader"
-  scripts/fuzz.sh "${NG_FUZZ_SECONDS:-60}" || status=1
+  echo "== fuzzing the net loader for ${NG_FUZZ_SECONDS:-60} s (log: build/fuzz.log)"
+  mkdir -p build
+  if scripts/fuzz.sh "${NG_FUZZ_SECONDS:-60}" > build/fuzz.log 2>&1; then
+    grep -E '^stat::number_of_executed_units' build/fuzz.log || true
+    echo "fuzzing: no crash"
+  else
+    tail -n 60 build/fuzz.log
+    echo "fuzzing: FAILED"
+    status=1
+  fi
 fi
 exit $status
