@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 flavour=${1:-release}
 shift || true
 case "$flavour" in
-  release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=Release -DNG_WERROR=ON) ;;
+  release) dir=build/release; args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DNG_WERROR=ON) ;;
   # Sanitizer instrumentation makes GCC report false "may be used uninitialized" warnings, so
   # warnings stay warnings there.
-  asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNG_SANITIZE=ON -DNG_BENCH=OFF -DNG_WERROR=OFF) ;;
+  # -O1 without debug info keeps this second full build cheap on small CI machines.
+  asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DNG_SANITIZE=ON -DNG_BENCH=OFF -DNG_WERROR=OFF) ;;
   *) echo "usage: $0 release|asan" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
