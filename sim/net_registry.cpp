@@ -4,16 +4,6 @@
 
 namespace sim {
 
-namespace {
-template <class T>
-T* onObject(host::Object* o) {
-    if (!o) return nullptr;
-    for (host::Component* c : o->components())
-        if (c->alive())
-            if (auto* p = dynamic_cast<T*>(c)) return p;
-    return nullptr;
-}
-}  // namespace
 
 NetRegistry* findNetRegistry(host::World& w) { return onObject<NetRegistry>(w.find("Manager")); }
 AreaRegistry* findAreaRegistry(host::World& w) { return onObject<AreaRegistry>(w.find("Manager")); }

@@ -23,6 +23,16 @@ struct AreaRegistry {
     std::vector<host::Ref<host::Object>> hitArea;
 };
 
+// The live component of `o` that derives from T (a registry is not a component itself).
+template <class T>
+T* onObject(host::Object* o) {
+    if (!o) return nullptr;
+    for (host::Component* c : o->components())
+        if (c->alive())
+            if (auto* p = dynamic_cast<T*>(c)) return p;
+    return nullptr;
+}
+
 // The registries on the object named "Manager", or nullptr.
 NetRegistry* findNetRegistry(host::World& w);
 AreaRegistry* findAreaRegistry(host::World& w);

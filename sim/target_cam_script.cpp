@@ -14,15 +14,6 @@ namespace sim {
 
 namespace {
 
-template <class T>
-T* onObject(host::Object* o) {
-    if (!o) return nullptr;
-    for (host::Component* c : o->components())
-        if (c->alive())
-            if (auto* p = dynamic_cast<T*>(c)) return p;
-    return nullptr;
-}
-
 // Half of (size - margin), both steps truncated toward zero.
 int halfSpan(float size, float margin) { return static_cast<int>(size - margin) / 2; }
 
