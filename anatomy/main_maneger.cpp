@@ -6,18 +6,32 @@
 
 namespace anatomy {
 
-bool showOnly(const std::vector<host::Ref<host::Object>>& items, int index) {
-    bool met = false;
+namespace {
+void missing(const char* action) {
+    host::log::error(std::string(action) + ": a scene object to show or hide is gone");
+}
+}  // namespace
+
+bool showOnly(const std::vector<host::Ref<host::Object>>& items, int index, const char* action) {
+    bool met = false, gone = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         bool wanted = index >= 0 && i == static_cast<std::size_t>(index);
         met = met || wanted;
-        setShown(items[i], wanted);
+        if (host::Object* o = items[i].get()) o->setActive(wanted);
+        else gone = true;
     }
+    if (gone) missing(action);
     return met;
 }
 
-void setShown(const host::Ref<host::Object>& item, bool shown) {
+void setShown(const host::Ref<host::Object>& item, bool shown, const char* action) {
     if (host::Object* o = item.get()) o->setActive(shown);
+    else missing(action);
+}
+
+host::Ref<host::Object> elementAt(const std::vector<host::Ref<host::Object>>& items, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return {};
+    return items[static_cast<std::size_t>(index)];
 }
 
 namespace {
@@ -28,31 +42,31 @@ Admanager* adverts(const char* action) {
 }  // namespace
 
 void MainManeger::start() {
-    setShown(backMenuBtn, false);
-    setShown(infoButton2, false);
+    setShown(backMenuBtn, false, "MainManeger.start");
+    setShown(infoButton2, false, "MainManeger.start");
     if (Admanager* a = adverts("start")) a->RequestBanner();
 }
 
 void MainManeger::OnClick(int index) {
-    if (showOnly(panel, index)) j = index;
+    if (showOnly(panel, index, "MainManeger.OnClick")) j = index;
     if (Admanager* a = adverts("OnClick")) a->ShowInterstitialAd();
     host::log::line("Showwwww");
 }
 
-void MainManeger::infoPanelMethod(int index) { showOnly(infoPanel, index); }
+void MainManeger::infoPanelMethod(int index) { showOnly(infoPanel, index, "MainManeger.infoPanelMethod"); }
 
 void MainManeger::BackMenu() {
-    setShown(backMenuBtn, false);
+    setShown(backMenuBtn, false, "MainManeger.BackMenu");
     // `j` is shared by every menu; another scene's menu may have fewer panels.
-    if (j >= 0 && static_cast<std::size_t>(j) < panel.size()) setShown(panel[static_cast<std::size_t>(j)], false);
+    setShown(elementAt(panel, j), false, "MainManeger.BackMenu");
 }
 
 void MainManeger::infoButton(int) {
     if (j == 0) {
-        if (!infopanel2.empty()) setShown(infopanel2[0], true);
+        setShown(elementAt(infopanel2, 0), true, "MainManeger.infoButton");
     } else if (j == 1) {
-        if (infopanel2.size() > 1) setShown(infopanel2[1], true);
-        setShown(backfromheart, true);
+        setShown(elementAt(infopanel2, 1), true, "MainManeger.infoButton");
+        setShown(backfromheart, true, "MainManeger.infoButton");
     }
 }
 

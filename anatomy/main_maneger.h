@@ -9,10 +9,14 @@
 namespace anatomy {
 
 // Shows element `index` of `items` and hides every other; an index outside hides them all.
-// Elements that are gone are passed over. Returns whether `index` was met.
-bool showOnly(const std::vector<host::Ref<host::Object>>& items, int index);
-// Sets an element shown or hidden when it is still there.
-void setShown(const host::Ref<host::Object>& item, bool shown);
+// Elements that are gone are passed over, with one error line for the call naming `action`.
+// Returns whether `index` was met.
+bool showOnly(const std::vector<host::Ref<host::Object>>& items, int index, const char* action);
+// Sets an element shown or hidden; when it is gone (or was never set), writes one error line
+// naming `action` instead.
+void setShown(const host::Ref<host::Object>& item, bool shown, const char* action);
+// Element `index` of `items`, or none when the index lies outside.
+host::Ref<host::Object> elementAt(const std::vector<host::Ref<host::Object>>& items, int index);
 
 class MainManeger final : public host::Behaviour<MainManeger> {
 public:

@@ -8,19 +8,19 @@ namespace anatomy {
 
 void TraningScript::awake() {
     if (host::settings().getInt(kTrainingKey, 0) != 0) return;
-    setShown(training, true);
-    showOnly(trainingPics, currentImage);
+    setShown(training, true, "TraningScript.awake");
+    showOnly(trainingPics, currentImage, "TraningScript.awake");
 }
 
 void TraningScript::next() {
     if (currentImage < static_cast<int>(trainingPics.size()) - 1) {
         ++currentImage;
-        showOnly(trainingPics, currentImage);
+        showOnly(trainingPics, currentImage, "TraningScript.next");
     }
 }
 
 void TraningScript::finish() {
-    setShown(training, false);
+    setShown(training, false, "TraningScript.finish");
     host::settings().setInt(kTrainingKey, 1);
 }
 

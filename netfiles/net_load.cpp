@@ -17,6 +17,7 @@
 #include "netfiles/net_text.h"
 #include "sim/area_script.h"
 #include "sim/neiron_script.h"
+#include "sim/net_registry.h"
 #include "sim/receptors/line_num.h"
 #include "sim/receptors/line_num_eye.h"
 #include "sim/receptors/out_script.h"
@@ -46,6 +47,12 @@ public:
             r_.status = Status::Loaded;
         } catch (const Stopped&) {
             r_.status = Status::Stopped;
+            // A stop among the neurons leaves the counter alone, except that it never stays
+            // below a number read: the next new neuron would repeat it, and after a save its
+            // synapses and bindings would lead to the wrong neuron.
+            if (!counterSet_)
+                if (sim::NetRegistry* reg = sim::findNetRegistry(w_); reg && reg->EndIndexNeiron < f_.MaxIndex)
+                    reg->EndIndexNeiron = f_.MaxIndex;
         }
         return r_;
     }
@@ -188,6 +195,7 @@ private:
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
         reg->EndIndexNeiron = f_.MaxIndex;
+        counterSet_ = true;
         indexNeurons();
         loadSynapses(root, editorNeurons);
         loadScripts(root, manager);
@@ -387,6 +395,7 @@ private:
     std::unordered_map<std::int32_t, Found> byIndex_;
     std::vector<Found> dense_;
     std::int64_t denseBase_ = 0;
+    bool counterSet_ = false;
     LoadResult r_;
 };
 

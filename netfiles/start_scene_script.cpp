@@ -50,6 +50,9 @@ void StartSceneScript::onGui() {
     if (gui->button({W - 401, 0, 50, 20}, "Open")) {
         if (isFile(netFilePath(PathFile))) {
             world().loadScene(kWorkspaceScene);
+            // A second press before the first load ran (a double click) replaces it: both
+            // would otherwise land in the same fresh workspace and load the net twice.
+            stopRoutine("StartLoad");
             startRoutine("StartLoad");
         }
     }

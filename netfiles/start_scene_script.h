@@ -27,6 +27,7 @@ public:
     // Rebuilds the net of that file in the workspace; nothing when there is no such file.
     void LoadNet();
     // Waits 0.2 s (the scene change that "Open" requested happens meanwhile), then LoadNet.
+    // "Open" stops a pending one before it starts another, so a net is loaded once.
     host::Routine StartLoad();
     // Waits until no scene change is pending, then LoadNet.
     host::Routine LoadWhenSceneReady();

@@ -37,7 +37,11 @@ AreaScript* NeironScript::area() const {
 }
 
 void NeironScript::showColor(host::Color32 c) {
-    if (auto* s = sprite()) s->color = c.toColor();
+    // The remembered sprite holds while it is alive on this object; otherwise look it up again
+    // (getComponent order: exact type first, so the first live SpriteRenderer).
+    host::SpriteRenderer* s = sprite_.p;
+    if (!s || !s->alive() || &s->object() != &object()) s = sprite_.p = sprite();
+    if (s) s->color = c.toColor();
 }
 
 void NeironScript::TypeIndexNeiron(std::int32_t value) {
@@ -153,26 +157,41 @@ void NeironScript::StopNeiron() { stopAllRoutines(); }
 
 // ---- transfer
 
+NeironScript* SinapsScript::targetNeuron() {
+    const host::ObjectId id = NeironTarget.id();
+    // The target's address without reading it; the remembered record still belongs to it when
+    // it is alive and sits on that object.
+    host::Object* o = world().liveAddress(id);
+    if (!o) {
+        if (!id.valid() || !(o = NeironTarget.get())) return nullptr;
+    }
+    NeironScript* n = target_.v;
+    if (n && &n->object() == o && n->alive()) return n;
+    n = o->getComponent<NeironScript>();
+    target_.v = n;
+    return n;
+}
+
 namespace {
 // Delivers one synapse's message. A target with a neuron record is called directly (the same
 // effect as the named message); any other object gets the named message.
-void deliver(host::Object& target, const SinapsScript& s) {
-    NeironScript* n = target.getComponent<NeironScript>();
-    switch (s.TypeSinaps) {
-        case 0:
-        case 3:
-            if (n) n->AddSummator(s.Force);
-            else host::send(target, "AddSummator", s.Force);
-            break;
-        case 1:
-            if (n) n->AddTActual(s.Force);
-            else host::send(target, "AddTActual", s.Force);
-            break;
-        case 2:
-            if (n) n->ActiveNeiron();
-            else host::send(target, "ActiveNeiron");
-            break;
-        default: break;  // other types deliver nothing
+void deliver(SinapsScript& s) {
+    const std::int32_t type = s.TypeSinaps;
+    if (type < 0 || type > 3) return;  // other types deliver nothing
+    NeironScript* n = s.targetNeuron();
+    if (!n) {
+        // No neuron record: a destroyed target is skipped, any other object gets the message.
+        host::Object* t = s.NeironTarget.get();
+        if (!t) return;
+        if (type == 1) host::send(*t, "AddTActual", s.Force);
+        else if (type == 2) host::send(*t, "ActiveNeiron");
+        else host::send(*t, "AddSummator", s.Force);
+        return;
+    }
+    switch (type) {
+        case 1: n->AddTActual(s.Force); break;
+        case 2: n->ActiveNeiron(); break;
+        default: n->AddSummator(s.Force); break;
     }
 }
 }  // namespace
@@ -182,10 +201,7 @@ void NeironScript::ExcitationTransfer() {
     for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
         host::Object* so = hitSinaps[i].get();
         if (!so) continue;
-        SinapsScript* s = so->getComponent<SinapsScript>();
-        if (!s) continue;
-        // A target destroyed by some other path is skipped; the other synapses still deliver.
-        if (host::Object* t = s->NeironTarget.get()) deliver(*t, *s);
+        if (SinapsScript* s = so->getComponent<SinapsScript>()) deliver(*s);
     }
     for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
         host::Object* so = hitSinaps[i].get();

@@ -136,6 +136,13 @@ public:
 
 private:
     float PlasticBuffer = 0;
+    // The sprite last found on this object; a copy looks its own up (it starts from none).
+    struct SpriteCache {
+        host::SpriteRenderer* p = nullptr;
+        SpriteCache() = default;
+        SpriteCache(const SpriteCache&) {}
+        SpriteCache& operator=(const SpriteCache&) { return *this; }
+    } sprite_;
     void repeatBookkeeping();
     // Sets the sprite's colour, when the object has a sprite.
     void showColor(host::Color32 c);

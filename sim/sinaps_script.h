@@ -8,6 +8,7 @@
 namespace sim {
 
 class SinapsActivity;
+class NeironScript;
 
 class SinapsScript final : public host::Behaviour<SinapsScript> {
 public:
@@ -39,6 +40,10 @@ public:
 
     // The synapse's line (looked up on first use), or nullptr.
     host::LineRenderer* line();
+    // The neuron record of NeironTarget (what getComponent<NeironScript>() on it gives), or
+    // nullptr when there is no target or it has none. Remembered between calls and checked
+    // against the target's current id each time.
+    NeironScript* targetNeuron();
 
     template <class V>
     void refs(V& v) {
@@ -71,6 +76,8 @@ private:
     Fresh<bool> started_;
     // The line of this object, looked up once (its line lives as long as the synapse object).
     Fresh<host::LineRenderer*> line_;
+    // The last neuron record found for the target.
+    Fresh<NeironScript*> target_;
 };
 
 }  // namespace sim

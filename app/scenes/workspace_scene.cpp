@@ -27,6 +27,9 @@ namespace app {
 namespace {
 
 constexpr host::Color kLineRest{1, 1, 1, 38.0f / 255.0f};
+// Captions 1.3 x 1.3 = 1.7 units high: about 11 pixels from the start view of a 1280 x 720
+// window, so they read there and shrink and grow with the scene as the camera zooms.
+constexpr float kCaptionSize = 1.3f;
 
 // A bindable member's look: sprite, line (drawn from the member at its start step) and a
 // collider so the pointer and the editor can pick it.
@@ -46,7 +49,7 @@ void addCaption(host::World& w, host::Object& parent, const std::string& text, h
     t.setLocalPosition(offset);
     auto& mesh = t.addComponent<host::TextMesh>();
     mesh.text = text;
-    mesh.characterSize = 0.5f;
+    mesh.characterSize = kCaptionSize;
     mesh.anchor = host::TextAnchor::MiddleCenter;
 }
 
@@ -55,7 +58,7 @@ host::Object& makeKeyCaption(host::World& w, const std::string& name, const std:
     o.setPosition(pos);
     auto& mesh = o.addComponent<host::TextMesh>();
     mesh.text = text;
-    mesh.characterSize = 0.5f;
+    mesh.characterSize = kCaptionSize;
     mesh.color = host::Color32{255, 255, 255, 30}.toColor();
     return o;
 }
@@ -135,7 +138,7 @@ void buildExitBlock(host::World& w) {
         marker.setLocalPosition({0, ((kMarkers - 1) * 0.5f - i) * kMarkerPitch, 0});
         addMemberParts(marker, 3, {1, 1, 1, 0.5f}, {3, 3, 0.5f});
         marker.addComponent<sim::LineNum>();
-        addCaption(w, marker, number, {2.5f, 0, 0});
+        addCaption(w, marker, number, {3.2f, 0, 0});  // clear of the marker, "10" too
     }
 }
 

@@ -6,12 +6,32 @@
 
 #include "editor/manager_area.h"
 #include "host/input/input.h"
+#include "sim/receptors/eye_f1.h"
 
 namespace app::window {
+
+namespace {
+
+// The GUI font is 7 pixels a character.
+constexpr float kCharPixels = 7;
+
+// The longest of these forms of the bar's text that fits `pixels`, else the shortest.
+std::string fitting(const std::vector<std::string>& forms, float pixels) {
+    for (const std::string& f : forms)
+        if (static_cast<float>(f.size()) * kCharPixels + 4 <= pixels) return f;
+    return forms.back();
+}
+
+}  // namespace
 
 bool spikePatternShown(host::World& w) {
     auto* m = w.findComponent<editor::ManagerArea>();
     return m && m->SpikePatternShown;
+}
+
+bool eyeForceShown(host::World& w) {
+    auto* eye = w.findComponent<sim::EyeF1>();
+    return eye && eye->SelectReceptor();
 }
 
 double StatusBar::worldSeconds(double frameSeconds) {
@@ -33,17 +53,31 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
         counts_ = countNet(w);
         countedFrame_ = w.frameCount();
     }
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "t %.1f s   neurons %zu   synapses %zu   active %zu   %.0f fps", w.time(),
-                  counts_.neurons, counts_.synapses, counts_.active, static_cast<double>(fps));
-    text_ = buf;
+    // Hundredths of a second, so that one physics step (0.02 s) shows.
+    char t[48], n[48], syn[48], act[48], f[32];
+    std::snprintf(t, sizeof t, "%.2f s", w.time());
+    std::snprintf(n, sizeof n, "neurons %zu", counts_.neurons);
+    std::snprintf(syn, sizeof syn, "synapses %zu", counts_.synapses);
+    std::snprintf(act, sizeof act, "active %zu", counts_.active);
+    std::snprintf(f, sizeof f, "%.0f fps", static_cast<double>(fps));
+    const std::string T = t, N = n, S = syn, A = act, F = f;
+    const std::vector<std::string> forms{"t " + T + "   " + N + "   " + S + "   " + A + "   " + F,
+                                         T + "  " + N + "  " + S + "  " + A + "  " + F,
+                                         T + "  " + N + "  " + S + "  " + A,
+                                         T + "  " + N + "  " + A,
+                                         T};
+
+    float W = gui.screenWidth(), H = gui.screenHeight();
+    // Right of the eye's force label while an eye cell is selected.
+    float left = eyeForceShown(w) ? 310 : 210, right = W - 180;
+    float x = left + 3, y = H - 23;
+    constexpr float kSpeedsWidth = 6 * 40.0f;
+    const float textX = x + 60 + 44 + kSpeedsWidth + 6;
+    text_ = fitting(forms, right - textX - 2);
 
     if (spikePatternShown(w)) return;
-    float W = gui.screenWidth(), H = gui.screenHeight();
-    float left = 210, right = W - 180;
     if (right - left < 160) return;
     gui.box({left, H - 25, right - left, 25}, "");
-    float x = left + 3, y = H - 23;
     if (gui.button({x, y, 58, 20}, paused_ ? "Resume" : "Pause")) paused_ = !paused_;
     x += 60;
     if (gui.button({x, y, 40, 20}, "Step")) {
@@ -52,12 +86,12 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     }
     x += 44;
     static const std::vector<std::string> names{"0.1x", "0.25x", "0.5x", "1x", "2x", "4x"};
-    float tw = std::min(6 * 44.0f, right - x - 4);
+    float tw = std::min(kSpeedsWidth, right - x - 4);
     if (tw >= 120) {
         speed_ = std::clamp(gui.toolbar({x, y, tw, 20}, speed_, names), 0, static_cast<int>(kSpeeds.size()) - 1);
         x += tw + 6;
     }
-    if (right - x > 20) gui.label({x, y, right - x - 2, 20}, text_);
+    if (right - x > 20) gui.label({x, y, right - x - 2, 20}, fitting(forms, right - x - 2));
 }
 
 }  // namespace app::window

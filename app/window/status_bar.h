@@ -1,9 +1,11 @@
 #pragma once
 // The workbench's status bar, in the bottom band of 25 pixels between x = 210 and W - 180 (so
-// it covers no panel control), hidden while the area panel shows its spike-pattern view:
-// pause and resume (Space), one physics step while paused (Period), the speed of the world
-// clock (0.1x to 4x), the simulated time, the counts of neurons, synapses and active neurons,
-// and the frames per second.
+// it covers no panel control; from x = 310 while the eye's force label shows beside its
+// slider), hidden while the area panel shows its spike-pattern view: pause and resume
+// (Space), one physics step while paused (Period), the speed of the world clock (0.1x to
+// 4x), the simulated time to the hundredth, the counts of neurons, synapses and active
+// neurons, and the frames per second. A narrow bar shows a shorter text (without the frames
+// per second, then without the synapses, then the time alone) rather than cutting it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,7 +35,7 @@ public:
     void step() {
         if (paused_) stepPending_ = true;
     }
-    // The text the bar shows right of its controls (last frame).
+    // The text the bar shows right of its controls (last frame), in the form that fits.
     const std::string& text() const { return text_; }
 
 private:
@@ -48,5 +50,7 @@ private:
 
 // Whether the area panel drew its spike-pattern view in this frame's GUI pass.
 bool spikePatternShown(host::World& w);
+// Whether the eye has a cell selected, so that it draws its force slider and label.
+bool eyeForceShown(host::World& w);
 
 }  // namespace app::window

@@ -4,7 +4,9 @@
 100,000 neurons with 10 outgoing synapses each to random targets. A sum moves toward 0 by
 0.05 per 0.02 s step; a neuron fires when its sum is strictly above 1, transfers 0.06 s later
 (delayed delivery clamped to -4 ... 4 on arrival) and rests until 0.1 s after the firing;
-nothing resets the sum. Neuron i is kicked by +1.2 at step t when (7i + 729t) mod 1000 < 40.
+nothing resets the sum. The rest ends after that frame's threshold test (the neurogarden
+routine resumes after the physics step), so the next firing can come 6 steps (0.12 s) after
+the last one: the refractory period is 120 ms. Neuron i is kicked by +1.2 at step t when (7i + 729t) mod 1000 < 40.
 Every synapse keeps a pulse state of two integers updated every step, standing for the pulse
 display. Prints one JSON line: steps, seconds of the step loop, steps per second, firings.
 """
@@ -28,7 +30,7 @@ def main():
     prefs.logging.file_log = False
     defaultclock.dt = 20 * ms
 
-    g = NeuronGroup(n, "v : 1", threshold="v > 1", refractory=100 * ms, method="exact", name="neurons")
+    g = NeuronGroup(n, "v : 1", threshold="v > 1", refractory=120 * ms, method="exact", name="neurons")
     # Kick, then damping, once per step; the sum keeps damping while refractory.
     g.run_regularly(
         "v = clip(v + 1.2 * int(((7 * i + 729 * int(t / dt + 0.5)) % 1000) < 40), -4, 4)",

@@ -3,6 +3,7 @@
 // (startRoutine by name); it runs at once up to its first wait, and `co_await host::Wait{s}`
 // resumes it on the first frame at or after s seconds later, never in the same frame.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -21,6 +22,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from per-thread free lists by size (many short routines start and end
+        // every step); sanitizer builds use the ordinary heap so frame misuse stays visible.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -72,7 +72,7 @@ World::~World() {
 
 // ---- objects
 
-static constexpr std::uint32_t kObjChunk = 4096;
+static constexpr std::uint32_t kObjChunk = World::kObjectChunk;
 
 Object* World::objectAt(std::uint32_t index) const {
     if (index >= usedObjects_) return nullptr;
@@ -461,6 +461,59 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NG_PLAIN_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NG_PLAIN_FRAMES 1
+#endif
+#endif
+
+namespace {
+// Free lists of routine frames in 64-byte size classes up to 2 KiB.
+constexpr std::size_t kFrameClass = 64, kFrameClasses = 32;
+struct FrameLists {
+    void* head[kFrameClasses] = {};
+    ~FrameLists() {
+        for (void*& h : head)
+            while (h) {
+                void* next = *static_cast<void**>(h);
+                ::operator delete(h);
+                h = next;
+            }
+    }
+};
+thread_local FrameLists tFrames;
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+#ifndef NG_PLAIN_FRAMES
+    const std::size_t c = (size + kFrameClass - 1) / kFrameClass;
+    if (c < kFrameClasses) {
+        void*& h = tFrames.head[c];
+        if (h) {
+            void* p = h;
+            h = *static_cast<void**>(p);
+            return p;
+        }
+        return ::operator new(c * kFrameClass);
+    }
+#endif
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+#ifndef NG_PLAIN_FRAMES
+    const std::size_t c = (size + kFrameClass - 1) / kFrameClass;
+    if (c < kFrameClasses) {
+        *static_cast<void**>(p) = tFrames.head[c];
+        tFrames.head[c] = p;
+        return;
+    }
+#endif
+    ::operator delete(p, size);
+}
+
 void Wait::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.world->scheduleWait(p.record, seconds);
@@ -583,7 +636,8 @@ int World::runningRoutines(const Component& owner, std::string_view name) const 
 void World::runRoutines() {
     // Collect what is due now, then resume in the order the waits began; a routine that
     // waits again during this pass is due at the earliest in the next frame.
-    std::vector<WaitKey> due;
+    std::vector<WaitKey>& due = dueScratch_;
+    due.clear();
     while (!waits_.empty() && waits_.top().wake <= time_ + kWaitSlack) {
         WaitKey k = waits_.top();
         const RoutineRec& rec = routines_[k.record];
@@ -596,11 +650,16 @@ void World::runRoutines() {
         due.push_back(k);
     }
     std::sort(due.begin(), due.end(), [](const WaitKey& a, const WaitKey& b) { return a.seq < b.seq; });
-    for (const WaitKey& k : due) {
+    // By index and from a local: a resumed routine may start others, but never runs this pass.
+    std::vector<WaitKey> batch;
+    batch.swap(due);
+    for (const WaitKey& k : batch) {
         const RoutineRec& rec = routines_[k.record];
         if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;
         resumeRoutine(k.record);
     }
+    batch.clear();
+    if (dueScratch_.capacity() < batch.capacity()) dueScratch_.swap(batch);
 }
 
 void World::invoke(Component& owner, std::string_view name, double seconds) {

@@ -58,6 +58,14 @@ public:
     }
     void dontDestroyOnLoad(Object& obj);
     Object* resolve(ObjectId id) const;
+    // The address of the live object with this id (this world's ids only), without reading the
+    // object itself; nullptr when it is gone. Templates count as live, as for resolve.
+    Object* liveAddress(ObjectId id) const {
+        if ((id.tag >> 24) != number_ || id.index >= usedObjects_ || objectGen_[id.index] != (id.tag & 0xFFFFFF))
+            return nullptr;
+        return &objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk];
+    }
+    static constexpr std::uint32_t kObjectChunk = 4096;
     Object* objectAt(std::uint32_t index) const;
     std::size_t objectCount() const { return liveObjects_; }
     // Slots ever used: objectAt(i) for i below this visits every live object.
@@ -203,6 +211,7 @@ private:
     std::priority_queue<WaitKey, std::vector<WaitKey>, std::greater<>> waits_;
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
+    std::vector<WaitKey> dueScratch_;
     std::int64_t runningRoutine_ = -1;
     RoutineObserver routineObserver_;
 

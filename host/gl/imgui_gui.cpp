@@ -21,10 +21,11 @@ unsigned mixHash(unsigned h, const void* data, std::size_t n) {
     return h;
 }
 
-constexpr ImU32 kBoxFill = IM_COL32(22, 22, 25, 200);
+// Opaque enough that the scene's lines do not show through a panel's texts.
+constexpr ImU32 kBoxFill = IM_COL32(22, 22, 25, 232);
 constexpr ImU32 kBoxEdge = IM_COL32(255, 255, 255, 36);
 constexpr ImU32 kText = IM_COL32(240, 240, 240, 255);
-constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 150);
+constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 130);
 const ImVec4 kChosen{0.20f, 0.45f, 0.78f, 1.0f};
 const ImVec4 kChosenHover{0.26f, 0.52f, 0.86f, 1.0f};
 
@@ -50,8 +51,8 @@ void drawBox(ImDrawList* dl, ImVec2 a, ImVec2 b) {
     dl->AddRect(a, b, kBoxEdge, 3.0f);
 }
 
-// Text inside a rectangle, wrapped to its width, with a faint shadow so it reads on light
-// backgrounds too.
+// Text inside a rectangle, wrapped to its width, with a dark outline so that it reads on
+// the light parts of the scene too (labels stand on the scene without a box).
 void drawText(ImDrawList* dl, ImVec2 at, ImVec2 clipMin, ImVec2 clipMax, std::string_view text, float wrap) {
     if (text.empty()) return;
     ImFont* font = ImGui::GetFont();
@@ -60,7 +61,8 @@ void drawText(ImDrawList* dl, ImVec2 at, ImVec2 clipMin, ImVec2 clipMax, std::st
     const char* e = text.data() + text.size();
     ImVec4 clip{clipMin.x, clipMin.y, clipMax.x, clipMax.y};
     dl->PushClipRect(clipMin, clipMax, true);
-    dl->AddText(font, size, ImVec2(at.x + 1, at.y + 1), kShadow, b, e, wrap, &clip);
+    for (ImVec2 d : {ImVec2(1, 1), ImVec2(-1, 0), ImVec2(1, 0), ImVec2(0, -1), ImVec2(0, 1)})
+        dl->AddText(font, size, ImVec2(at.x + d.x, at.y + d.y), kShadow, b, e, wrap, &clip);
     dl->AddText(font, size, at, kText, b, e, wrap, &clip);
     dl->PopClipRect();
 }

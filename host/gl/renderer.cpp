@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "host/gl/gl_api.h"
@@ -98,6 +100,12 @@ void main() {
         float depth = uOrtho > 0.5 ? 1.0 : max(dot(aA - uCamPos, uCamFwd), 1e-4);
         vec2 h = max(vec2(aW.x, aW.y), vec2(0.75 * uPixel * depth));
         p = aA + uCamRight * (sx * h.x) + uCamUp * (sy * h.y);
+        // Nearer by up to half a unit along the ray to the camera: the picture is the same,
+        // but lines that start at the sprite's centre (synapses, bindings) pass behind it.
+        float bias = min(max(h.x, h.y), 0.5);
+        if (uOrtho < 0.5) bias = min(bias, 0.25 * depth);  // never toward the near plane
+        vec3 toCam = uOrtho > 0.5 ? -uCamFwd : normalize(uCamPos - p);
+        p += toCam * bias;
         vColor = aC0;
     }
     vUV = vec2(sx, sy);
@@ -147,9 +155,13 @@ out vec4 fragColor;
 void main() {
     vec4 c = vColor;
     if (uLit != 0) {
-        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        float l = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.35, 0.8, -0.48))));
-        c.rgb *= l;
+        vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
+        // A face seen edge-on has no normal to light it by; it keeps its colour.
+        float len = length(n);
+        if (len > 1e-12) {
+            float l = 0.55 + 0.45 * abs(dot(n / len, normalize(vec3(0.35, 0.8, -0.48))));
+            c.rgb *= l;
+        }
     }
     fragColor = c;
 }
@@ -249,12 +261,20 @@ Renderer::Stats emptyStats() { return {}; }
 struct Renderer::GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    // The outline drawn for wireframe renderers (made on first need): the edges of the
+    // faces, without the ones inside a flat face.
+    unsigned lineVao = 0, lineEbo = 0;
+    int lineIndexCount = 0;
+    std::uint64_t linesHash = 0;
+    bool linesMade = false;
     std::uint64_t hash = 0;
     std::uint64_t hashedFrame = 0, usedFrame = 0;
     std::weak_ptr<Mesh> source;
     bool translucentVertex = false;
     bool valid = false;
     ~GpuMesh() {
+        if (lineEbo) glDeleteBuffers(1, &lineEbo);
+        if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (ebo) glDeleteBuffers(1, &ebo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -453,7 +473,6 @@ void Renderer::draw(World& world, int width, int height) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
@@ -569,6 +588,44 @@ std::uint64_t hashMesh(const Mesh& m) {
     return h;
 }
 
+// The edges a wireframe shows, as pairs of vertex indices: every edge of a non-degenerate
+// triangle, once per place (faces that share a corner position share the edge), except
+// the edges that only join triangles of one plane, such as the diagonal of a box's side.
+std::vector<std::uint32_t> outlineEdges(const Mesh& m) {
+    struct Edge {
+        std::uint32_t a, b;
+        Vec3 normal;
+        bool keep;
+    };
+    auto cell = [](Vec3 p) {
+        auto q = [](float v) { return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 1e5)); };
+        return std::array<std::int64_t, 3>{q(p.x), q(p.y), q(p.z)};
+    };
+    std::map<std::array<std::int64_t, 6>, std::size_t> at;
+    std::vector<Edge> edges;
+    for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const std::uint32_t v[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
+        Vec3 n = cross(m.vertices[v[1]] - m.vertices[v[0]], m.vertices[v[2]] - m.vertices[v[0]]);
+        float len = magnitude(n);
+        if (!(len > 1e-12f)) continue;
+        n = n * (1 / len);
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t a = v[k], b = v[(k + 1) % 3];
+            auto ca = cell(m.vertices[a]), cb = cell(m.vertices[b]);
+            if (ca == cb) continue;
+            if (cb < ca) std::swap(ca, cb);
+            std::array<std::int64_t, 6> key{ca[0], ca[1], ca[2], cb[0], cb[1], cb[2]};
+            auto [it, fresh] = at.try_emplace(key, edges.size());
+            if (fresh) edges.push_back({a, b, n, true});
+            else edges[it->second].keep = std::fabs(dot(edges[it->second].normal, n)) < 0.9998f;
+        }
+    }
+    std::vector<std::uint32_t> out;
+    for (const Edge& e : edges)
+        if (e.keep) out.insert(out.end(), {e.a, e.b});
+    return out;
+}
+
 }  // namespace
 
 Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -621,18 +678,49 @@ Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<Mesh>& mesh) {
     return g.valid ? &g : nullptr;
 }
 
+void Renderer::outlineFor(GpuMesh& g, const Mesh& mesh) {
+    if (g.linesMade && g.linesHash == g.hash) return;
+    g.linesMade = true;
+    g.linesHash = g.hash;
+    std::vector<std::uint32_t> edges = outlineEdges(mesh);
+    if (!g.lineVao) {
+        glGenVertexArrays(1, &g.lineVao);
+        glGenBuffers(1, &g.lineEbo);
+    }
+    glBindVertexArray(g.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.lineEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(std::uint32_t)), edges.data(),
+                 GL_STATIC_DRAW);
+    g.lineIndexCount = static_cast<int>(edges.size());
+    glBindVertexArray(0);
+}
+
 void Renderer::drawMesh(const MeshItem& item, const CameraView& v) {
     GpuMesh* g = meshFor(item.renderer->mesh);
     if (!g || g->indexCount == 0) return;
+    const bool outline = item.renderer->wireframe;
+    if (outline) {
+        outlineFor(*g, *item.renderer->mesh);
+        if (g->lineIndexCount == 0) return;
+    }
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
     glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, item.model);
     glUniform4f(glGetUniformLocation(meshProgram_, "uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uLit"), item.lit ? 1 : 0);
-    glBindVertexArray(g->vao);
-    if (item.renderer->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    if (item.renderer->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // Lines have no face to light: a wireframe shows its own colour.
+    glUniform1i(glGetUniformLocation(meshProgram_, "uLit"), item.lit && !outline ? 1 : 0);
+    if (outline) {
+        glBindVertexArray(g->lineVao);
+        glDrawElements(GL_LINES, g->lineIndexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     ++stats_.drawCalls;
     ++stats_.meshes;
 }
@@ -641,6 +729,7 @@ void Renderer::drawMesh(const MeshItem& item, const CameraView& v) {
 
 namespace {
 constexpr float kMinTextPixels = 11;
+constexpr float kHiddenTextPixels = 6;
 }
 
 void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) {
@@ -664,8 +753,9 @@ void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) 
             float sx, sy, depth;
             if (!v.toScreen(p, sx, sy, depth)) continue;
             float px = lineWorld / (v.pixel * (v.ortho ? 1.0f : depth));
-            // Small texts stay readable; texts far out of sight (under 1.5 pixels) are left out.
-            if (px < 1.5f) continue;
+            // Small texts are drawn at a readable size; texts much smaller than that would
+            // only crowd each other (a column of captions seen from afar) and are left out.
+            if (px < kHiddenTextPixels) continue;
             px = std::clamp(px, kMinTextPixels, 96.0f);
             ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0, t.text.c_str());
             ImVec2 at{sx, sy};

@@ -8,12 +8,16 @@
 // enabled renderers on active, live, non-template objects with `visible` set draw.
 //
 // Sprites are camera-facing quads of edge `size` times the object's scale (`round` ones are
-// discs inside that quad). Lines are camera-facing ribbons between their two world points,
-// their widths in world units (never thinner than one pixel). Meshes use their vertex
-// colours times the material colour; shaders whose name holds "Standard" or "Diffuse" are
-// lit by a fixed light, all others are unlit. TextMesh texts are projected to the screen
-// and drawn with ImGui (drawTexts): a line is characterSize x fontSize / 10 world units high
-// (fontSize 0 reads as 13), never under 11 pixels while it is at least 1.5 pixels.
+// discs inside that quad); their depth is taken up to half a unit nearer the camera, so a
+// line that starts at a sprite's centre runs behind it. Lines are camera-facing ribbons
+// between their two world points, their widths in world units (never thinner than one
+// pixel). Meshes use their vertex colours times the material colour; shaders whose name
+// holds "Standard" or "Diffuse" are lit by a fixed light, all others are unlit. Wireframe
+// meshes draw unlit one-pixel lines along the edges of their faces (not across a flat face).
+// TextMesh texts are projected to the screen and drawn with ImGui (drawTexts): a line is
+// characterSize x fontSize / 10 world units high (fontSize 0 reads as 13), never under 11
+// pixels; texts that would be under 6 pixels are left out (too far away to read, and they
+// would crowd each other).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,6 +83,8 @@ private:
                        const CameraView& view);
     void drawMesh(const MeshItem& item, const CameraView& view);
     GpuMesh* meshFor(const std::shared_ptr<Mesh>& mesh);
+    // Makes (or remakes, when the mesh changed) the outline of a wireframe.
+    void outlineFor(GpuMesh& g, const Mesh& mesh);
 
     unsigned instanceProgram_ = 0, meshProgram_ = 0;
     unsigned instanceVao_ = 0, instanceVbo_ = 0;

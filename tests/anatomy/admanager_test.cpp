@@ -44,6 +44,9 @@ TEST_F(AdmanagerTest, StartRequestsBothAdvertsAndSubscribesTheFourHandlers) {
     EXPECT_EQ(ads->rewarded.onAdRewarded.size(), 1u);
     EXPECT_EQ(ads->rewarded.onAdClosed.size(), 1u);
     EXPECT_TRUE(ads->banners.empty());  // only the menu asks for a banner
+    // In order: the full-screen advert, then the rewarded request, then the handlers.
+    EXPECT_EQ(ads->rewarded.fullScreensAtLoad, std::vector<std::size_t>{1});
+    EXPECT_EQ(ads->rewarded.loadedHandlersAtLoad, std::vector<std::size_t>{0});
 }
 
 TEST_F(AdmanagerTest, AccountIdentifiersComeFromTheShippedSettings) {

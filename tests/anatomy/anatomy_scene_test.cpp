@@ -32,6 +32,8 @@ struct SceneTest : ::testing::Test {
         start();
     }
     void TearDown() override {
+        // The scene wires every object that its actions show and hide.
+        EXPECT_FALSE(host::log::capturedContains(" is gone"));
         w.reset();
         host::screen() = saved;
         host::setSettings(std::make_unique<host::Settings>());

@@ -84,13 +84,14 @@ TEST_F(MenuTest, StartHidesTheBackAndInfoButtonsAndShowsTheBanner) {
 }
 
 TEST_F(MenuTest, OpeningASystemShowsOnlyItsPanelAsksForAFullScreenAdvertAndLogs) {
+    host::log::clearCapture();
     menu->OnClick(1);
     EXPECT_EQ(shown(panels), (B{false, true, false}));
     EXPECT_EQ(MainManeger::j, 1);
-    // The first advert is still loading: nothing shows and a new one is requested.
-    EXPECT_TRUE(host::log::capturedContains("FullScreen Ad loaded"));
+    // The first advert is still loading: nothing shows and a new one is requested, before
+    // the menu's own line.
+    EXPECT_EQ(host::log::captured(), (std::vector<std::string>{"FullScreen Ad loaded", "Showwwww"}));
     EXPECT_EQ(ads->fullScreens.size(), 2u);
-    EXPECT_TRUE(host::log::capturedContains("Showwwww"));
 
     ads->loadFullScreen();
     menu->OnClick(2);
@@ -161,6 +162,36 @@ TEST_F(MenuTest, WithoutAnAdvertControllerTheMenuStillWorksAndLogs) {
     EXPECT_EQ(shown(panels), (B{true, false, false}));
     EXPECT_TRUE(host::log::capturedContains("MainManeger.OnClick: there is no advert controller"));
     EXPECT_TRUE(host::log::capturedContains("Showwwww"));
+}
+
+TEST_F(MenuTest, AnObjectThatIsGoneIsPassedOverWithOneErrorLine) {
+    w.destroy(*panels[0]);
+    host::log::clearCapture();
+    menu->OnClick(1);
+    EXPECT_EQ(MainManeger::j, 1);
+    EXPECT_TRUE(panels[1]->activeSelf());
+    EXPECT_TRUE(host::log::capturedContains("Showwwww"));  // the rest of the action still runs
+    auto errors = [] {
+        int n = 0;
+        for (const auto& l : host::log::captured())
+            n += l.find("a scene object to show or hide is gone") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(errors(), 1);
+    EXPECT_TRUE(host::log::capturedContains("MainManeger.OnClick: a scene object to show or hide is gone"));
+
+    // An entry that was never wired, or a shared index past this menu's panels, is as gone.
+    host::log::clearCapture();
+    menu->infopanel2.resize(1);
+    MainManeger::j = 1;
+    menu->infoButton(0);
+    EXPECT_TRUE(fromHeart->activeSelf());
+    EXPECT_EQ(errors(), 1);
+    host::log::clearCapture();
+    MainManeger::j = 5;
+    menu->BackMenu();
+    EXPECT_FALSE(backMenu->activeSelf());
+    EXPECT_EQ(errors(), 1);
 }
 
 TEST_F(MenuTest, TheLastOpenedSystemIsSharedByEveryMenu) {

@@ -34,11 +34,16 @@ public:
     };
     struct Rewarded final : host::ads::RewardedVideo {
         std::vector<std::string> loadUnits;  // one per load request, in order
+        // At each load request: the loaded handlers subscribed and the full-screen adverts made.
+        std::vector<std::size_t> loadedHandlersAtLoad, fullScreensAtLoad;
+        const std::vector<std::shared_ptr<FullScreen>>* fullScreens = nullptr;
         int shows = 0;
         bool loaded = false;
         void loadAd(const host::ads::AdRequest&, const std::string& unit) override {
             std::lock_guard lock(mu);
             loadUnits.push_back(unit);
+            loadedHandlersAtLoad.push_back(onAdLoaded.size());
+            fullScreensAtLoad.push_back(fullScreens ? fullScreens->size() : 0);
         }
         bool isLoaded() const override { return loaded; }
         void show() override {
@@ -81,6 +86,8 @@ public:
         rewarded.onAdRewarded.raise(&rewarded, {std::move(type), amount});
     }
     void rewardedCloses() { rewarded.onAdClosed.raise(&rewarded, {}); }
+
+    ScriptedAdService() { rewarded.fullScreens = &fullScreens; }
 
     std::vector<std::shared_ptr<Banner>> banners;
     std::vector<std::shared_ptr<FullScreen>> fullScreens;

@@ -1,5 +1,6 @@
 // The start scene with the real workspace: a first start opens the first example net, whose
 // letter keys drive it; every example net reads back to the same document.
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +16,11 @@
 #include "netfiles/examples.h"
 #include "netfiles/net_document.h"
 #include "netfiles/start_scene_script.h"
+#include "sim/area_script.h"
+#include "sim/net_registry.h"
 #include "sim/neiron_script.h"
+#include "sim/sinaps_script.h"
+#include "sim/target_cam_script.h"
 
 namespace {
 
@@ -81,6 +86,89 @@ TEST_F(StartScene, EveryExampleReadsBackToTheSameDocument) {
         ASSERT_TRUE(netfiles::buildNetDocument(world, f, doc).ok);
         EXPECT_EQ(netfiles::writeDocument(doc), e.text);
     }
+}
+
+// The workspace's net as saving writes it.
+std::string saved(host::World& world, netfiles::NetFileFields& f) {
+    pugi::xml_document doc;
+    netfiles::SaveResult r = netfiles::buildNetDocument(world, f, doc);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.skippedSynapses, 0);
+    return netfiles::writeDocument(doc);
+}
+
+// Under a comma locale too: the layer's random positions and learnt forces are reals with
+// fractions, all of which must come back.
+class NetRoundTrip : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!std::setlocale(LC_ALL, GetParam())) GTEST_SKIP() << "locale " << GetParam() << " is not installed";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+INSTANTIATE_TEST_SUITE_P(Locales, NetRoundTrip, testing::Values("C", "de_DE.UTF-8"));
+
+TEST_P(NetRoundTrip, ALayerOfTheTargetCursorReadsBackToTheSameNet) {
+    host::World first(5);
+    sim::buildTargetCursor(first);
+    app::buildWorkspaceScene(first);
+    first.advance(0.02);
+    first.find("Target")->getComponent<sim::TargetCamScript>()->RunNewArea();
+    // Let a few layer neurons fire, learn and grow, so forces, plasticity and focus move off
+    // their template values and grown neurons join the area.
+    std::vector<host::Object*> made = first.findAllWithTag("Neiron");
+    ASSERT_GT(made.size(), 10u);
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame % 10 == 0)
+            for (std::size_t i = 0; i < 4; ++i) host::send(*made[i * 7 % made.size()], "ActiveNeiron");
+        first.advance(0.02);
+    }
+    netfiles::NetFileFields f1;
+    const std::string text = saved(first, f1);
+
+    host::World second(5);
+    sim::buildTargetCursor(second);
+    app::buildWorkspaceScene(second);
+    netfiles::NetFileFields f2;
+    netfiles::LoadResult r = netfiles::loadNetText(second, f2, text.data(), text.size());
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(saved(second, f2), text);
+
+    // The same structure: neurons with their numbers, memberships and synapse targets, the
+    // area and its count, the counter.
+    auto* ms1 = sim::findNetRegistry(first);
+    auto* ms2 = sim::findNetRegistry(second);
+    std::int32_t largest = 0;
+    const std::vector<host::Object*> a = first.findAllWithTag("Neiron"), b = second.findAllWithTag("Neiron");
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t synapses = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto& na = *a[i]->getComponent<sim::NeironScript>();
+        const auto& nb = *b[i]->getComponent<sim::NeironScript>();
+        EXPECT_EQ(na.IndexNeiron, nb.IndexNeiron);
+        EXPECT_EQ(b[i]->name(), "Neiron" + std::to_string(nb.IndexNeiron));
+        EXPECT_EQ(na.TypeIndexNeiron(), nb.TypeIndexNeiron());
+        EXPECT_EQ(bool(na.Area), bool(nb.Area));
+        largest = std::max(largest, nb.IndexNeiron);
+        ASSERT_EQ(na.hitSinaps.size(), nb.hitSinaps.size());
+        for (std::size_t k = 0; k < na.hitSinaps.size(); ++k) {
+            const auto& sa = *na.hitSinaps[k]->getComponent<sim::SinapsScript>();
+            const auto& sb = *nb.hitSinaps[k]->getComponent<sim::SinapsScript>();
+            EXPECT_EQ(sa.NeironTarget->getComponent<sim::NeironScript>()->IndexNeiron,
+                      sb.NeironTarget->getComponent<sim::NeironScript>()->IndexNeiron);
+            EXPECT_EQ(nb.hitSinaps[k]->parent(), b[i]);
+            ++synapses;
+        }
+    }
+    EXPECT_GT(synapses, 0u);
+    EXPECT_EQ(ms2->EndIndexNeiron, largest);
+    EXPECT_GE(ms1->EndIndexNeiron, largest);
+    const std::vector<host::Object*> areasA = first.findAllWithTag("Area"), areasB = second.findAllWithTag("Area");
+    ASSERT_EQ(areasA.size(), 1u);
+    ASSERT_EQ(areasB.size(), 1u);
+    EXPECT_EQ(areasB[0]->name(), "Area(layer)");
+    EXPECT_EQ(areasB[0]->getComponent<sim::AreaScript>()->amount, areasA[0]->getComponent<sim::AreaScript>()->amount);
+    EXPECT_EQ(areasB[0]->localScale(), areasA[0]->localScale());
 }
 
 }  // namespace

@@ -231,6 +231,25 @@ TEST(NetLoad, ALoadStopsWhereTheDocumentGoesWrong) {
     }
 }
 
+TEST(NetLoad, AStopAmongTheNeuronsNeverLeavesTheCounterBelowANumberInTheNet) {
+    // The neurons made before the stop keep their numbers; a new neuron must not repeat one.
+    struct Case {
+        const char* file;
+        int before, after;
+    } cases[] = {
+        {"neuron_area_beyond.xml", 0, 2},  // 1 made whole, 2 stopped at its area
+        {"neuron_bad_index.xml", 0, 1},    // 1 made, the next one's index unreadable
+        {"neuron_area_beyond.xml", 5, 5},  // a counter already above stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Workspace ws;
+        ws.ms().EndIndexNeiron = c.before;
+        EXPECT_EQ(loadFixture(ws, c.file).status, Status::Stopped);
+        EXPECT_EQ(ws.ms().EndIndexNeiron, c.after);
+    }
+}
+
 TEST(NetLoad, ADocumentThatIsNotWellFormedMakesNothing) {
     const std::string texts[] = {"", "   ", "<NetSave>", "<NetSave/><NetSave/>", "<a><b></a></b>",
                                  nftest::readFile(nftest::dataPath("not_well_formed.xml"))};

@@ -164,6 +164,23 @@ TEST_F(StartObject, NewDiscardsTheNetAndOpenReloadsTheFileAfterTheSceneChange) {
     EXPECT_EQ(start().runningRoutines("StartLoad"), 0);
 }
 
+TEST_F(StartObject, OpenPressedTwiceInARowLoadsTheNetOnce) {
+    writeNet("net.xml");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(neurons(), 2u);
+    // A double click: the second press comes while the first one's load is still waiting.
+    gui.press("Open");
+    frames(1);
+    gui.press("Open");
+    frames(1);
+    EXPECT_EQ(start().runningRoutines("StartLoad"), 1);
+    frames(15);
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_EQ(start().runningRoutines("StartLoad"), 0);
+}
+
 TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
     writeNet("net.xml");
     host::settings().setString("Path", "net.xml");

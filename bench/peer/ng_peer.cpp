@@ -1,0 +1,105 @@
+// The comparison net in neurogarden: 100,000 summators with 10 outgoing synapses each to
+// random targets (types 0 and 3, forces uniform in -0.3 ... 0.5); thresholdTop 1,
+// DampferAdder 0.05, MaxAdder 4, AnswerTime 0.06, TimeRepose 0.04. Neuron i gets
+// "AddSummator" 1.2 before step t when (7i + 729t) mod 1000 < 40. Times the step loop (the
+// kicks and one 0.02 s frame per step) and prints one JSON line: steps, seconds, steps per
+// second, firings, bytes per synapse and per neuron.
+//
+//   ng_peer [steps]          NG_PEER_NEURONS overrides the neuron count
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "host/core/world.h"
+#include "host/platform/log.h"
+#include "sim/neiron_script.h"
+#include "sim/sinaps_script.h"
+#include "sim/templates.h"
+
+namespace {
+
+double residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+struct Lcg {
+    std::uint64_t s;
+    std::uint32_t next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(s >> 33);
+    }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 16777216u) / 16777216.0f; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int steps = argc > 1 ? std::atoi(argv[1]) : 300;
+    const char* envN = std::getenv("NG_PEER_NEURONS");
+    const int n = envN ? std::atoi(envN) : 100000;
+    constexpr int k = 10;
+    host::log::setQuiet(true);
+
+    host::World w{7};
+    host::Object& synT = sim::makeSynapseTemplate(w);
+    host::Object& neuronT = sim::makeNeuronTemplate(w, &synT);
+    {
+        auto& t = *neuronT.getComponent<sim::NeironScript>();
+        t.thresholdTop = 1;
+        t.DampferAdder = 0.05f;
+        t.MaxAdder = 4;
+        t.AnswerTime = 0.06f;
+        t.TimeRepose = 0.04f;
+    }
+    std::uint64_t firings = 0;
+    w.setRoutineObserver([&](host::Component&, std::string_view name) {
+        if (name == "StartSummator") ++firings;
+    });
+
+    std::vector<host::Object*> neurons;
+    neurons.reserve(static_cast<std::size_t>(n));
+    const double r0 = residentBytes();
+    for (int i = 0; i < n; ++i) {
+        host::Vec3 p{static_cast<float>(i % 100) * 2, static_cast<float>((i / 100) % 100) * 2,
+                     static_cast<float>(i / 10000) * 2};
+        host::Object& o = w.instantiate(neuronT, p, host::Quat::identity());
+        o.getComponent<sim::NeironScript>()->TypeIndexNeiron(0);
+        sim::setNeuronNumber(o, i + 1);
+        neurons.push_back(&o);
+    }
+    const double r1 = residentBytes();
+    Lcg rng{12345};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < k; ++j) {
+            host::Object* target = neurons[rng.next() % static_cast<std::uint32_t>(n)];
+            sim::addSynapse(w, *neurons[static_cast<std::size_t>(i)], synT, target, rng.uniform(-0.3f, 0.5f),
+                            (j % 2) ? 3 : 0);
+        }
+    const double r2 = residentBytes();
+    w.advance(0);  // the start steps, no physics step yet
+
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int t = 0; t < steps; ++t) {
+        for (int i = 0; i < n; ++i)
+            if ((7 * static_cast<std::int64_t>(i) + 729 * static_cast<std::int64_t>(t)) % 1000 < 40)
+                host::send(*neurons[static_cast<std::size_t>(i)], "AddSummator", 1.2f);
+        w.advance(0.02);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(
+        "{\"steps\": %d, \"seconds\": %.6f, \"steps_per_s\": %.3f, \"firings\": %llu, \"bytes_per_synapse\": %.1f, "
+        "\"bytes_per_neuron\": %.1f}\n",
+        steps, seconds, seconds > 0 ? steps / seconds : 0.0, static_cast<unsigned long long>(firings),
+        (r2 - r1) / (static_cast<double>(n) * k), (r1 - r0) / n);
+    return 0;
+}

@@ -1,0 +1,123 @@
+// Transfers keep reaching the right neuron record, and the sprite the right colour, when
+// targets, records and sprites change between transfers; a synapse woken from rest by a
+// transfer reads the same before and after its step as the pulse rules give.
+#include <gtest/gtest.h>
+
+#include "host/core/world.h"
+#include "host/render/render.h"
+#include "sim/neiron_script.h"
+#include "sim/sinaps_script.h"
+#include "sim/templates.h"
+
+using namespace host;
+using sim::NeironScript;
+using sim::SinapsScript;
+
+namespace {
+
+struct Net {
+    World w;
+    Object& synT = sim::makeSynapseTemplate(w);
+    Object& neuronT = sim::makeNeuronTemplate(w, &synT);
+
+    NeironScript& make(Vec3 pos = {}) {
+        Object& o = w.instantiate(neuronT, pos, Quat::identity());
+        auto& n = *o.getComponent<NeironScript>();
+        n.TypeIndexNeiron(0);
+        n.thresholdTop = 1000;
+        return n;
+    }
+    SinapsScript& connect(NeironScript& from, Object* to, float force) {
+        return *sim::addSynapse(w, from.object(), synT, to, force, 0).getComponent<SinapsScript>();
+    }
+};
+
+}  // namespace
+
+TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
+    Net net;
+    auto& src = net.make();
+    auto& a = net.make({1, 0, 0});
+    auto& b = net.make({2, 0, 0});
+    auto& s = net.connect(src, &a.object(), 1);
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 1);
+
+    // A new target in the same field.
+    s.NeironTarget = &b.object();
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 1);
+    EXPECT_EQ(b.Adder, 1);
+
+    // The target dies; its object slot and record slot are reused by a new neuron, which the
+    // old reference must not reach.
+    net.w.destroy(b.object());
+    net.w.advance(0.02);  // reclaims the slots
+    auto& c = net.make({3, 0, 0});
+    src.ExcitationTransfer();
+    EXPECT_EQ(c.Adder, 0);
+    EXPECT_EQ(s.targetNeuron(), nullptr);
+
+    // The target's record is replaced by another on the same object.
+    s.NeironTarget = &c.object();
+    EXPECT_EQ(s.targetNeuron(), &c);
+    Object& co = c.object();
+    co.destroyComponent(c);
+    net.w.advance(0.02);
+    auto& c2 = co.addComponent<NeironScript>();
+    c2.thresholdTop = 1000;
+    src.ExcitationTransfer();
+    EXPECT_EQ(c2.Adder, 1);
+    EXPECT_EQ(s.targetNeuron(), &c2);
+}
+
+TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
+    Net net;
+    auto& n = net.make();
+    Object& o = n.object();
+    n.TypeIndexNeiron(1);
+    EXPECT_EQ(toColor32(o.getComponent<SpriteRenderer>()->color), sim::colors::Module);
+    o.destroyComponent(*o.getComponent<SpriteRenderer>());
+    n.TypeIndexNeiron(2);  // no sprite: nothing to colour
+    net.w.advance(0.02);
+    auto& fresh = o.addComponent<SpriteRenderer>();
+    n.TypeIndexNeiron(3);
+    EXPECT_EQ(toColor32(fresh.color), sim::colors::White);
+    // A copy colours its own sprite, not the original's.
+    Object& copy = net.w.instantiate(o);
+    copy.getComponent<NeironScript>()->TypeIndexNeiron(0);
+    EXPECT_EQ(toColor32(copy.getComponent<SpriteRenderer>()->color), sim::colors::Summator);
+    EXPECT_EQ(toColor32(fresh.color), sim::colors::White);
+}
+
+TEST(TransferLookup, ASynapseWokenFromRestReadsTheRuleValuesBetweenSteps) {
+    Net net;
+    auto& src = net.make();
+    auto& tgt = net.make({1, 0, 0});
+    auto& s = net.connect(src, &tgt.object(), 1);
+    for (int k = 0; k < 460; ++k) net.w.advance(0.02);  // the new synapse's course ends at rest
+    ASSERT_EQ(s.BStart, 222);
+    ASSERT_EQ(s.BEnd, 222);
+    ASSERT_EQ(s.BA, 109);
+    for (int k = 0; k < 3; ++k) net.w.advance(0.02);  // resting steps change nothing
+
+    src.ExcitationTransfer();
+    // Between the transfer and the next step: pending, the display not yet started.
+    EXPECT_TRUE(s.GoAction);
+    EXPECT_EQ(s.BStart, 222);
+    EXPECT_EQ(s.BA, 109);
+    net.w.advance(0.02);
+    EXPECT_FALSE(s.GoAction);
+    EXPECT_EQ(s.BStart, 1);
+    EXPECT_EQ(s.BA, 254);
+    EXPECT_EQ(s.BH, 0.4f);
+    EXPECT_EQ(toColor32(s.line()->startColor), (Color32{221, 221, 1, 254}));
+    // A transfer in every step after it holds the source end lit.
+    for (int k = 0; k < 20; ++k) {
+        src.ExcitationTransfer();
+        net.w.advance(0.02);
+        EXPECT_EQ(s.BStart, 1);
+        EXPECT_EQ(s.BA, 254);
+    }
+    EXPECT_EQ(s.BEnd, 222);
+}
