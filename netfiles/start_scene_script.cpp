@@ -4,6 +4,7 @@
 
 #include "host/gui/gui.h"
 #include "host/platform/data_folder.h"
+#include "host/platform/log.h"
 #include "host/platform/settings.h"
 #include "netfiles/examples.h"
 
@@ -65,7 +66,24 @@ void StartSceneScript::SaveNet() {
         clearSelection(*manager);
         host::settings().setString("Path", PathFile);
     }
-    lastSave = saveNetFile(w, *this, netFilePath(PathFile));
+    const std::string path = netFilePath(PathFile);
+    const bool partial = lastLoad.status == LoadResult::Status::Stopped ||
+                         lastLoad.status == LoadResult::Status::NotWellFormed;
+    if (partial && path == lastLoadPath && isFile(path)) {
+        std::error_code ec;
+        std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            host::log::error("save of " + path + " stopped: its last load stopped part-way and it could not be kept as " +
+                             path + ".bak (" + ec.message() + ")");
+            lastSave = SaveResult{};
+            lastSave.error = "could not keep " + path + ".bak";
+            return;
+        }
+        host::log::line("the last load of " + path + " stopped part-way; its former contents are kept in " + path +
+                        ".bak");
+        lastLoad = LoadResult{};
+    }
+    lastSave = saveNetFile(w, *this, path);
 }
 
 void StartSceneScript::LoadNet() {
@@ -75,6 +93,7 @@ void StartSceneScript::LoadNet() {
         return;
     }
     host::settings().setString("Path", PathFile);
+    lastLoadPath = path;
     lastLoad = loadNetFile(world(), *this, path, object().rotation());
 }
 

@@ -16,6 +16,8 @@ public:
     // What the latest save and load did.
     SaveResult lastSave;
     LoadResult lastLoad;
+    // The file the latest load read from.
+    std::string lastLoadPath;
 
     void awake() override;
     // Takes the stored "Path" and loads that net, once the requested workspace scene is there.
@@ -23,6 +25,9 @@ public:
     void onGui();
 
     // Writes the workspace's net to the data folder + "/Data/" + PathFile and stores "Path".
+    // When the latest load of that same file stopped part-way (or found no well-formed
+    // document), the workspace holds less than the file, so the file is first copied to
+    // PathFile + ".bak": a save never silently replaces a net it could not read whole.
     void SaveNet();
     // Rebuilds the net of that file in the workspace; nothing when there is no such file.
     void LoadNet();

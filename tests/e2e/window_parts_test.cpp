@@ -2,6 +2,7 @@
 // bar and the camera navigation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/window/camera_navigator.h"
@@ -14,6 +15,7 @@
 #include "host/input/input.h"
 #include "host/render/render.h"
 #include "sim/neiron_script.h"
+#include "sim/receptors/eye_f1.h"
 #include "sim/sinaps_script.h"
 
 namespace {
@@ -174,11 +176,63 @@ TEST(StatusBar, KeepsToTheBottomBandBetweenThePanelsAndShowsTheCounts) {
         EXPECT_GE(c.rect.y, 600 - 25);
         EXPECT_LE(c.rect.y + c.rect.height, 600);
     }
-    EXPECT_NE(bar.text().find("neurons 2   synapses 1   active 1   60 fps"), std::string::npos) << bar.text();
     gui.beginPass();
     bar.frame(w, gui, 60);
     gui.endPass();
     EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Button, "Resume"));
+}
+
+TEST(StatusBar, ShowsTheTimeToTheHundredthAndATextThatFitsItsWidth) {
+    host::World w;
+    w.createObject("Neiron1").addComponent<sim::NeironScript>()._ActionN = true;
+    w.advance(0.02);
+    w.advance(0.02);
+    w.advance(0.02);  // 0.06 s: one decimal would still show 0.1 after the next step
+    struct Case {
+        int width;
+        const char* shows;     // a part of the text
+        const char* leftOut;   // a part it leaves out, or ""
+    };
+    for (Case c : {Case{1600, "t 0.06 s   neurons 1   synapses 0   active 1   60 fps", ""},
+                   Case{1024, "0.06 s  neurons 1  synapses 0  active 1", "fps"},
+                   Case{940, "0.06 s  neurons 1  active 1", "synapses"},
+                   Case{800, "0.06 s", "neurons"}}) {
+        SCOPED_TRACE(c.width);
+        StatusBar bar;
+        host::GuiRecorder gui(static_cast<float>(c.width), 600);
+        gui.beginPass();
+        bar.frame(w, gui, 60);
+        gui.endPass();
+        EXPECT_NE(bar.text().find(c.shows), std::string::npos) << bar.text();
+        if (*c.leftOut) {
+            EXPECT_EQ(bar.text().find(c.leftOut), std::string::npos) << bar.text();
+        }
+        // The label shows that text on one line (7 pixels a character), never wrapped.
+        const auto* label = gui.find(host::GuiRecorder::Kind::Label, bar.text());
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(static_cast<float>(bar.text().size()) * 7, label->rect.width);
+    }
+}
+
+TEST(StatusBar, StartsRightOfTheEyesForceLabelWhileACellIsSelected) {
+    host::World w;
+    auto& eye = w.createObject("Eye").addComponent<sim::EyeF1>();
+    host::Object& cell = w.createObject("Cell0", &eye.object());
+    StatusBar bar;
+    host::GuiRecorder gui(1280, 720);
+    auto leftmost = [&] {
+        gui.beginPass();
+        bar.frame(w, gui, 60);
+        gui.endPass();
+        float x = 1e9f;
+        for (const auto& c : gui.controls()) x = std::min(x, c.rect.x);
+        return x;
+    };
+    EXPECT_EQ(leftmost(), 210);
+    eye.SelectReceptor(&cell);  // the eye now draws "Cell0 - Force : ..." at (5, H - 35, 300, 30)
+    EXPECT_GE(leftmost(), 305);
+    eye.SelectReceptor(nullptr);
+    EXPECT_EQ(leftmost(), 210);
 }
 
 TEST(StatusBar, StepsAsideWhileTheSpikePatternViewIsShown) {

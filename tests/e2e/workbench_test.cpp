@@ -2,6 +2,8 @@
 // its own, input replayed through SDL, screenshots and the state it writes at exit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/e2e_support.h"
@@ -106,6 +108,22 @@ TEST(Workbench, OpensOnTheGradientWithTheFileBarAndTheStatusBar) {
     EXPECT_GT(img.at(W - 456, 10).b, 230) << "nothing left of New";
     EXPECT_GT(img.at(W - 10, 30).b, 200) << "nothing below the bar";
 
+    // The target cursor's box, 30 x 30 x 10 around the origin, is a wireframe in its own light
+    // colour: the edges of its faces (the front face's top edge at y 261, bottom at y 458),
+    // nothing dark, and no diagonal across a face (the lower half of the room is bare).
+    auto lighter = [&](int y) {
+        int ref = img.at(20, y).r;
+        return img.count(560, y - 2, 720, y + 3, [&](Pixel p) { return p.r > ref + 40 && p.b > 230; });
+    };
+    EXPECT_GE(lighter(261), 120) << "the box's top edge";
+    EXPECT_GE(lighter(458), 120) << "the box's bottom edge";
+    EXPECT_EQ(img.count(530, 250, 750, 470, [](Pixel p) { return p.r < 60 && p.g < 60; }), 0) << "dark lines in the room";
+    for (int x : {590, 689}) {
+        int ref = img.at(20, 409).r;
+        EXPECT_EQ(img.count(x - 2, 407, x + 3, 412, [&](Pixel p) { return std::abs(p.r - ref) > 12; }), 0)
+            << "a diagonal across the box's side at x " << x;
+    }
+
     // The status bar in the bottom band, between x 210 and W - 180.
     EXPECT_LT(img.at(260, H - 4).r, 120) << "the status bar: " << show(img.at(260, H - 4));
     EXPECT_GT(img.at(205, H - 4).r, 220) << "left of the status bar: " << show(img.at(205, H - 4));
@@ -144,6 +162,14 @@ TEST(Workbench, ALetterKeyLightsTheSynapsesOfTheChain) {
     int atRest = rest.shot.count(480, 350, 800, 370, yellowish);
     int lighted = lit.shot.count(480, 350, 800, 370, yellowish);
     EXPECT_GT(lighted, atRest + 80) << "yellowish pixels at rest " << atRest << ", after the key " << lighted;
+
+    // The summators are drawn over the synapses that start at their centres: each shows its
+    // own yellow there, not the pale resting line across it.
+    for (int x : {484, 546, 609, 671, 733, 796})
+        for (int y : {359, 360}) {
+            Pixel p = rest.shot.at(x, y);
+            EXPECT_TRUE(p.r > 240 && p.g > 240 && p.b < 40) << "the neuron at (" << x << ", " << y << "): " << show(p);
+        }
 }
 
 TEST(Workbench, TypingANameAndSaveWritesTheNetUnderIt) {

@@ -181,6 +181,30 @@ TEST_F(StartObject, OpenPressedTwiceInARowLoadsTheNetOnce) {
     EXPECT_EQ(start().runningRoutines("StartLoad"), 0);
 }
 
+TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
+    writeNet("net.xml");
+    // Damage the second neuron: the load stops there with one neuron made.
+    std::string text = nftest::readFile(folder.data("net.xml"));
+    const auto second = text.find("<N index=\"2\"");
+    ASSERT_NE(second, std::string::npos);
+    text.insert(second + 2, " IndexArea=\"7\"");
+    nftest::writeFile(folder.data("net.xml"), text);
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(start().lastLoad.status, netfiles::LoadResult::Status::Stopped);
+
+    gui.press("Save");
+    frames(1);
+    ASSERT_TRUE(start().lastSave.ok) << start().lastSave.error;
+    EXPECT_EQ(nftest::readFile(folder.data("net.xml.bak")), text);
+    // Once kept, later saves of the net as it now is replace the file as usual.
+    std::filesystem::remove(folder.data("net.xml.bak"));
+    gui.press("Save");
+    frames(1);
+    EXPECT_FALSE(std::filesystem::exists(folder.data("net.xml.bak")));
+}
+
 TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
     writeNet("net.xml");
     host::settings().setString("Path", "net.xml");
