@@ -27,6 +27,12 @@ void setSettings(std::unique_ptr<Settings> s) { global() = std::move(s); }
 std::string writeFileAtomically(const std::string& path, const std::string& data) {
     namespace fs = std::filesystem;
     fs::path target(path);
+    // A link is followed, so the file it names is replaced and the link stays a link.
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -45,14 +51,22 @@ std::string writeFileAtomically(const std::string& path, const std::string& data
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    // The replaced file keeps its permissions; a new one is readable by all, writable by us.
+    struct stat old{};
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(name.data());
         return "cannot flush " + std::string(name.data());
     }
-    ::chmod(name.data(), 0644);
-    if (std::rename(name.data(), path.c_str()) != 0) {
+    if (std::rename(name.data(), target.c_str()) != 0) {
         ::unlink(name.data());
-        return "cannot replace " + path;
+        return "cannot replace " + target.string();
+    }
+    // The rename itself reaches the disk only with the folder.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return "";
 }
