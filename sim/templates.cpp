@@ -30,6 +30,10 @@ host::Object& makeNeuronTemplate(host::World& w, const host::Object* synapseTemp
 
     auto& sprite = t.addComponent<host::SpriteRenderer>();
     sprite.color = colors::ofType(0).toColor();
+    // A disc of two units reads at the workspace's default distance; the picking collider
+    // stays at radius 0.5 so growth's free-space tests see the neuron as before.
+    sprite.size = 2;
+    sprite.round = true;
 
     auto& line = t.addComponent<host::LineRenderer>();
     line.visible = false;

@@ -69,6 +69,20 @@ void drawText(ImDrawList* dl, ImVec2 at, ImVec2 clipMin, ImVec2 clipMax, std::st
 
 float clampWidth(float w) { return std::max(w, 1.0f); }
 
+// A button of a fixed width whose text would not fit inside the frame padding gives up that
+// padding (down to none), so "Edit Script" in 80 pixels shows whole.
+bool fittedButton(const std::string& label, std::string_view text, ImVec2 size) {
+    const float pad = ImGui::GetStyle().FramePadding.x;
+    float need = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    bool tight = size.x > 0 && need + 2 * pad > size.x;
+    if (tight)
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                            ImVec2(std::max((size.x - need) * 0.5f, 0.0f), ImGui::GetStyle().FramePadding.y));
+    bool pressed = ImGui::Button(label.c_str(), size);
+    if (tight) ImGui::PopStyleVar();
+    return pressed;
+}
+
 }  // namespace
 
 // ---- skin
@@ -267,7 +281,8 @@ int ImGuiGui::grid(float x, float y, float w, float h, int selected, const std::
             ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kChosenHover);
         }
         ImGui::PushID(i);
-        if (ImGui::Button(labelOf(texts[static_cast<std::size_t>(i)], "g").c_str(), ImVec2(cw, ch))) result = i;
+        const std::string& t = texts[static_cast<std::size_t>(i)];
+        if (fittedButton(labelOf(t, "g"), t, ImVec2(cw, ch))) result = i;
         ImGui::PopID();
         if (on) ImGui::PopStyleColor(2);
     }
@@ -300,7 +315,7 @@ bool ImGuiGui::button(Rect r, std::string_view text) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(1, r)));
-    bool pressed = ImGui::Button(labelOf(text, "b").c_str(), ImVec2(clampWidth(r.width), clampWidth(r.height)));
+    bool pressed = fittedButton(labelOf(text, "b"), text, ImVec2(clampWidth(r.width), clampWidth(r.height)));
     ImGui::PopID();
     return pressed;
 }
@@ -556,7 +571,7 @@ bool ImGuiGui::layoutButton(std::string_view text, LayoutOpts o) {
     float contentW = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x + ImGui::GetStyle().FramePadding.x * 2;
     float w = beginItem(o, contentW);
     ImGui::PushID(static_cast<int>(nextKey(1)));
-    bool pressed = ImGui::Button(labelOf(text, "b").c_str(), ImVec2(w, o.height > 0 ? o.height : 0));
+    bool pressed = fittedButton(labelOf(text, "b"), text, ImVec2(w, o.height > 0 ? o.height : 0));
     ImGui::PopID();
     captureItem();
     return pressed;
