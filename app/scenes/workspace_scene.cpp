@@ -65,6 +65,9 @@ host::Object& makeKeyCaption(host::World& w, const std::string& name, const std:
 
 // ---- the eye
 
+// Far enough right that the neuron panel (x 5 to 185 px at the start view) leaves it clear.
+constexpr float kEyeX = -56;
+constexpr float kLettersX = -32;
 constexpr int kEyeSide = 8;
 // The cells' local scale is 40 (45 while selected); the eye's scale brings that to 2.4 units.
 constexpr float kEyeScale = 0.06f;
@@ -72,7 +75,7 @@ constexpr float kCellPitch = 50;  // local units: 3 world units between cell cen
 
 host::Object& buildEye(host::World& w) {
     host::Object& eyeObj = w.createObject("Eye");
-    eyeObj.setPosition({-75, 0, 0});
+    eyeObj.setPosition({kEyeX, 0, 0});
     eyeObj.setLocalScale({kEyeScale, kEyeScale, 1});
     // The backdrop the run key lights.
     auto& backdrop = eyeObj.addComponent<host::SpriteRenderer>();
@@ -96,9 +99,9 @@ host::Object& buildEye(host::World& w) {
             eye.EyeBox.push_back(cell.ref());
         }
     const float below = -(half * kCellPitch + 60) * kEyeScale;
-    eye.TextF1 = makeKeyCaption(w, "TextF1", "F1 run", {-85, below, 0}).ref();
-    eye.TextF2 = makeKeyCaption(w, "TextF2", "F2 repeat", {-75, below, 0}).ref();
-    eye.TextF3 = makeKeyCaption(w, "TextF3", "F3 edit", {-65, below, 0}).ref();
+    eye.TextF1 = makeKeyCaption(w, "TextF1", "F1 run", {kEyeX - 10, below, 0}).ref();
+    eye.TextF2 = makeKeyCaption(w, "TextF2", "F2 repeat", {kEyeX, below, 0}).ref();
+    eye.TextF3 = makeKeyCaption(w, "TextF3", "F3 edit", {kEyeX + 10, below, 0}).ref();
     return eyeObj;
 }
 
@@ -108,7 +111,7 @@ constexpr float kLetterPitch = 2.5f;
 
 void buildEntryBlock(host::World& w) {
     host::Object& block = w.createObject("BlokEnter");
-    block.setPosition({-45, 0, 0});
+    block.setPosition({kLettersX, 0, 0});
     block.addComponent<sim::BlokEnterScript>();
     for (int i = 0; i < 26; ++i) {
         const std::string key(1, static_cast<char>('A' + i));

@@ -5,7 +5,7 @@
 // selection marker.
 //
 // Layout, in world units, seen whole by a camera at kWorkspaceViewPoint looking along +z with
-// a 60 degree view: the eye at the left (x = -75), the letters in a column (x = -45), the net's
+// a 60 degree view: the eye at the left (x = -56), the letters in a column (x = -32), the net's
 // room around the origin (where the target cursor stands), the markers on the right (x = 45).
 //
 // Keys: eye run F1, repeat F2, edit F3; each letter on its own key, A to Z.

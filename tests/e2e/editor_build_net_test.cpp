@@ -99,7 +99,7 @@ TEST(EditorEndToEnd, ANetBuiltWithThePointerIsSavedReopenedAndRuns) {
     s.line(131, "key-up Backspace");
     s.line(133, "text 5");
     s.click(136, {wx + 150 + 15, wy + 15});
-    s.click(146, pixelOf(-45, 31.25f, 0));  // the letter A of the entry block
+    s.click(146, pixelOf(-32, 31.25f, 0));  // the letter A of the entry block
     s.click(156, centre);                   // binds it to Neiron2
     s.click(166, {W - 350 + 25, 10});       // "Save"
 
