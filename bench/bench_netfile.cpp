@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "app/scenes/workspace_scene.h"
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
@@ -32,13 +33,7 @@ constexpr int kNeurons = 100000;
 constexpr int kSynapsesPerNeuron = 10;
 constexpr int kAreas = 8;
 
-struct Lcg {
-    std::uint64_t s;
-    std::uint32_t next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(s >> 33);
-    }
-};
+using bench::Lcg;
 
 double seconds(std::chrono::steady_clock::time_point a) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();

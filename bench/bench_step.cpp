@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "host/core/world.h"
 #include "host/platform/log.h"
 #include "sim/neiron_script.h"
@@ -27,22 +28,9 @@ constexpr int kStimuliPerStep = kNeurons / 20 / 50;
 // Long enough for every new synapse to finish its first pulse course (444 steps).
 constexpr int kWarmSteps = 460;
 
-double residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
+using bench::residentBytes;
 
-struct Lcg {
-    std::uint64_t s;
-    std::uint32_t next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(s >> 33);
-    }
-};
+using bench::Lcg;
 
 struct BigNet {
     host::World w{7};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "host/core/world.h"
 #include "host/platform/log.h"
 #include "sim/neiron_script.h"
@@ -23,23 +24,9 @@
 
 namespace {
 
-double residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
+using bench::residentBytes;
 
-struct Lcg {
-    std::uint64_t s;
-    std::uint32_t next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(s >> 33);
-    }
-    float uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 16777216u) / 16777216.0f; }
-};
+using bench::Lcg;
 
 }  // namespace
 
