@@ -725,9 +725,21 @@ bool send(Object* obj, std::string_view name, const MsgArg& arg) {
 
 bool send(Object& obj, std::string_view name, const MsgArg& arg) {
     bool answered = false;
-    // Copy: an operation may add or remove components of this object.
-    auto comps = obj.components();
-    for (Component* c : comps) {
+    // Copy: an operation may add or remove components of this object. Objects carry a few
+    // components, so the copy stays on the stack (scripts send in the physics step).
+    const auto& live = obj.components();
+    Component* small[16];
+    std::vector<Component*> large;
+    Component** comps = small;
+    if (live.size() > 16) {
+        large = live;
+        comps = large.data();
+    } else {
+        std::copy(live.begin(), live.end(), small);
+    }
+    const std::size_t count = live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = comps[i];
         if (!c->alive()) continue;
         for (const MessageEntry& e : c->messageTable()) {
             if (e.name != name) continue;
