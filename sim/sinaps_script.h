@@ -2,41 +2,60 @@
 // The synapse record: a one-way connection to a target neuron and its pulse display.
 #include <cstdint>
 
+#include "host/core/computed.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/sinaps_pulse.h"
 
 namespace sim {
 
 class SinapsActivity;
 class NeironScript;
 
-class SinapsScript final : public host::Behaviour<SinapsScript> {
+class SinapsScript final : public host::Behaviour<SinapsScript>, public host::LinePainter {
 public:
+    struct GoActionField;
+    struct BStartField;
+    struct BEndField;
+    struct UpField;
+    struct BAField;
+    struct BHField;
+
+    SinapsScript() = default;
+    // A copy takes the display as the original shows it now and runs it from its own start.
+    SinapsScript(const SinapsScript& o);
+    SinapsScript& operator=(const SinapsScript&) = delete;
+
     host::Ref<host::Object> NeironTarget;
     float Force = 0;
     std::int32_t TypeSinaps = 0;
-    bool GoAction = false;
-    std::uint8_t BStart = 0;
-    std::uint8_t BEnd = 0;
-    bool Up = true;
-    std::uint8_t BA = 255;
-    float BH = 0.6f;
+    // The pulse display. These read and write like plain fields and always show what the
+    // per-step rules give at the current step; the display is worked out when read (in
+    // constant time from the state at the last write), so a physics step touches no synapse.
+    [[no_unique_address]] host::Computed<SinapsScript, bool, GoActionField> GoAction;
+    [[no_unique_address]] host::Computed<SinapsScript, std::uint8_t, BStartField> BStart;
+    [[no_unique_address]] host::Computed<SinapsScript, std::uint8_t, BEndField> BEnd;
+    [[no_unique_address]] host::Computed<SinapsScript, bool, UpField> Up;
+    [[no_unique_address]] host::Computed<SinapsScript, std::uint8_t, BAField> BA;
+    [[no_unique_address]] host::Computed<SinapsScript, float, BHField> BH;
 
     void awake() override;
-    // The start step: draws the line from this object to the target once.
+    // The start step: draws the line from this object to the target once, and from then on
+    // paints the line's colours and widths with the display.
     void start() override;
-    // The pulse display, then the line's colours and widths.
-    void fixedUpdate();
+    void onDestroy() override;
+    void enabledChanging(bool next) override;
     // Runs the start step's drawing again.
     void Start() { drawLine(); }
 
-    // The physics-step sweep over all synapses, in slot order like the ordinary sweep and over
-    // the same synapses (started, enabled, alive, on an active non-template object). A synapse
-    // resting at the pulse display's fixed point (blue 222 at both ends, alpha 109, width 0.2,
-    // no transfer pending) whose line was last drawn by its own step in that state would change
-    // nothing, so it is passed over. Code that recolours a resting synapse's line (the editor's
-    // highlight) keeps its colours until the synapse's next transfer.
-    static void fixedSweep(host::Pool<SinapsScript>& pool);
+    // The physics-step sweep: nothing to do for any synapse. The synapses that the ordinary
+    // sweep would visit (started, enabled, on an active non-template object) each count the
+    // pool's sweeps as their own steps.
+    static void fixedSweep(host::Pool<SinapsScript>&) {}
+
+    // The display's state now, and a write of all of it.
+    PulseState pulse() const;
+    void setPulse(const PulseState& p);
 
     // The synapse's line (looked up on first use), or nullptr.
     host::LineRenderer* line();
@@ -44,6 +63,11 @@ public:
     // nullptr when there is no target or it has none. Remembered between calls and checked
     // against the target's current id each time.
     NeironScript* targetNeuron();
+
+    // The line's look: (221, 221, BStart, BA) at the source end, (221, 221, BEnd, BA) at the
+    // target end, BH wide, changing with each of the synapse's steps.
+    std::uint32_t paintSteps() const override;
+    host::LineLook paintedLook() const override;
 
     template <class V>
     void refs(V& v) {
@@ -64,12 +88,17 @@ private:
     };
 
     void drawLine();
-    bool atRest() const { return !GoAction && BStart == 222 && BEnd == 222 && !Up && BA == 109 && BH == 0.2f; }
-    // Whether the sweep visits this synapse, without reading its object.
-    bool swept() const { return objectLive_ && started_.v && enabled && alive(); }
+    // Whether the physics steps count for this synapse now.
+    bool live() const { return objectLive_ && started_.v && enabled; }
+    // The pool's physics-step sweeps so far.
+    std::uint32_t clock() const;
+    // Brings the stored state to now (when live) and stands it at the current sweep count;
+    // runs before anything that changes whether the steps count.
+    void catchUp() const;
 
-    // The line shows the resting state, drawn by this synapse's own last step.
-    bool restDrawn_ = false;
+    mutable PulseState pulse_;
+    mutable std::uint32_t at_ = 0;     // the sweep count pulse_ stands at
+    mutable std::uint32_t steps_ = 0;  // steps run up to at_
     // The object is active and not part of a template (kept by SinapsActivity).
     bool objectLive_ = false;
     // The start step has run (a copy starts again).
@@ -79,5 +108,23 @@ private:
     // The last neuron record found for the target.
     Fresh<NeironScript*> target_;
 };
+
+#define NG_PULSE_FIELD(Name, Type, member)                                               \
+    struct SinapsScript::Name##Field {                                                   \
+        static Type get(const SinapsScript& s) { return s.pulse().member; }              \
+        static void set(SinapsScript& s, Type v) {                                       \
+            PulseState p = s.pulse();                                                    \
+            p.member = v;                                                                \
+            s.setPulse(p);                                                               \
+        }                                                                                \
+        static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, Name); }     \
+    };
+NG_PULSE_FIELD(GoAction, bool, go)
+NG_PULSE_FIELD(BStart, std::uint8_t, start)
+NG_PULSE_FIELD(BEnd, std::uint8_t, end)
+NG_PULSE_FIELD(Up, bool, up)
+NG_PULSE_FIELD(BA, std::uint8_t, alpha)
+NG_PULSE_FIELD(BH, float, width)
+#undef NG_PULSE_FIELD
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 //   void fixedUpdate();  void update();  void onGui();
 // The rare hooks are virtual: awake (at creation), start (first active frame), onDestroy, and
 // the pointer hooks called on the object under the pointer.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,19 @@ std::uint32_t typeIdOf() {
     return id;
 }
 
+// The enabled flag: reads and writes like a bool; a change is told to its component first.
+class EnabledFlag {
+public:
+    EnabledFlag(bool v = true) : v_(v) {}
+    EnabledFlag(const EnabledFlag& o) : v_(o.v_) {}
+    EnabledFlag& operator=(const EnabledFlag& o) { return *this = o.v_; }
+    inline EnabledFlag& operator=(bool v);
+    operator bool() const { return v_; }
+
+private:
+    bool v_;
+};
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -51,7 +65,7 @@ public:
     bool alive() const { return !dead_; }
     std::uint32_t typeId() const { return typeId_; }
 
-    bool enabled = true;
+    EnabledFlag enabled;
 
     // Timed routines of this component, by name (see messages).
     void startRoutine(std::string_view name, const MsgArg& arg = {});
@@ -70,6 +84,9 @@ public:
     virtual void onMouseDown() {}
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
+
+    // Just before `enabled` changes to `next`.
+    virtual void enabledChanging(bool /*next*/) {}
 
     virtual const MessageTable& messageTable() const = 0;
     virtual void visitRefs(RefVisitor&) {}
@@ -96,6 +113,17 @@ private:
     bool started_ = false;
     bool dead_ = false;
 };
+
+EnabledFlag& EnabledFlag::operator=(bool v) {
+    if (v != v_) {
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
+        auto* owner = reinterpret_cast<Component*>(reinterpret_cast<std::uintptr_t>(this) - offsetof(Component, enabled));
+        _Pragma("GCC diagnostic pop");
+        owner->enabledChanging(v);
+        v_ = v;
+    }
+    return *this;
+}
 
 template <class T>
 class Behaviour : public Component {

@@ -70,7 +70,8 @@ public:
             if (live_[i]) f(*at(i));
     }
 
-    static constexpr bool kFixed = requires(T& t) { t.fixedUpdate(); };
+    static constexpr bool kFixedSweep = requires(Pool<T>& p) { T::fixedSweep(p); };
+    static constexpr bool kFixed = kFixedSweep || requires(T& t) { t.fixedUpdate(); };
     static constexpr bool kUpdate = requires(T& t) { t.update(); };
     static constexpr bool kGui = requires(T& t) { t.onGui(); };
     bool hasFixed() const override { return kFixed; }
@@ -78,12 +79,15 @@ public:
     bool hasGui() const override { return kGui; }
 
     void sweepFixed() override {
-        if constexpr (requires(Pool<T>& p) { T::fixedSweep(p); }) {
+        ++fixedSweeps_;
+        if constexpr (kFixedSweep) {
             T::fixedSweep(*this);
         } else if constexpr (kFixed) {
             sweep([](T& t) { t.fixedUpdate(); });
         }
     }
+    // Physics-step sweeps so far (counted as each begins).
+    std::uint32_t fixedSweeps() const { return fixedSweeps_; }
     void sweepUpdate() override {
         if constexpr (kUpdate) sweep([](T& t) { t.update(); });
     }
@@ -110,6 +114,7 @@ private:
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
+    std::uint32_t fixedSweeps_ = 0;
     std::size_t count_ = 0;
 };
 

@@ -357,15 +357,16 @@ void Renderer::gather(World& world) {
     if (auto* p = world.findPool<LineRenderer>())
         p->forEach([&](LineRenderer& l) {
             if (!l.visible || !drawable(l)) return;
-            if (l.startWidth <= 0 && l.endWidth <= 0) return;
-            if (l.startColor.a <= 0 && l.endColor.a <= 0) return;
+            const LineLook look = l.look();
+            if (look.startWidth <= 0 && look.endWidth <= 0) return;
+            if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
             Instance in{};
             in.a[0] = l.positions[0].x, in.a[1] = l.positions[0].y, in.a[2] = l.positions[0].z;
             in.b[0] = l.positions[1].x, in.b[1] = l.positions[1].y, in.b[2] = l.positions[1].z;
-            in.w0 = std::max(l.startWidth, 0.0f);
-            in.w1 = std::max(l.endWidth, 0.0f);
-            toBytes(l.startColor, in.c0);
-            toBytes(l.endColor, in.c1);
+            in.w0 = std::max(look.startWidth, 0.0f);
+            in.w1 = std::max(look.endWidth, 0.0f);
+            toBytes(look.startColor, in.c0);
+            toBytes(look.endColor, in.c1);
             in.kind = 0;
             int layer = l.object().layer() & 31;
             std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];

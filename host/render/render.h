@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/computed.h"
 #include "host/core/world.h"
 
 namespace host {
@@ -51,14 +52,110 @@ public:
     bool round = false;  // drawn as a disc inside its quad
 };
 
-class LineRenderer final : public Behaviour<LineRenderer> {
-public:
-    Vec3 positions[2];
+// The colours and widths of a line.
+struct LineLook {
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
     float startWidth = 0.1f, endWidth = 0.1f;
+};
+
+// Another component that sets a line's look at each of its own steps (a synapse's pulse
+// display), computed when the line is read instead of written every step.
+class LinePainter {
+public:
+    // How many steps the painter has run; its look changes only with this count.
+    virtual std::uint32_t paintSteps() const = 0;
+    // The look its last step gave.
+    virtual LineLook paintedLook() const = 0;
+
+protected:
+    ~LinePainter() = default;
+};
+
+class LineRenderer final : public Behaviour<LineRenderer> {
+public:
+    struct StartColorField;
+    struct EndColorField;
+    struct StartWidthField;
+    struct EndWidthField;
+
+    LineRenderer() = default;
+    // A copy keeps the look the original shows now, without its painter.
+    LineRenderer(const LineRenderer& o);
+    LineRenderer& operator=(const LineRenderer&) = delete;
+
+    Vec3 positions[2];
+    // Read and written like plain fields. With a painter, the painter's look counts from its
+    // first step after the last write; a value written after that step counts until its next.
+    [[no_unique_address]] Computed<LineRenderer, Color, StartColorField> startColor;
+    [[no_unique_address]] Computed<LineRenderer, Color, EndColorField> endColor;
+    [[no_unique_address]] Computed<LineRenderer, float, StartWidthField> startWidth;
+    [[no_unique_address]] Computed<LineRenderer, float, EndWidthField> endWidth;
     bool visible = true;  // the renderer's enabled flag
     void setPosition(int i, Vec3 p) { positions[i] = p; }
+
+    // All four at once, as the fields read now.
+    LineLook look() const {
+        if (painter_ && painter_->paintSteps() != storedAt_) return painter_->paintedLook();
+        return stored_;
+    }
+    void setLook(const LineLook& l) {
+        stored_ = l;
+        storedAt_ = painter_ ? painter_->paintSteps() : 0;
+    }
+    // Hands the look to a painter from its next step on (nullptr: back to stored values, which
+    // keep the look shown now). The painter must call paintBy(nullptr) before it goes.
+    void paintBy(const LinePainter* p) {
+        stored_ = look();
+        painter_ = p;
+        storedAt_ = p ? p->paintSteps() : 0;
+    }
+    const LinePainter* painter() const { return painter_; }
+
+private:
+    LineLook stored_;
+    const LinePainter* painter_ = nullptr;
+    std::uint32_t storedAt_ = 0;  // the painter's step count when stored_ was written
 };
+
+struct LineRenderer::StartColorField {
+    static Color get(const LineRenderer& l) { return l.look().startColor; }
+    static void set(LineRenderer& l, Color c) {
+        LineLook k = l.look();
+        k.startColor = c;
+        l.setLook(k);
+    }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, startColor); }
+};
+struct LineRenderer::EndColorField {
+    static Color get(const LineRenderer& l) { return l.look().endColor; }
+    static void set(LineRenderer& l, Color c) {
+        LineLook k = l.look();
+        k.endColor = c;
+        l.setLook(k);
+    }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, endColor); }
+};
+struct LineRenderer::StartWidthField {
+    static float get(const LineRenderer& l) { return l.look().startWidth; }
+    static void set(LineRenderer& l, float w) {
+        LineLook k = l.look();
+        k.startWidth = w;
+        l.setLook(k);
+    }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, startWidth); }
+};
+struct LineRenderer::EndWidthField {
+    static float get(const LineRenderer& l) { return l.look().endWidth; }
+    static void set(LineRenderer& l, float w) {
+        LineLook k = l.look();
+        k.endWidth = w;
+        l.setLook(k);
+    }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, endWidth); }
+};
+
+inline LineRenderer::LineRenderer(const LineRenderer& o)
+    : Behaviour<LineRenderer>(o), positions{o.positions[0], o.positions[1]}, visible(o.visible), stored_(o.look()) {}
 
 struct Mesh {
     std::vector<Vec3> vertices;

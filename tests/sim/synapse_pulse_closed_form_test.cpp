@@ -1,0 +1,98 @@
+// The pulse display worked out for many steps at once against the steps one by one, and the
+// line's look between a painter's steps and other writers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/core/world.h"
+#include "host/render/render.h"
+#include "sim/sinaps_pulse.h"
+#include "sim/sinaps_script.h"
+#include "sim/templates.h"
+
+using sim::PulseState;
+
+TEST(PulseClosedForm, MatchesTheStepsOneByOneFromAnyState) {
+    // Every start value, target end, direction and pending transfer, with alphas around the
+    // fade's floor and out of the usual ranges, over runs past the longest course.
+    const std::vector<int> alphas{0, 108, 109, 110, 111, 200, 254, 255};
+    const std::vector<float> widths{0.6f, 0.4f, 0.2f};
+    std::uint64_t checked = 0;
+    // Around every value where a rule changes, and a spread between.
+    std::vector<int> values;
+    for (int v = 0; v < 256; ++v)
+        if (v < 4 || (v > 105 && v < 118) || (v > 214 && v < 230) || v > 251 || v % 9 == 0) values.push_back(v);
+    for (int start : values)
+        for (int end : {0, 1, 2, 3, 50, 109, 110, 111, 112, 150, 220, 221, 222, 223, 254, 255})
+            for (bool up : {false, true})
+                for (bool go : {false, true})
+                    for (std::size_t ai = 0; ai < alphas.size(); ++ai) {
+                        PulseState p{go, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(end), up,
+                                     static_cast<std::uint8_t>(alphas[ai]), widths[ai % widths.size()]};
+                        PulseState q = p;
+                        for (std::uint32_t n = 0; n <= 480; ++n) {
+                            if (!(sim::advancePulse(p, n) == q))
+                                FAIL() << "start " << start << " end " << end << " up " << up << " go " << go
+                                       << " alpha " << alphas[ai] << " after " << n;
+                            q = sim::stepPulse(q);
+                            ++checked;
+                        }
+                    }
+    EXPECT_GT(checked, 5'000'000u);
+}
+
+namespace {
+struct Net {
+    host::World w;
+    host::Object& synT = sim::makeSynapseTemplate(w);
+    host::Object& neuronT = sim::makeNeuronTemplate(w, &synT);
+    host::Object& src = w.instantiate(neuronT, {0, 0, 0}, host::Quat::identity());
+    host::Object& tgt = w.instantiate(neuronT, {5, 0, 0}, host::Quat::identity());
+    sim::SinapsScript& s = *sim::addSynapse(w, src, synT, &tgt, 1, 0).getComponent<sim::SinapsScript>();
+};
+}  // namespace
+
+TEST(PulseLine, AColourWrittenBetweenStepsHoldsUntilTheSynapsesNextStep) {
+    Net net;
+    net.w.advance(0.02);
+    host::LineRenderer& l = *net.s.line();
+    const host::Color red{1, 0, 0, 1};
+    l.startColor = red;
+    l.startWidth = 0.3f;
+    // The other values keep what the last step gave.
+    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 1, 254}));
+    EXPECT_EQ(l.endWidth, 0.6f);
+    EXPECT_EQ(l.startColor, red);
+    EXPECT_EQ(l.startWidth, 0.3f);
+    net.w.advance(0.02);
+    EXPECT_EQ(toColor32(l.startColor), (host::Color32{221, 221, 2, 253}));
+    EXPECT_EQ(l.startWidth, 0.6f);
+    // A synapse whose steps do not count leaves the written colour alone; a removed synapse
+    // leaves the look of its last step.
+    net.s.enabled = false;
+    l.endColor = red;
+    net.w.advance(0.02);
+    EXPECT_EQ(l.endColor, red);
+    net.s.enabled = true;
+    net.w.advance(0.02);
+    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 3, 252}));
+    net.src.destroyComponent(*net.s.object().getComponent<sim::SinapsScript>());
+    net.w.advance(0.02);
+    net.w.advance(0.02);
+    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 3, 252}));
+}
+
+TEST(PulseLine, ACopiedLineShowsTheOriginalsLookUntilItsOwnSynapseSteps) {
+    Net net;
+    for (int k = 0; k < 5; ++k) net.w.advance(0.02);
+    host::Object& copy = net.w.instantiate(net.s.object());
+    auto& cs = *copy.getComponent<sim::SinapsScript>();
+    host::LineRenderer& cl = *copy.getComponent<host::LineRenderer>();
+    EXPECT_EQ(cs.BStart, 5);
+    EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 5, 250}));
+    net.w.advance(0.02);
+    EXPECT_EQ(cs.BStart, 6);
+    EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 6, 249}));
+    EXPECT_EQ(net.s.BStart, 6);
+}
