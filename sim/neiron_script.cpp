@@ -162,23 +162,26 @@ NeironScript* SinapsScript::targetNeuron() {
     // The target's address without reading it; the remembered record still belongs to it when
     // it is alive and sits on that object.
     host::Object* o = world().liveAddress(id);
-    if (!o) {
-        if (!id.valid() || !(o = NeironTarget.get())) return nullptr;
+    if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
+        target_.v = nullptr;
+        targetId_.v = id;
+        return nullptr;
     }
     NeironScript* n = target_.v;
-    if (n && &n->object() == o && n->alive()) return n;
+    if (n && targetId_.v == id && &n->object() == o && n->alive()) return n;
     n = o->getComponent<NeironScript>();
     target_.v = n;
+    targetId_.v = id;
     return n;
 }
 
 namespace {
-// Delivers one synapse's message. A target with a neuron record is called directly (the same
-// effect as the named message); any other object gets the named message.
-void deliver(SinapsScript& s) {
+// Delivers one synapse's message to the neuron record n of its target (nullptr: none). A target
+// with a neuron record is called directly (the same effect as the named message); any other
+// object gets the named message.
+void deliverTo(SinapsScript& s, NeironScript* n) {
     const std::int32_t type = s.TypeSinaps;
     if (type < 0 || type > 3) return;  // other types deliver nothing
-    NeironScript* n = s.targetNeuron();
     if (!n) {
         // No neuron record: a destroyed target is skipped, any other object gets the message.
         host::Object* t = s.NeironTarget.get();
@@ -196,17 +199,48 @@ void deliver(SinapsScript& s) {
 }
 }  // namespace
 
+void NeironScript::buildOutLinks() {
+    auto& links = out_.links;
+    links.clear();
+    links.reserve(hitSinaps.size());
+    for (const auto& r : hitSinaps) {
+        host::Object* so = r.get();
+        SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
+        if (s) s->targetNeuron();  // found now, so it holds as long as the links do
+        links.push_back({s, r.id()});
+    }
+    out_.deaths = world().deaths();
+}
+
+SinapsScript* NeironScript::outLink(std::size_t i) const {
+    if (out_.deaths != world().deaths() || i >= out_.links.size()) return nullptr;
+    const OutLink& l = out_.links[i];
+    return l.id == hitSinaps[i].id() ? l.s : nullptr;
+}
+
 void NeironScript::ExcitationTransfer() {
-    // By index: a delivery may run a target's routine, which must not invalidate the loop.
+    // By index, and each entry checked as it is reached: a delivery may run a target's
+    // routine, which may change the list or destroy things.
+    if (out_.deaths != world().deaths() || out_.links.size() != hitSinaps.size()) buildOutLinks();
     for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
+        SinapsScript* s = outLink(i);
+        if (s) {
+            // Found with the links: the record holds while the target's id is unchanged.
+            deliverTo(*s, s->targetId_.v == s->NeironTarget.id() ? s->target_.v : s->targetNeuron());
+            continue;
+        }
         host::Object* so = hitSinaps[i].get();
         if (!so) continue;
-        if (SinapsScript* s = so->getComponent<SinapsScript>()) deliver(*s);
+        if ((s = so->getComponent<SinapsScript>())) deliverTo(*s, s->targetNeuron());
     }
     for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
-        host::Object* so = hitSinaps[i].get();
-        if (!so) continue;
-        if (SinapsScript* s = so->getComponent<SinapsScript>()) s->GoAction = true;
+        SinapsScript* s = outLink(i);
+        if (!s) {
+            host::Object* so = hitSinaps[i].get();
+            if (!so) continue;
+            s = so->getComponent<SinapsScript>();
+        }
+        if (s) s->GoAction = true;
     }
 }
 

@@ -10,6 +10,7 @@
 namespace sim {
 
 class AreaScript;
+class SinapsScript;
 
 // Colours of the four types at rest, and of the firing and refractory states.
 namespace colors {
@@ -143,6 +144,23 @@ private:
         SpriteCache(const SpriteCache&) {}
         SpriteCache& operator=(const SpriteCache&) { return *this; }
     } sprite_;
+    // The records of hitSinaps as found at the last transfer, each with its object's id. They
+    // hold while nothing in the world has died since and the entry's id is unchanged (a copy
+    // starts without).
+    struct OutLink {
+        SinapsScript* s;
+        host::ObjectId id;
+    };
+    struct OutCache {
+        std::vector<OutLink> links;
+        std::uint64_t deaths = UINT64_MAX;
+        OutCache() = default;
+        OutCache(const OutCache&) {}
+        OutCache& operator=(const OutCache&) { return *this; }
+    } out_;
+    // The link for hitSinaps[i] when it holds, else nullptr.
+    SinapsScript* outLink(std::size_t i) const;
+    void buildOutLinks();
     void repeatBookkeeping();
     // Sets the sprite's colour, when the object has a sprite.
     void showColor(host::Color32 c);

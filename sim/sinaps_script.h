@@ -77,6 +77,7 @@ public:
 
 private:
     friend class SinapsActivity;
+    friend class NeironScript;
 
     // A value that a copy of the component does not take over (it starts from T{}).
     template <class T>
@@ -105,8 +106,9 @@ private:
     Fresh<bool> started_;
     // The line of this object, looked up once (its line lives as long as the synapse object).
     Fresh<host::LineRenderer*> line_;
-    // The last neuron record found for the target.
+    // The last neuron record found for the target, and the target's id when it was found.
     Fresh<NeironScript*> target_;
+    Fresh<host::ObjectId> targetId_;
 };
 
 #define NG_PULSE_FIELD(Name, Type, member)                                               \

@@ -302,6 +302,7 @@ void World::killTree(Object& o) {
             deadComponents_.push_back(c);
         }
     o.dead_ = true;
+    ++deaths_;
     // The generation changes at once, so every handle reads as none from now on.
     objectGen_[o.id_.index] = (objectGen_[o.id_.index] + 1) & 0xFFFFFF;
     if (objectGen_[o.id_.index] == 0) objectGen_[o.id_.index] = 1;
@@ -323,6 +324,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.dead_) return;
     stopAllRoutines(c);
     c.dead_ = true;
+    ++deaths_;
     if (c.awoken_) c.onDestroy();
     auto& v = c.object_->components_;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());

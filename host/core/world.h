@@ -58,6 +58,9 @@ public:
     }
     void dontDestroyOnLoad(Object& obj);
     Object* resolve(ObjectId id) const;
+    // Objects and components destroyed so far: while it stays the same, every object and
+    // component found earlier is still alive where it was found.
+    std::uint64_t deaths() const { return deaths_; }
     // The address of the live object with this id (this world's ids only), without reading the
     // object itself; nullptr when it is gone. Templates count as live, as for resolve.
     Object* liveAddress(ObjectId id) const {
@@ -193,6 +196,7 @@ private:
     std::vector<std::uint32_t> freeObjects_;
     std::uint32_t usedObjects_ = 0;
     std::size_t liveObjects_ = 0;
+    std::uint64_t deaths_ = 0;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::uint32_t> deadObjects_;
     std::vector<Component*> deadComponents_;

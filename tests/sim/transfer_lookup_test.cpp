@@ -71,6 +71,42 @@ TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
     EXPECT_EQ(s.targetNeuron(), &c2);
 }
 
+TEST(TransferLookup, FollowsTheListAndTheSynapseRecordsAsTheyChange) {
+    Net net;
+    auto& src = net.make();
+    auto& a = net.make({1, 0, 0});
+    auto& b = net.make({2, 0, 0});
+    auto& c = net.make({3, 0, 0});
+    net.connect(src, &a.object(), 1);
+    auto& sb = net.connect(src, &b.object(), 1);
+    src.ExcitationTransfer();
+    ASSERT_EQ(a.Adder, 1);
+    ASSERT_EQ(b.Adder, 1);
+
+    // An entry replaced in place, the list's length unchanged.
+    Object& other = sim::addSynapse(net.w, c.object(), net.synT, &c.object(), 2, 0);
+    src.hitSinaps[0] = other;
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 1);
+    EXPECT_EQ(c.Adder, 2);
+    EXPECT_EQ(b.Adder, 2);
+
+    // A synapse record replaced on the same object, and an entry appended.
+    Object& so = sb.object();
+    so.destroyComponent(sb);
+    net.w.advance(0.02);
+    auto& sb2 = so.addComponent<SinapsScript>();
+    sb2.NeironTarget = &a.object();
+    sb2.Force = 5;
+    net.connect(src, &b.object(), 1);
+    src.ExcitationTransfer();
+    // The step damped each sum by 1 first.
+    EXPECT_EQ(c.Adder, 1 + 2);
+    EXPECT_EQ(a.Adder, 0 + 5);
+    EXPECT_EQ(b.Adder, 1 + 1);
+    EXPECT_TRUE(sb2.GoAction);
+}
+
 TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
     Net net;
     auto& n = net.make();
