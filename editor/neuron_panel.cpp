@@ -232,43 +232,65 @@ void ManagerScript::DoMyWindow(std::int32_t) {
 
 // ---- "OK"
 
+namespace {
+// A plain float field or one the record keeps elsewhere, read and written alike.
+struct Field {
+    void* p;
+    float (*get)(void*);
+    void (*set)(void*, float);
+    Field(float& f)
+        : p(&f), get([](void* q) { return *static_cast<float*>(q); }),
+          set([](void* q, float v) { *static_cast<float*>(q) = v; }) {}
+    template <class C>
+    Field(C& c)
+        : p(&c), get([](void* q) { return static_cast<float>(*static_cast<C*>(q)); }),
+          set([](void* q, float v) { *static_cast<C*>(q) = v; }) {}
+};
+}  // namespace
+
 void ManagerScript::applyTexts() {
     host::Object* sel = Selektor();
     auto* n = sel ? sel->getComponent<sim::NeironScript>() : nullptr;
     if (!n) return;
     struct Real {
         const std::string* text;
-        float* field;
+        Field field;
+    };
+    auto parseInto = [](const std::string& text, const Field& f) {
+        float v = f.get(f.p);
+        if (!text::parseFloat(text, v)) return false;
+        f.set(f.p, v);
+        return true;
     };
     // In table order; row 10 (LimitRecurrence) is the one integer.
-    const Real before[] = {{&MaxAdderString, &n->MaxAdder},
-                           {&DampferAdderString, &n->DampferAdder},
-                           {&thresholdTopString, &n->thresholdTop},
-                           {&AnswerTimeString, &n->AnswerTime},
-                           {&TimeReposeString, &n->TimeRepose},
-                           {&thresholdDownString, &n->thresholdDown},
-                           {&timeIgnoreString, &n->timeIgnore},
-                           {&DempferBonusThresholdString, &n->DempferBonusThreshold},
-                           {&TimeEvaluationString, &n->TimeEvaluation}};
-    const Real after[] = {{&thresholdTopUpString, &n->thresholdTopUp},
-                          {&AdaptationTimeString, &n->AdaptationTime},
-                          {&thresholdAdaptString, &n->thresholdAdapt},
-                          {&MaxForceSinapsString, &n->MaxForceSinaps},
-                          {&TimeChargeString, &n->TimeCharge},
-                          {&FocusNeironString, &n->FocusNeiron},
-                          {&MaxFocusNeironString, &n->MaxFocus},
-                          {&StepFocusString, &n->StepFocus},
-                          {&PlasticityString, &n->Plasticity},
-                          {&BasicPlasticityString, &n->BasicPlasticity},
-                          {&StepPlasticityString, &n->StepPlasticity}};
+    const Real before[] = {{&MaxAdderString, n->MaxAdder},
+                           {&DampferAdderString, n->DampferAdder},
+                           {&thresholdTopString, n->thresholdTop},
+                           {&AnswerTimeString, n->AnswerTime},
+                           {&TimeReposeString, n->TimeRepose},
+                           {&thresholdDownString, n->thresholdDown},
+                           {&timeIgnoreString, n->timeIgnore},
+                           {&DempferBonusThresholdString, n->DempferBonusThreshold},
+                           {&TimeEvaluationString, n->TimeEvaluation}};
+    const Real after[] = {{&thresholdTopUpString, n->thresholdTopUp},
+                          {&AdaptationTimeString, n->AdaptationTime},
+                          {&thresholdAdaptString, n->thresholdAdapt},
+                          {&MaxForceSinapsString, n->MaxForceSinaps},
+                          {&TimeChargeString, n->TimeCharge},
+                          {&FocusNeironString, n->FocusNeiron},
+                          {&MaxFocusNeironString, n->MaxFocus},
+                          {&StepFocusString, n->StepFocus},
+                          {&PlasticityString, n->Plasticity},
+                          {&BasicPlasticityString, n->BasicPlasticity},
+                          {&StepPlasticityString, n->StepPlasticity}};
     auto stop = [&](const std::string& text) {
         host::log::error("neuron panel OK on \"" + sel->name() + "\": \"" + text + "\" is not a number; stopped there");
     };
     for (const Real& r : before)
-        if (!text::parseFloat(*r.text, *r.field)) return stop(*r.text);
+        if (!parseInto(*r.text, r.field)) return stop(*r.text);
     if (!text::parseInt(LimitRecurrenceString, n->LimitRecurrence)) return stop(LimitRecurrenceString);
     for (const Real& r : after)
-        if (!text::parseFloat(*r.text, *r.field)) return stop(*r.text);
+        if (!parseInto(*r.text, r.field)) return stop(*r.text);
     n->FocusDinamic = FocusDinamicSetting;
     n->PlasticityDinamic = PlasticityDinamicSetting;
     n->NewNeironDinamic = NewNeironDinamicSetting;

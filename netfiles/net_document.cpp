@@ -12,9 +12,12 @@ using K = OptionalNeuronAttribute::Kind;
 using G = OptionalNeuronAttribute::Group;
 using N = sim::NeironScript;
 
-OptionalNeuronAttribute realAttr(const char* name, G g, float N::*f, float def) {
+// Plain fields and those the record keeps elsewhere alike.
+template <auto F>
+OptionalNeuronAttribute realAttr(const char* name, G g, float def) {
     OptionalNeuronAttribute a{name, K::Real, g};
-    a.real = f;
+    a.getReal = [](const N& n) -> float { return n.*F; };
+    a.setReal = [](N& n, float v) { n.*F = v; };
     a.realDefault = def;
     return a;
 }
@@ -32,27 +35,27 @@ OptionalNeuronAttribute boolAttr(const char* name, G g, bool N::*f, bool def) {
 }
 
 const OptionalNeuronAttribute kOptional[] = {
-    realAttr("MaxAdder", G::Every, &N::MaxAdder, 30),
-    realAttr("DampferAdder", G::Every, &N::DampferAdder, 1),
-    realAttr("thresholdTop", G::Every, &N::thresholdTop, 1),
-    realAttr("AnswerTime", G::Every, &N::AnswerTime, 0.05f),
-    realAttr("TimeRepose", G::Every, &N::TimeRepose, 0),
-    realAttr("thresholdDown", G::ModuleUp, &N::thresholdDown, -5),
-    realAttr("timeIgnore", G::ModuleUp, &N::timeIgnore, 5),
-    realAttr("DempferBonusThreshold", G::ModuleUp, &N::DempferBonusThreshold, 0.005f),
-    realAttr("TimeEvaluation", G::ModuleUp, &N::TimeEvaluation, 2),
+    realAttr<&N::MaxAdder>("MaxAdder", G::Every, 30),
+    realAttr<&N::DampferAdder>("DampferAdder", G::Every, 1),
+    realAttr<&N::thresholdTop>("thresholdTop", G::Every, 1),
+    realAttr<&N::AnswerTime>("AnswerTime", G::Every, 0.05f),
+    realAttr<&N::TimeRepose>("TimeRepose", G::Every, 0),
+    realAttr<&N::thresholdDown>("thresholdDown", G::ModuleUp, -5),
+    realAttr<&N::timeIgnore>("timeIgnore", G::ModuleUp, 5),
+    realAttr<&N::DempferBonusThreshold>("DempferBonusThreshold", G::ModuleUp, 0.005f),
+    realAttr<&N::TimeEvaluation>("TimeEvaluation", G::ModuleUp, 2),
     intAttr("LimitRecurrence", G::ModuleUp, &N::LimitRecurrence, 2),
-    realAttr("thresholdTopUp", G::ModuleUp, &N::thresholdTopUp, 1),
-    realAttr("AdaptationTime", G::ModuleUp, &N::AdaptationTime, 2),
-    realAttr("thresholdAdapt", G::ModuleUp, &N::thresholdAdapt, 1),
-    realAttr("MaxForceSinaps", G::AssociativeOnly, &N::MaxForceSinaps, 10),
-    realAttr("TimeCharge", G::AssociativeOnly, &N::TimeCharge, 0.01f),
+    realAttr<&N::thresholdTopUp>("thresholdTopUp", G::ModuleUp, 1),
+    realAttr<&N::AdaptationTime>("AdaptationTime", G::ModuleUp, 2),
+    realAttr<&N::thresholdAdapt>("thresholdAdapt", G::ModuleUp, 1),
+    realAttr<&N::MaxForceSinaps>("MaxForceSinaps", G::AssociativeOnly, 10),
+    realAttr<&N::TimeCharge>("TimeCharge", G::AssociativeOnly, 0.01f),
     boolAttr("FocusDinamic", G::AssociativeOnly, &N::FocusDinamic, true),
-    realAttr("MaxFocus", G::AssociativeOnly, &N::MaxFocus, 45),
-    realAttr("StepFocus", G::AssociativeOnly, &N::StepFocus, 1),
+    realAttr<&N::MaxFocus>("MaxFocus", G::AssociativeOnly, 45),
+    realAttr<&N::StepFocus>("StepFocus", G::AssociativeOnly, 1),
     boolAttr("PlasticityDinamic", G::AssociativeOnly, &N::PlasticityDinamic, false),
-    realAttr("Plasticity", G::AssociativeOnly, &N::Plasticity, 0.5f),
-    realAttr("BasicPlasticity", G::AssociativeOnly, &N::BasicPlasticity, 0.5f),
+    realAttr<&N::Plasticity>("Plasticity", G::AssociativeOnly, 0.5f),
+    realAttr<&N::BasicPlasticity>("BasicPlasticity", G::AssociativeOnly, 0.5f),
     boolAttr("NewNeironDinamic", G::AssociativeOnly, &N::NewNeironDinamic, true),
 };
 

@@ -25,7 +25,8 @@ struct OptionalNeuronAttribute {
     const char* name;
     Kind kind;
     Group group;
-    float sim::NeironScript::*real = nullptr;
+    float (*getReal)(const sim::NeironScript&) = nullptr;
+    void (*setReal)(sim::NeironScript&, float) = nullptr;
     std::int32_t sim::NeironScript::*integer = nullptr;
     bool sim::NeironScript::*boolean = nullptr;
     float realDefault = 0;

@@ -284,7 +284,7 @@ private:
                 if (!at) continue;
                 const OptionalNeuronAttribute& d = optional[i];
                 switch (d.kind) {
-                    case OptionalNeuronAttribute::Kind::Real: n->*d.real = real(at, e, ordinal); break;
+                    case OptionalNeuronAttribute::Kind::Real: d.setReal(*n, real(at, e, ordinal)); break;
                     case OptionalNeuronAttribute::Kind::Integer: n->*d.integer = integer(at, e, ordinal); break;
                     case OptionalNeuronAttribute::Kind::Boolean: n->*d.boolean = boolean(at, e, ordinal); break;
                 }

@@ -215,7 +215,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
             if (!a.writtenFor(type)) continue;
             switch (a.kind) {
                 case OptionalNeuronAttribute::Kind::Real: {
-                    float v = n->*a.real;
+                    float v = a.getReal(*n);
                     if (!(v == a.realDefault)) setReal(e, a.name, v);  // NaN is always written
                     break;
                 }

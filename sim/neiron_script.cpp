@@ -78,43 +78,85 @@ inline void damp(float& v, float d) {
 }  // namespace
 
 void NeironScript::fixedUpdate() {
-    if (!IgnoreInput) {
-        if (_TypeIndexNeiron == 0) {
-            if (Adder > thresholdTop) startRoutine("StartSummator");
-        } else if (_TypeIndexNeiron == 1) {
-            if (Adder > thresholdTop + bonusThreshold) {
+    Hot& h = *hot_;
+    if (!h.IgnoreInput) {
+        if (h.type == 0) {
+            if (h.Adder > h.thresholdTop) startRoutine("StartSummator");
+        } else if (h.type == 1) {
+            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartModule");
             }
-            if (Adder < thresholdDown && area()) startRoutine("repolarizationTime");
-        } else if (_TypeIndexNeiron == 2) {
-            if (Adder > thresholdTop + bonusThreshold) {
+            if (h.Adder < h.thresholdDown && area()) startRoutine("repolarizationTime");
+        } else if (h.type == 2) {
+            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartAssociative");
             }
-            if (Adder < thresholdDown) startRoutine("NegativeRepolarization");
-        } else if (_TypeIndexNeiron == 3) {
-            if (Adder > thresholdTop + bonusThreshold) {
+            if (h.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
+        } else if (h.type == 3) {
+            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartWhite");
             }
-            if (Adder < thresholdDown) startRoutine("NegativeRepolarization");
+            if (h.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
         }
     }
-    damp(Adder, DampferAdder);
-    damp(bonusThreshold, DempferBonusThreshold);
+    damp(h.Adder, h.DampferAdder);
+    damp(h.bonusThreshold, h.DempferBonusThreshold);
 }
 
 void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
-    pool.forEach([](NeironScript& n) {
+    pool.forEachHot([&pool](Hot& h, std::uint32_t slot) {
         // Positive zeros only: damping turns a negative zero into a positive one.
-        const bool still = std::bit_cast<std::uint32_t>(n.Adder) == 0 &&
-                           std::bit_cast<std::uint32_t>(n.bonusThreshold) == 0 && n.DampferAdder >= 0 &&
-                           n.DempferBonusThreshold >= 0 && (n.IgnoreInput || (n.thresholdTop >= 0 && n.thresholdDown <= 0));
-        if (still) return;
-        if (host::Pool<NeironScript>::swept(n)) n.fixedUpdate();
+        const bool still = std::bit_cast<std::uint32_t>(h.Adder) == 0 &&
+                           std::bit_cast<std::uint32_t>(h.bonusThreshold) == 0 && h.DampferAdder >= 0 &&
+                           h.DempferBonusThreshold >= 0 && (h.IgnoreInput || (h.thresholdTop >= 0 && h.thresholdDown <= 0));
+        if (still || !h.swept) return;
+        // Only a threshold crossing needs the record; otherwise the step is the damping.
+        const bool crossing =
+            !h.IgnoreInput && (h.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
+                               (h.type != 0 && h.Adder < h.thresholdDown));
+        if (crossing) {
+            pool.component(slot).fixedUpdate();
+        } else {
+            damp(h.Adder, h.DampferAdder);
+            damp(h.bonusThreshold, h.DempferBonusThreshold);
+        }
     });
 }
+
+// ---- whether the physics step visits the record
+
+// Follows the active state of every object for the neuron records on it (as the synapses'
+// follower does), so the sweep reads only the dense cells.
+class NeironActivity final : public host::System {
+public:
+    explicit NeironActivity(host::World& w) { w.addSystem(this); }
+    void onActiveChanged(host::Object& o) override {
+        const std::uint32_t id = host::typeIdOf<NeironScript>();
+        for (host::Component* c : o.components())
+            if (c->typeId() == id) {
+                auto* n = static_cast<NeironScript*>(c);
+                n->objectLive_ = o.activeInHierarchy() && !o.isTemplate();
+                n->updateSwept(n->enabled);
+            }
+    }
+};
+
+void NeironScript::updateSwept(bool enabledNow) {
+    hot_->swept = objectLive_ && enabledNow && alive() && started();
+}
+
+void NeironScript::awake() {
+    objectLive_ = object().activeInHierarchy() && !object().isTemplate();
+    world().service<NeironActivity>();
+    updateSwept(enabled);
+}
+
+void NeironScript::start() { updateSwept(enabled); }
+void NeironScript::onDestroy() { hot_->swept = false; }
+void NeironScript::enabledChanging(bool next) { updateSwept(next); }
 
 void NeironScript::repeatBookkeeping() {
     if (TimeEvaluationBool) {
@@ -141,12 +183,6 @@ void NeironScript::ActiveNeiron() {
     }
 }
 
-void NeironScript::AddSummator(float Summ) {
-    float s = Adder + Summ;
-    if (s > MaxAdder) s = MaxAdder;
-    if (s < -MaxAdder) s = -MaxAdder;
-    Adder = s;
-}
 
 void NeironScript::AddTActual(float T) {
     bonusThreshold += T;
@@ -164,6 +200,7 @@ NeironScript* SinapsScript::targetNeuron() {
     host::Object* o = world().liveAddress(id);
     if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
         target_.v = nullptr;
+        targetHot_.v = nullptr;
         targetId_.v = id;
         return nullptr;
     }
@@ -171,6 +208,7 @@ NeironScript* SinapsScript::targetNeuron() {
     if (n && targetId_.v == id && &n->object() == o && n->alive()) return n;
     n = o->getComponent<NeironScript>();
     target_.v = n;
+    targetHot_.v = n ? n->hotCell() : nullptr;
     targetId_.v = id;
     return n;
 }
@@ -225,8 +263,18 @@ void NeironScript::ExcitationTransfer() {
     for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
         SinapsScript* s = outLink(i);
         if (s) {
-            // Found with the links: the record holds while the target's id is unchanged.
-            deliverTo(*s, s->targetId_.v == s->NeironTarget.id() ? s->target_.v : s->targetNeuron());
+            // Found with the links: the record holds while the target's id is unchanged. A sum
+            // needs only the target's dense cell.
+            if (s->targetId_.v == s->NeironTarget.id()) {
+                const std::int32_t type = s->TypeSinaps;
+                if ((type == 0 || type == 3) && s->targetHot_.v) {
+                    addSummator(*static_cast<Hot*>(s->targetHot_.v), s->Force);
+                } else {
+                    deliverTo(*s, s->target_.v);
+                }
+            } else {
+                deliverTo(*s, s->targetNeuron());
+            }
             continue;
         }
         host::Object* so = hitSinaps[i].get();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/core/computed.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
 
@@ -11,6 +12,7 @@ namespace sim {
 
 class AreaScript;
 class SinapsScript;
+class NeironActivity;
 
 // Colours of the four types at rest, and of the firing and refractory states.
 namespace colors {
@@ -25,24 +27,65 @@ host::Color32 ofType(int type);
 
 class NeironScript final : public host::Behaviour<NeironScript> {
 public:
+    struct TypeField;
+    struct AdderField;
+    struct MaxAdderField;
+    struct DampferAdderField;
+    struct thresholdTopField;
+    struct IgnoreInputField;
+    struct thresholdDownField;
+    struct bonusThresholdField;
+    struct DempferBonusThresholdField;
+    // What the physics step reads, with the start values of a new record.
+    struct Hot {
+        float Adder = 0;
+        float MaxAdder = 30;
+        float DampferAdder = 1;
+        float thresholdTop = 1;
+        float thresholdDown = -5;
+        float bonusThreshold = 0;
+        float DempferBonusThreshold = 1;
+        std::int32_t type = 0;
+        bool IgnoreInput = false;
+        // The ordinary sweep would visit the record (started, enabled, on an active
+        // non-template object): kept by the record's hooks and NeironActivity. A copy (or a
+        // reused cell) starts unswept.
+        struct Swept {
+            bool v = false;
+            Swept() = default;
+            Swept(const Swept&) {}
+            Swept& operator=(const Swept&) {
+                v = false;
+                return *this;
+            }
+            Swept& operator=(bool b) {
+                v = b;
+                return *this;
+            }
+            operator bool() const { return v; }
+        } swept;
+    };
+
     host::Ref<host::Object> prefabNeiron;
     host::Ref<host::Object> prefabSinaps;
     std::int32_t IndexNeiron = 0;
-    std::int32_t _TypeIndexNeiron = 0;
-    float Adder = 0;
-    float MaxAdder = 30;
-    float DampferAdder = 1;
-    float thresholdTop = 1;
+    // The fields the physics step reads live in a dense array beside the pool (Hot below);
+    // they read and write like plain fields.
+    [[no_unique_address]] host::Computed<NeironScript, std::int32_t, TypeField> _TypeIndexNeiron;
+    [[no_unique_address]] host::Computed<NeironScript, float, AdderField> Adder;
+    [[no_unique_address]] host::Computed<NeironScript, float, MaxAdderField> MaxAdder;
+    [[no_unique_address]] host::Computed<NeironScript, float, DampferAdderField> DampferAdder;
+    [[no_unique_address]] host::Computed<NeironScript, float, thresholdTopField> thresholdTop;
     float AnswerTime = 0.1f;
     float TimeRepose = 0;
-    bool IgnoreInput = false;
+    [[no_unique_address]] host::Computed<NeironScript, bool, IgnoreInputField> IgnoreInput;
     std::vector<host::Ref<host::Object>> hitSinaps;
     host::Ref<host::Object> Area;
     bool _ActionN = false;
-    float thresholdDown = -5;
+    [[no_unique_address]] host::Computed<NeironScript, float, thresholdDownField> thresholdDown;
     float timeIgnore = 5;
-    float bonusThreshold = 0;
-    float DempferBonusThreshold = 1;
+    [[no_unique_address]] host::Computed<NeironScript, float, bonusThresholdField> bonusThreshold;
+    [[no_unique_address]] host::Computed<NeironScript, float, DempferBonusThresholdField> DempferBonusThreshold;
     float TimeEvaluation = 5;
     std::int32_t LimitRecurrence = 5;
     float thresholdTopUp = 1;
@@ -81,7 +124,15 @@ public:
 
     // ---- named messages
     void ActiveNeiron();
-    void AddSummator(float Summ);
+    void AddSummator(float Summ) { addSummator(*hot_, Summ); }
+    // The sum delivery on a record's dense cell.
+    static void addSummator(Hot& h, float Summ) {
+        float s = h.Adder + Summ;
+        if (s > h.MaxAdder) s = h.MaxAdder;
+        if (s < -h.MaxAdder) s = -h.MaxAdder;
+        h.Adder = s;
+    }
+    Hot* hotCell() { return hot_.p; }
     void AddTActual(float T);
     void StopNeiron();
     void plasticSetTime(host::Vec2 plasticTime);
@@ -135,7 +186,18 @@ public:
         host::on("PositiveRepolarization", &NeironScript::PositiveRepolarization),
         host::on("PlasticTimeCoruntine", &NeironScript::PlasticTimeCoruntine));
 
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void enabledChanging(bool next) override;
+
 private:
+    template <class>
+    friend class host::Pool;
+    friend class NeironActivity;
+    host::HotSlot<Hot> hot_;
+    bool objectLive_ = false;
+    void updateSwept(bool enabledNow);
     float PlasticBuffer = 0;
     // The sprite last found on this object; a copy looks its own up (it starts from none).
     struct SpriteCache {
@@ -166,6 +228,27 @@ private:
     void showColor(host::Color32 c);
     // Sample i of the area's positive (Spike1) or negative (Spike2) curve; 0 without an area.
     float spikeSample(bool positive, int i) const;
+};
+
+#define NG_HOT_FIELD(Field, Type, member)                                                \
+    struct NeironScript::Field {                                                       \
+        static Type get(const NeironScript& n) { return n.hot_->member; }              \
+        static void set(NeironScript& n, Type v) { n.hot_->member = v; }               \
+        static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, member); } \
+    };
+NG_HOT_FIELD(AdderField, float, Adder)
+NG_HOT_FIELD(MaxAdderField, float, MaxAdder)
+NG_HOT_FIELD(DampferAdderField, float, DampferAdder)
+NG_HOT_FIELD(thresholdTopField, float, thresholdTop)
+NG_HOT_FIELD(thresholdDownField, float, thresholdDown)
+NG_HOT_FIELD(bonusThresholdField, float, bonusThreshold)
+NG_HOT_FIELD(DempferBonusThresholdField, float, DempferBonusThreshold)
+NG_HOT_FIELD(IgnoreInputField, bool, IgnoreInput)
+#undef NG_HOT_FIELD
+struct NeironScript::TypeField {
+    static std::int32_t get(const NeironScript& n) { return n.hot_->type; }
+    static void set(NeironScript& n, std::int32_t v) { n.hot_->type = v; }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, _TypeIndexNeiron); }
 };
 
 }  // namespace sim

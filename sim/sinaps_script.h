@@ -109,6 +109,8 @@ private:
     // The last neuron record found for the target, and the target's id when it was found.
     Fresh<NeironScript*> target_;
     Fresh<host::ObjectId> targetId_;
+    // The dense cell of target_ (what a sum delivery reads and writes), or nullptr.
+    Fresh<void*> targetHot_;
 };
 
 #define NG_PULSE_FIELD(Name, Type, member)                                               \

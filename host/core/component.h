@@ -63,6 +63,7 @@ public:
     Object& object() const { return *object_; }
     World& world() const { return *world_; }
     bool alive() const { return !dead_; }
+    bool started() const { return started_; }
     std::uint32_t typeId() const { return typeId_; }
 
     EnabledFlag enabled;

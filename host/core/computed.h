@@ -15,7 +15,6 @@ template <class Owner, class T, class Field>
 class Computed {
 public:
     Computed() = default;
-    Computed(const Computed&) {}
     Computed& operator=(const Computed& o) {
         Field::set(owner(), Field::get(o.owner()));
         return *this;
@@ -24,10 +23,22 @@ public:
         Field::set(owner(), v);
         return *this;
     }
+    template <class U>
+    Computed& operator+=(const U& v) {
+        return *this = static_cast<T>(value() + v);
+    }
+    template <class U>
+    Computed& operator-=(const U& v) {
+        return *this = static_cast<T>(value() - v);
+    }
     operator T() const { return Field::get(owner()); }
     T value() const { return Field::get(owner()); }
 
 private:
+    // Only the owner copies one (a copy standing alone would have no owner): `auto v = o.f`
+    // does not compile, `float v = o.f` reads the value.
+    friend Owner;
+    Computed(const Computed&) {}
     Owner& owner() const {
         return *reinterpret_cast<Owner*>(reinterpret_cast<std::uintptr_t>(this) - Field::offset());
     }

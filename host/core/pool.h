@@ -1,8 +1,10 @@
 #pragma once
 // One pool per component type: stable addresses in chunks, swept in slot order.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/component.h"
@@ -23,12 +25,43 @@ public:
     virtual std::size_t liveCount() const = 0;
 };
 
+// A type may keep the fields its physics sweep reads in a dense array beside its pool, in
+// slot order: it declares `struct Hot` (the fields, with their start values) and a member
+// `HotSlot<Hot> hot_`. A record outside a pool keeps its cell inline; the pool points a new
+// record at the slot's cell, which takes the values the record had (a copy: the original's).
+template <class H>
+struct HotSlot {
+    H own;
+    H* p = &own;
+    HotSlot() = default;
+    HotSlot(const HotSlot& o) : own(*o.p) {}
+    HotSlot& operator=(const HotSlot& o) {
+        *p = *o.p;
+        return *this;
+    }
+    H* operator->() const { return p; }
+    H& operator*() const { return *p; }
+};
+
+template <class T>
+concept HasHot = requires { typename T::Hot; };
+struct NoHot {};
+template <class T>
+struct HotOf {
+    using type = NoHot;
+};
+template <HasHot T>
+struct HotOf<T> {
+    using type = typename T::Hot;
+};
+
 template <class T>
 class Pool final : public PoolBase {
     static constexpr std::uint32_t kChunk = 1024;
     struct alignas(T) Cell {
         unsigned char bytes[sizeof(T)];
     };
+    using Hot = typename HotOf<T>::type;
 
 public:
     ~Pool() override {
@@ -44,10 +77,18 @@ public:
             free_.pop_back();
         } else {
             slot = used_++;
-            if (slot / kChunk >= chunks_.size()) chunks_.emplace_back(new Cell[kChunk]);
+            if (slot / kChunk >= chunks_.size()) {
+                chunks_.emplace_back(new Cell[kChunk]);
+                if constexpr (HasHot<T>) hotChunks_.emplace_back(new Hot[kChunk]);
+            }
             live_.push_back(0);
         }
         T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
+        if constexpr (HasHot<T>) {
+            Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
+            h = *p->hot_.p;
+            p->hot_.p = &h;
+        }
         live_[slot] = 1;
         static_cast<Component*>(p)->slot_ = slot;
         ++count_;
@@ -62,6 +103,21 @@ public:
         --count_;
     }
     std::size_t liveCount() const override { return count_; }
+
+    // Calls f(Hot&, slot) for every live component's dense cell, in slot order.
+    template <class F>
+    void forEachHot(F&& f) requires HasHot<T> {
+        const std::uint32_t n = used_;
+        for (std::uint32_t c = 0; c * kChunk < n; ++c) {
+            Hot* cells = hotChunks_[c].get();
+            const std::uint8_t* live = live_.data() + c * kChunk;
+            const std::uint32_t end = std::min(kChunk, n - c * kChunk);
+            for (std::uint32_t i = 0; i < end; ++i)
+                if (live[i]) f(cells[i], c * kChunk + i);
+        }
+    }
+    // The live component in a slot.
+    T& component(std::uint32_t slot) { return *at(slot); }
 
     // Calls f(T&) for every live component, swept or not.
     template <class F>
@@ -111,6 +167,7 @@ public:
 private:
     T* at(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(&chunks_[i / kChunk][i % kChunk])); }
     std::vector<std::unique_ptr<Cell[]>> chunks_;
+    std::vector<std::unique_ptr<Hot[]>> hotChunks_;  // empty unless T has Hot
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
