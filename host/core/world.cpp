@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <mutex>
 
 #include "host/gui/gui.h"
@@ -603,7 +604,24 @@ void World::scheduleWait(std::uint32_t record, double seconds) {
     rec.wake = time_ + seconds;
     rec.minFrame = frame_ + 1;
     rec.seq = ++seq_;
-    waits_.push({rec.wake, rec.seq, record, rec.gen});
+    const std::int64_t b = waitBucket(rec.wake);
+    if (!lastBucketList_ || b != lastBucket_) {
+        auto [it, made] = waits_.try_emplace(b);
+        if (made && !spareBuckets_.empty()) {
+            it->second.swap(spareBuckets_.back());
+            spareBuckets_.pop_back();
+        }
+        lastBucket_ = b;
+        lastBucketList_ = &it->second;
+    }
+    lastBucketList_->push_back({rec.wake, rec.seq, record, rec.gen});
+}
+
+std::int64_t World::waitBucket(double wake) {
+    const double b = std::floor(wake / kFixedStep);
+    if (!(b < 4e18)) return INT64_MAX;  // far future or not a number: never reached
+    if (b < -4e18) return -INT64_MAX;
+    return static_cast<std::int64_t>(b);
 }
 
 void World::scheduleNextFrame(std::uint32_t record) { scheduleWait(record, 0); }
@@ -640,18 +658,28 @@ void World::runRoutines() {
     // waits again during this pass is due at the earliest in the next frame.
     std::vector<WaitKey>& due = dueScratch_;
     due.clear();
-    while (!waits_.empty() && waits_.top().wake <= time_ + kWaitSlack) {
-        WaitKey k = waits_.top();
-        const RoutineRec& rec = routines_[k.record];
-        if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) {
-            waits_.pop();
+    const double now = time_ + kWaitSlack;
+    const std::int64_t lastDue = waitBucket(now);
+    for (auto it = waits_.begin(); it != waits_.end() && it->first <= lastDue;) {
+        std::vector<WaitKey>& list = it->second;
+        std::size_t keep = 0;
+        for (const WaitKey& k : list) {
+            const RoutineRec& rec = routines_[k.record];
+            if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;  // stopped
+            if (k.wake <= now && rec.minFrame <= frame_) due.push_back(k);
+            else list[keep++] = k;
+        }
+        list.resize(keep);
+        if (keep > 0) {
+            ++it;
             continue;
         }
-        if (rec.minFrame > frame_) break;  // waits are ordered; anything later is also not due
-        waits_.pop();
-        due.push_back(k);
+        if (lastBucketList_ == &list) lastBucketList_ = nullptr;
+        spareBuckets_.emplace_back().swap(list);
+        it = waits_.erase(it);
     }
-    std::sort(due.begin(), due.end(), [](const WaitKey& a, const WaitKey& b) { return a.seq < b.seq; });
+    auto bySeq = [](const WaitKey& a, const WaitKey& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
     // By index and from a local: a resumed routine may start others, but never runs this pass.
     std::vector<WaitKey> batch;
     batch.swap(due);

@@ -212,7 +212,13 @@ private:
     std::vector<RoutineRec> routines_;
     std::vector<std::uint32_t> freeRoutines_;
     std::size_t liveRoutines_ = 0;
-    std::priority_queue<WaitKey, std::vector<WaitKey>, std::greater<>> waits_;
+    // Waits by the fixed step their end falls in (one bucket for each step that has any), each
+    // bucket in the order its waits began; emptied buckets keep their storage for reuse.
+    std::map<std::int64_t, std::vector<WaitKey>> waits_;
+    std::vector<std::vector<WaitKey>> spareBuckets_;
+    std::int64_t lastBucket_ = 0;
+    std::vector<WaitKey>* lastBucketList_ = nullptr;  // the bucket of lastBucket_, when it exists
+    static std::int64_t waitBucket(double wake);
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
     std::vector<WaitKey> dueScratch_;
