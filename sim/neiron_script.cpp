@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "sim/area_script.h"
 #include "sim/sinaps_script.h"
@@ -77,50 +78,51 @@ inline void damp(float& v, float d) {
 }
 }  // namespace
 
-void NeironScript::fixedUpdate() {
-    Hot& h = *hot_;
+void NeironScript::fixedUpdate() { step(*hot_, *warm_); }
+
+void NeironScript::step(Hot& a, Warm& h) {
     if (!h.IgnoreInput) {
         if (h.type == 0) {
-            if (h.Adder > h.thresholdTop) startRoutine("StartSummator");
+            if (a.Adder > h.thresholdTop) startRoutine("StartSummator");
         } else if (h.type == 1) {
-            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartModule");
             }
-            if (h.Adder < h.thresholdDown && area()) startRoutine("repolarizationTime");
+            if (a.Adder < h.thresholdDown && area()) startRoutine("repolarizationTime");
         } else if (h.type == 2) {
-            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartAssociative");
             }
-            if (h.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
+            if (a.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
         } else if (h.type == 3) {
-            if (h.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartWhite");
             }
-            if (h.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
+            if (a.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
         }
     }
-    damp(h.Adder, h.DampferAdder);
+    damp(a.Adder, h.DampferAdder);
     damp(h.bonusThreshold, h.DempferBonusThreshold);
 }
 
 void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
-    pool.forEachHot([&pool](Hot& h, std::uint32_t slot) {
+    pool.forEachHot([&pool](Hot& a, Warm& h, std::uint32_t slot) {
         // Positive zeros only: damping turns a negative zero into a positive one.
-        const bool still = std::bit_cast<std::uint32_t>(h.Adder) == 0 &&
+        const bool still = std::bit_cast<std::uint32_t>(a.Adder) == 0 &&
                            std::bit_cast<std::uint32_t>(h.bonusThreshold) == 0 && h.DampferAdder >= 0 &&
                            h.DempferBonusThreshold >= 0 && (h.IgnoreInput || (h.thresholdTop >= 0 && h.thresholdDown <= 0));
         if (still || !h.swept) return;
         // Only a threshold crossing needs the record; otherwise the step is the damping.
         const bool crossing =
-            !h.IgnoreInput && (h.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
-                               (h.type != 0 && h.Adder < h.thresholdDown));
+            !h.IgnoreInput && (a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
+                               (h.type != 0 && a.Adder < h.thresholdDown));
         if (crossing) {
-            pool.component(slot).fixedUpdate();
+            pool.component(slot).step(a, h);
         } else {
-            damp(h.Adder, h.DampferAdder);
+            damp(a.Adder, h.DampferAdder);
             damp(h.bonusThreshold, h.DempferBonusThreshold);
         }
     });
@@ -145,7 +147,7 @@ public:
 };
 
 void NeironScript::updateSwept(bool enabledNow) {
-    hot_->swept = objectLive_ && enabledNow && alive() && started();
+    warm_->swept = objectLive_ && enabledNow && alive() && started();
 }
 
 void NeironScript::awake() {
@@ -155,7 +157,7 @@ void NeironScript::awake() {
 }
 
 void NeironScript::start() { updateSwept(enabled); }
-void NeironScript::onDestroy() { hot_->swept = false; }
+void NeironScript::onDestroy() { warm_->swept = false; }
 void NeironScript::enabledChanging(bool next) { updateSwept(next); }
 
 void NeironScript::repeatBookkeeping() {
@@ -238,58 +240,48 @@ void deliverTo(SinapsScript& s, NeironScript* n) {
 }  // namespace
 
 void NeironScript::buildOutLinks() {
+    const auto& list = std::as_const(hitSinaps);
     auto& links = out_.links;
     links.clear();
-    links.reserve(hitSinaps.size());
-    for (const auto& r : hitSinaps) {
+    links.reserve(list.size());
+    for (const auto& r : list) {
         host::Object* so = r.get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         if (s) s->targetNeuron();  // found now, so it holds as long as the links do
-        links.push_back({s, r.id()});
+        links.push_back(s);
     }
     out_.deaths = world().deaths();
-}
-
-SinapsScript* NeironScript::outLink(std::size_t i) const {
-    if (out_.deaths != world().deaths() || i >= out_.links.size()) return nullptr;
-    const OutLink& l = out_.links[i];
-    return l.id == hitSinaps[i].id() ? l.s : nullptr;
+    out_.version = hitSinaps.version();
 }
 
 void NeironScript::ExcitationTransfer() {
-    // By index, and each entry checked as it is reached: a delivery may run a target's
-    // routine, which may change the list or destroy things.
-    if (out_.deaths != world().deaths() || out_.links.size() != hitSinaps.size()) buildOutLinks();
-    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
-        SinapsScript* s = outLink(i);
-        if (s) {
-            // Found with the links: the record holds while the target's id is unchanged. A sum
-            // needs only the target's dense cell.
-            if (s->targetId_.v == s->NeironTarget.id()) {
-                const std::int32_t type = s->TypeSinaps;
-                if ((type == 0 || type == 3) && s->targetHot_.v) {
-                    addSummator(*static_cast<Hot*>(s->targetHot_.v), s->Force);
-                } else {
-                    deliverTo(*s, s->target_.v);
-                }
+    // By index, the links checked at each entry: a delivery may run a target's routine, which
+    // may change the list or destroy things.
+    const auto& list = std::as_const(hitSinaps);
+    if (!linksHold()) buildOutLinks();
+    auto synapseAt = [&](std::size_t i) -> SinapsScript* {
+        if (linksHold() && out_.links[i]) return out_.links[i];
+        host::Object* so = list[i].get();
+        return so ? so->getComponent<SinapsScript>() : nullptr;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SinapsScript* s = synapseAt(i);
+        if (!s) continue;
+        // The record found with the links holds while the target's id is unchanged. A sum
+        // needs only the target's dense cell.
+        if (s->targetId_.v == s->NeironTarget.id() && linksHold()) {
+            const std::int32_t type = s->TypeSinaps;
+            if ((type == 0 || type == 3) && s->targetHot_.v) {
+                addSummator(*static_cast<Hot*>(s->targetHot_.v), s->Force);
             } else {
-                deliverTo(*s, s->targetNeuron());
+                deliverTo(*s, s->target_.v);
             }
-            continue;
+        } else {
+            deliverTo(*s, s->targetNeuron());
         }
-        host::Object* so = hitSinaps[i].get();
-        if (!so) continue;
-        if ((s = so->getComponent<SinapsScript>())) deliverTo(*s, s->targetNeuron());
     }
-    for (std::size_t i = 0; i < hitSinaps.size(); ++i) {
-        SinapsScript* s = outLink(i);
-        if (!s) {
-            host::Object* so = hitSinaps[i].get();
-            if (!so) continue;
-            s = so->getComponent<SinapsScript>();
-        }
-        if (s) s->GoAction = true;
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (SinapsScript* s = synapseAt(i)) s->GoAction = true;
 }
 
 // ---- timed routines

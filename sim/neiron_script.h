@@ -36,10 +36,13 @@ public:
     struct thresholdDownField;
     struct bonusThresholdField;
     struct DempferBonusThresholdField;
-    // What the physics step reads, with the start values of a new record.
+    // What the physics step reads, with the start values of a new record: what a sum
+    // delivery from another neuron reaches (Hot), and the rest (Warm).
     struct Hot {
         float Adder = 0;
         float MaxAdder = 30;
+    };
+    struct Warm {
         float DampferAdder = 1;
         float thresholdTop = 1;
         float thresholdDown = -5;
@@ -79,7 +82,7 @@ public:
     float AnswerTime = 0.1f;
     float TimeRepose = 0;
     [[no_unique_address]] host::Computed<NeironScript, bool, IgnoreInputField> IgnoreInput;
-    std::vector<host::Ref<host::Object>> hitSinaps;
+    host::RefList<host::Object> hitSinaps;
     host::Ref<host::Object> Area;
     bool _ActionN = false;
     [[no_unique_address]] host::Computed<NeironScript, float, thresholdDownField> thresholdDown;
@@ -143,6 +146,8 @@ public:
 
     // ---- each physics step: threshold test, then damping
     void fixedUpdate();
+    // The step on the record's own cells.
+    void step(Hot& a, Warm& h);
     // The physics-step sweep over all neurons. A neuron whose step would change nothing (sum
     // and bonus exactly 0, non-negative dampers, and no threshold a sum of 0 would cross) is
     // passed over; every other neuron runs fixedUpdate as the ordinary sweep would.
@@ -196,6 +201,7 @@ private:
     friend class host::Pool;
     friend class NeironActivity;
     host::HotSlot<Hot> hot_;
+    host::HotSlot<Warm> warm_;
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
     float PlasticBuffer = 0;
@@ -206,22 +212,21 @@ private:
         SpriteCache(const SpriteCache&) {}
         SpriteCache& operator=(const SpriteCache&) { return *this; }
     } sprite_;
-    // The records of hitSinaps as found at the last transfer, each with its object's id. They
-    // hold while nothing in the world has died since and the entry's id is unchanged (a copy
-    // starts without).
-    struct OutLink {
-        SinapsScript* s;
-        host::ObjectId id;
-    };
+    // The records of hitSinaps as found at the last transfer (nullptr where an entry had
+    // none). They hold while nothing in the world has died since and the list is unchanged
+    // (a copy starts without).
     struct OutCache {
-        std::vector<OutLink> links;
+        std::vector<SinapsScript*> links;
         std::uint64_t deaths = UINT64_MAX;
+        std::uint64_t version = 0;
         OutCache() = default;
         OutCache(const OutCache&) {}
         OutCache& operator=(const OutCache&) { return *this; }
     } out_;
-    // The link for hitSinaps[i] when it holds, else nullptr.
-    SinapsScript* outLink(std::size_t i) const;
+    bool linksHold() const {
+        return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
+               out_.links.size() == hitSinaps.size();
+    }
     void buildOutLinks();
     void repeatBookkeeping();
     // Sets the sprite's colour, when the object has a sprite.
@@ -230,24 +235,24 @@ private:
     float spikeSample(bool positive, int i) const;
 };
 
-#define NG_HOT_FIELD(Field, Type, member)                                                \
+#define NG_HOT_FIELD(Field, Type, cell, member)                                         \
     struct NeironScript::Field {                                                       \
-        static Type get(const NeironScript& n) { return n.hot_->member; }              \
-        static void set(NeironScript& n, Type v) { n.hot_->member = v; }               \
+        static Type get(const NeironScript& n) { return n.cell->member; }              \
+        static void set(NeironScript& n, Type v) { n.cell->member = v; }               \
         static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, member); } \
     };
-NG_HOT_FIELD(AdderField, float, Adder)
-NG_HOT_FIELD(MaxAdderField, float, MaxAdder)
-NG_HOT_FIELD(DampferAdderField, float, DampferAdder)
-NG_HOT_FIELD(thresholdTopField, float, thresholdTop)
-NG_HOT_FIELD(thresholdDownField, float, thresholdDown)
-NG_HOT_FIELD(bonusThresholdField, float, bonusThreshold)
-NG_HOT_FIELD(DempferBonusThresholdField, float, DempferBonusThreshold)
-NG_HOT_FIELD(IgnoreInputField, bool, IgnoreInput)
+NG_HOT_FIELD(AdderField, float, hot_, Adder)
+NG_HOT_FIELD(MaxAdderField, float, hot_, MaxAdder)
+NG_HOT_FIELD(DampferAdderField, float, warm_, DampferAdder)
+NG_HOT_FIELD(thresholdTopField, float, warm_, thresholdTop)
+NG_HOT_FIELD(thresholdDownField, float, warm_, thresholdDown)
+NG_HOT_FIELD(bonusThresholdField, float, warm_, bonusThreshold)
+NG_HOT_FIELD(DempferBonusThresholdField, float, warm_, DempferBonusThreshold)
+NG_HOT_FIELD(IgnoreInputField, bool, warm_, IgnoreInput)
 #undef NG_HOT_FIELD
 struct NeironScript::TypeField {
-    static std::int32_t get(const NeironScript& n) { return n.hot_->type; }
-    static void set(NeironScript& n, std::int32_t v) { n.hot_->type = v; }
+    static std::int32_t get(const NeironScript& n) { return n.warm_->type; }
+    static void set(NeironScript& n, std::int32_t v) { n.warm_->type = v; }
     static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, _TypeIndexNeiron); }
 };
 

@@ -13,6 +13,7 @@
 
 #include "host/core/messages.h"
 #include "host/core/ref.h"
+#include "host/core/ref_list.h"
 
 namespace host {
 
@@ -32,6 +33,10 @@ public:
     }
     template <class T>
     void operator()(std::vector<Ref<T>>& v) {
+        for (auto& r : v) (*this)(r);
+    }
+    template <class T>
+    void operator()(RefList<T>& v) {
         for (auto& r : v) (*this)(r);
     }
 };

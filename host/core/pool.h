@@ -43,16 +43,27 @@ struct HotSlot {
     H& operator*() const { return *p; }
 };
 
+// A second array, `struct Warm` with `HotSlot<Warm> warm_`, keeps the rest of what the sweep
+// reads apart from what other records' steps reach at random (Hot), so that array stays small.
 template <class T>
 concept HasHot = requires { typename T::Hot; };
+template <class T>
+concept HasWarm = HasHot<T> && requires { typename T::Warm; };
 struct NoHot {};
 template <class T>
 struct HotOf {
     using type = NoHot;
+    using warm = NoHot;
 };
 template <HasHot T>
 struct HotOf<T> {
     using type = typename T::Hot;
+    using warm = NoHot;
+};
+template <HasWarm T>
+struct HotOf<T> {
+    using type = typename T::Hot;
+    using warm = typename T::Warm;
 };
 
 template <class T>
@@ -62,6 +73,7 @@ class Pool final : public PoolBase {
         unsigned char bytes[sizeof(T)];
     };
     using Hot = typename HotOf<T>::type;
+    using Warm = typename HotOf<T>::warm;
 
 public:
     ~Pool() override {
@@ -80,6 +92,7 @@ public:
             if (slot / kChunk >= chunks_.size()) {
                 chunks_.emplace_back(new Cell[kChunk]);
                 if constexpr (HasHot<T>) hotChunks_.emplace_back(new Hot[kChunk]);
+                if constexpr (HasWarm<T>) warmChunks_.emplace_back(new Warm[kChunk]);
             }
             live_.push_back(0);
         }
@@ -88,6 +101,11 @@ public:
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
             h = *p->hot_.p;
             p->hot_.p = &h;
+            if constexpr (HasWarm<T>) {
+                Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
+                w = *p->warm_.p;
+                p->warm_.p = &w;
+            }
         }
         live_[slot] = 1;
         static_cast<Component*>(p)->slot_ = slot;
@@ -104,16 +122,17 @@ public:
     }
     std::size_t liveCount() const override { return count_; }
 
-    // Calls f(Hot&, slot) for every live component's dense cell, in slot order.
+    // Calls f(Hot&, Warm&, slot) for every live component's dense cells, in slot order.
     template <class F>
-    void forEachHot(F&& f) requires HasHot<T> {
+    void forEachHot(F&& f) requires HasWarm<T> {
         const std::uint32_t n = used_;
         for (std::uint32_t c = 0; c * kChunk < n; ++c) {
             Hot* cells = hotChunks_[c].get();
+            Warm* warm = warmChunks_[c].get();
             const std::uint8_t* live = live_.data() + c * kChunk;
             const std::uint32_t end = std::min(kChunk, n - c * kChunk);
             for (std::uint32_t i = 0; i < end; ++i)
-                if (live[i]) f(cells[i], c * kChunk + i);
+                if (live[i]) f(cells[i], warm[i], c * kChunk + i);
         }
     }
     // The live component in a slot.
@@ -167,7 +186,8 @@ public:
 private:
     T* at(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(&chunks_[i / kChunk][i % kChunk])); }
     std::vector<std::unique_ptr<Cell[]>> chunks_;
-    std::vector<std::unique_ptr<Hot[]>> hotChunks_;  // empty unless T has Hot
+    std::vector<std::unique_ptr<Hot[]>> hotChunks_;    // empty unless T has Hot
+    std::vector<std::unique_ptr<Warm[]>> warmChunks_;  // empty unless T has Warm
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
