@@ -33,6 +33,7 @@ host::SpriteRenderer* NeironScript::sprite() const { return object().getComponen
 host::LineRenderer* NeironScript::directionLine() const { return object().getComponent<host::LineRenderer>(); }
 
 AreaScript* NeironScript::area() const {
+    if (!Area.id().valid()) return nullptr;
     host::Object* a = Area.get();
     return a ? a->getComponent<AreaScript>() : nullptr;
 }
@@ -281,7 +282,7 @@ void NeironScript::ExcitationTransfer() {
         }
     }
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (SinapsScript* s = synapseAt(i)) s->GoAction = true;
+        if (SinapsScript* s = synapseAt(i)) s->markTransfer();
 }
 
 // ---- timed routines

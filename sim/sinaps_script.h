@@ -53,6 +53,11 @@ public:
     // pool's sweeps as their own steps.
     static void fixedSweep(host::Pool<SinapsScript>&) {}
 
+    // GoAction = true, as a transfer sets it.
+    void markTransfer() {
+        catchUp();
+        pulse_.go = true;
+    }
     // The display's state now, and a write of all of it.
     PulseState pulse() const;
     void setPulse(const PulseState& p);
