@@ -80,10 +80,7 @@ host::LineLook SinapsScript::paintedLook() const {
 
 void SinapsScript::enabledChanging(bool) { catchUp(); }
 
-host::LineRenderer* SinapsScript::line() {
-    if (!line_.v) line_.v = object().getComponent<host::LineRenderer>();
-    return line_.v;
-}
+host::LineRenderer* SinapsScript::line() { return object().getComponent<host::LineRenderer>(); }
 
 void SinapsScript::start() {
     catchUp();  // not counting yet: the steps count from here
@@ -95,13 +92,21 @@ void SinapsScript::onDestroy() {
     // The line keeps the look of the last step.
     catchUp();
     objectLive_ = false;
-    if (line_.v && line_.v->painter() == this) line_.v->paintBy(nullptr);
+    unpaint();
+}
+
+void SinapsScript::unpaint() {
+    // The lines this synapse paints are on its own object.
+    for (host::Component* c : object().components())
+        if (c->typeId() == host::typeIdOf<host::LineRenderer>()) {
+            auto* l = static_cast<host::LineRenderer*>(c);
+            if (l->painter() == this) l->paintBy(nullptr);
+        }
 }
 
 void SinapsScript::drawLine() {
     host::LineRenderer* l = object().getComponent<host::LineRenderer>();
-    if (line_.v && line_.v != l && line_.v->painter() == this) line_.v->paintBy(nullptr);
-    line_.v = l;
+    if (l && l->painter() != this) unpaint();
     if (!l) return;
     if (l->painter() != this) l->paintBy(this);
     l->positions[0] = object().position();

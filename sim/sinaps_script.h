@@ -62,7 +62,7 @@ public:
     PulseState pulse() const;
     void setPulse(const PulseState& p);
 
-    // The synapse's line (looked up on first use), or nullptr.
+    // The synapse's line (the first on its object), or nullptr.
     host::LineRenderer* line();
     // The neuron record of NeironTarget (what getComponent<NeironScript>() on it gives), or
     // nullptr when there is no target or it has none. Remembered between calls and checked
@@ -94,6 +94,8 @@ private:
     };
 
     void drawLine();
+    // Hands every line this synapse paints back to its stored look.
+    void unpaint();
     // Whether the physics steps count for this synapse now.
     bool live() const { return objectLive_ && started_.v && enabled; }
     // The pool's physics-step sweeps so far.
@@ -109,8 +111,6 @@ private:
     bool objectLive_ = false;
     // The start step has run (a copy starts again).
     Fresh<bool> started_;
-    // The line of this object, looked up once (its line lives as long as the synapse object).
-    Fresh<host::LineRenderer*> line_;
     // The last neuron record found for the target, and the target's id when it was found.
     Fresh<NeironScript*> target_;
     Fresh<host::ObjectId> targetId_;

@@ -71,7 +71,7 @@ public:
     bool started() const { return started_; }
     std::uint32_t typeId() const { return typeId_; }
 
-    EnabledFlag enabled;
+    // `enabled` (declared last, beside the other flags): whether the clocks visit it.
 
     // Timed routines of this component, by name (see messages).
     void startRoutine(std::string_view name, const MsgArg& arg = {});
@@ -118,6 +118,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
+
+public:
+    EnabledFlag enabled;
 };
 
 EnabledFlag& EnabledFlag::operator=(bool v) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/component.h"
+#include "host/core/component_list.h"
 #include "host/core/math.h"
 #include "host/core/ref.h"
 
@@ -89,7 +90,7 @@ public:
     }
     template <class T>
     T* getComponentInChildren() const;
-    const std::vector<Component*>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     void destroyComponent(Component& c);
 
 private:
@@ -119,7 +120,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     std::uint32_t parent_ = UINT32_MAX;
     std::vector<std::uint32_t> children_;
-    std::vector<Component*> components_;
+    ComponentList components_;
 };
 
 }  // namespace host
