@@ -42,7 +42,7 @@ public:
         float Adder = 0;
         float MaxAdder = 30;
     };
-    struct Warm {
+    struct alignas(32) Warm {
         float DampferAdder = 1;
         float thresholdTop = 1;
         float thresholdDown = -5;
@@ -69,6 +69,39 @@ public:
         } swept;
     };
 
+    // What a firing reads and writes comes first, in the record's first cache lines.
+private:
+    host::HotSlot<Hot> hot_;
+    // The sprite last found on this object; a copy looks its own up (it starts from none).
+    struct SpriteCache {
+        host::SpriteRenderer* p = nullptr;
+        SpriteCache() = default;
+        SpriteCache(const SpriteCache&) {}
+        SpriteCache& operator=(const SpriteCache&) { return *this; }
+    } sprite_;
+    // The records of hitSinaps as found at the last transfer (nullptr where an entry had
+    // none). They hold while nothing in the world has died since and the list is unchanged
+    // (a copy starts without).
+    struct OutCache {
+        std::vector<SinapsScript*> links;
+        std::uint64_t deaths = UINT64_MAX;
+        std::uint64_t version = 0;
+        OutCache() = default;
+        OutCache(const OutCache&) {}
+        OutCache& operator=(const OutCache&) { return *this; }
+    } out_;
+
+public:
+    host::RefList<host::Object> hitSinaps;
+    host::Ref<host::Object> Area;
+    float AnswerTime = 0.1f;
+    float TimeRepose = 0;
+    bool _ActionN = false;
+
+private:
+    host::HotSlot<Warm> warm_;
+
+public:
     host::Ref<host::Object> prefabNeiron;
     host::Ref<host::Object> prefabSinaps;
     std::int32_t IndexNeiron = 0;
@@ -79,12 +112,7 @@ public:
     [[no_unique_address]] host::Computed<NeironScript, float, MaxAdderField> MaxAdder;
     [[no_unique_address]] host::Computed<NeironScript, float, DampferAdderField> DampferAdder;
     [[no_unique_address]] host::Computed<NeironScript, float, thresholdTopField> thresholdTop;
-    float AnswerTime = 0.1f;
-    float TimeRepose = 0;
     [[no_unique_address]] host::Computed<NeironScript, bool, IgnoreInputField> IgnoreInput;
-    host::RefList<host::Object> hitSinaps;
-    host::Ref<host::Object> Area;
-    bool _ActionN = false;
     [[no_unique_address]] host::Computed<NeironScript, float, thresholdDownField> thresholdDown;
     float timeIgnore = 5;
     [[no_unique_address]] host::Computed<NeironScript, float, bonusThresholdField> bonusThreshold;
@@ -200,29 +228,9 @@ private:
     template <class>
     friend class host::Pool;
     friend class NeironActivity;
-    host::HotSlot<Hot> hot_;
-    host::HotSlot<Warm> warm_;
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
     float PlasticBuffer = 0;
-    // The sprite last found on this object; a copy looks its own up (it starts from none).
-    struct SpriteCache {
-        host::SpriteRenderer* p = nullptr;
-        SpriteCache() = default;
-        SpriteCache(const SpriteCache&) {}
-        SpriteCache& operator=(const SpriteCache&) { return *this; }
-    } sprite_;
-    // The records of hitSinaps as found at the last transfer (nullptr where an entry had
-    // none). They hold while nothing in the world has died since and the list is unchanged
-    // (a copy starts without).
-    struct OutCache {
-        std::vector<SinapsScript*> links;
-        std::uint64_t deaths = UINT64_MAX;
-        std::uint64_t version = 0;
-        OutCache() = default;
-        OutCache(const OutCache&) {}
-        OutCache& operator=(const OutCache&) { return *this; }
-    } out_;
     bool linksHold() const {
         return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
                out_.links.size() == hitSinaps.size();

@@ -31,10 +31,10 @@ public:
 // record at the slot's cell, which takes the values the record had (a copy: the original's).
 template <class H>
 struct HotSlot {
-    H own;
     H* p = &own;
+    H own;
     HotSlot() = default;
-    HotSlot(const HotSlot& o) : own(*o.p) {}
+    HotSlot(const HotSlot& o) : own(*o.p) {}  // p: its own cell
     HotSlot& operator=(const HotSlot& o) {
         *p = *o.p;
         return *this;
