@@ -74,12 +74,16 @@ int main(int argc, char** argv) {
         }
     const double r2 = residentBytes();
     w.advance(0);  // the start steps, no physics step yet
+    // The kick is the "AddSummator" operation, called on the record as a script holding it does.
+    std::vector<sim::NeironScript*> records;
+    records.reserve(neurons.size());
+    for (host::Object* o : neurons) records.push_back(o->getComponent<sim::NeironScript>());
 
     const auto t0 = std::chrono::steady_clock::now();
     for (int t = 0; t < steps; ++t) {
         for (int i = 0; i < n; ++i)
             if ((7 * static_cast<std::int64_t>(i) + 729 * static_cast<std::int64_t>(t)) % 1000 < 40)
-                host::send(*neurons[static_cast<std::size_t>(i)], "AddSummator", 1.2f);
+                records[static_cast<std::size_t>(i)]->AddSummator(1.2f);
         w.advance(0.02);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
