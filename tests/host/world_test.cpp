@@ -227,3 +227,33 @@ TEST(World, FloatWaitsEndOnTheFrameTheirSecondsAddUpTo) {
     w.advance(0.02);
     EXPECT_EQ(c.done, 1);
 }
+
+namespace {
+// Starts a zero wait from its physics step, so the wait begins in the same frame as the pass
+// that ends others.
+struct ZeroWaiter final : Behaviour<ZeroWaiter> {
+    int armAt = -1, steps = 0, done = 0;
+    void fixedUpdate() {
+        if (++steps == armAt) startRoutine("Zero");
+    }
+    Routine Zero() {
+        co_await Wait{0};
+        ++done;
+    }
+    static constexpr auto messages = host::messages(on("Zero", &ZeroWaiter::Zero));
+};
+}  // namespace
+
+TEST(World, AWaitBegunThisFrameDoesNotHoldBackOneThatEndsNow) {
+    World w;
+    auto& c = w.createObject("A").addComponent<Waiter>();
+    auto& z = w.createObject("B").addComponent<ZeroWaiter>();
+    z.armAt = 5;
+    c.startRoutine("Tenth");
+    for (int i = 0; i < 4; ++i) w.advance(0.02);
+    w.advance(0.02);
+    EXPECT_EQ(c.done, 1);  // ends on its fifth frame, as without the zero wait
+    EXPECT_EQ(z.done, 0);  // a wait lasts at least a frame
+    w.advance(0.02);
+    EXPECT_EQ(z.done, 1);
+}
