@@ -16,9 +16,9 @@ int nameToLayer(std::string_view name) {
 }  // namespace layers
 
 void Object::setName(std::string name) {
-    if (name == name_) return;
-    std::string old = std::move(name_);
-    name_ = std::move(name);
+    if (name == *name_) return;
+    const std::string& old = *name_;  // interned: stays valid
+    name_ = world_->internName(std::move(name));
     world_->nameChanged(*this, old);
 }
 
@@ -116,14 +116,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    if (old) {
-        auto& ch = old->children_;
-        for (std::size_t i = 0; i < ch.size(); ++i)
-            if (ch[i] == id_.index) {
-                ch.erase(ch.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
-    }
+    if (old) old->children_.remove(id_.index);
     parent_ = parent ? parent->id_.index : UINT32_MAX;
     if (parent) parent->children_.push_back(id_.index);
     if (worldPositionStays) {
@@ -159,7 +152,7 @@ Object* Object::findChild(std::string_view name) const {
     for (auto idx : children_) {
         Object* c = world_->objectAt(idx);
         if (!c) continue;
-        if (c->name_ == name) return c;
+        if (*c->name_ == name) return c;
         if (Object* d = c->findChild(name)) return d;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/child_list.h"
 #include "host/core/component.h"
 #include "host/core/component_list.h"
 #include "host/core/math.h"
@@ -33,7 +34,7 @@ public:
     Ref<Object> ref() const { return Ref<Object>(this); }
     std::uint64_t serial() const { return serial_; }
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
     void setName(std::string name);
     const std::string& tag() const;
     bool compareTag(std::string_view tag) const;
@@ -103,7 +104,9 @@ private:
     World* world_ = nullptr;
     ObjectId id_;
     std::uint64_t serial_ = 0;
-    std::string name_;
+    // Interned in its world: objects with one name share one string.
+    const std::string* name_ = &kNoName;
+    static inline const std::string kNoName;
     std::uint16_t tag_ = 0;
     std::uint8_t layer_ = 0;
     bool active_ = true;
@@ -119,7 +122,7 @@ private:
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
     std::uint32_t parent_ = UINT32_MAX;
-    std::vector<std::uint32_t> children_;
+    ChildList children_;
     ComponentList components_;
 };
 

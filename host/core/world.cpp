@@ -107,10 +107,12 @@ Object& World::allocObject(std::string name) {
     o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(number_) << 24)};
     o.serial_ = nextSerial_++;
     o.inUse_ = true;
-    o.name_ = std::move(name);
+    o.name_ = internName(std::move(name));
     ++liveObjects_;
     return o;
 }
+
+const std::string* World::internName(std::string name) { return &*names_.insert(std::move(name)).first; }
 
 Object& World::createObject(std::string name, Object* parent) {
     Object& o = allocObject(std::move(name));
@@ -121,7 +123,7 @@ Object& World::createObject(std::string name, Object* parent) {
         o.template_ = parent->template_;
     }
     if (!o.template_) {
-        indexAdd(byName_, o.name_, o, true);
+        indexAdd(byName_, *o.name_, o, true);
         indexAdd(byTag_, tagName(o.tag_), o, false);
     }
     return o;
@@ -159,7 +161,7 @@ void World::indexRemove(std::unordered_map<std::string, Index>& idx, const std::
 void World::nameChanged(Object& o, const std::string& old) {
     if (o.template_ || o.dead_) return;
     indexRemove(byName_, old, o, true);
-    indexAdd(byName_, o.name_, o, true);
+    indexAdd(byName_, *o.name_, o, true);
 }
 
 void World::tagChanged(Object& o, std::uint16_t old) {
@@ -204,7 +206,8 @@ void World::flushAwake() {
 
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                      std::vector<Component*>& made) {
-    Object& o = allocObject(src.name_);
+    Object& o = allocObject(src.world_ == this ? std::string() : *src.name_);
+    if (src.world_ == this) o.name_ = src.name_;  // already interned here
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
     o.active_ = src.active_;
@@ -228,7 +231,7 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
         made.push_back(copy);
     }
     // Children by index: the source's child list is stable during the copy.
-    std::vector<std::uint32_t> kids = src.children_;
+    std::vector<std::uint32_t> kids = src.children_.copy();
     for (auto idx : kids)
         if (Object* ch = objectAt(idx)) copyTree(*ch, &o, map, made);
 }
@@ -268,7 +271,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
         o->activeInHierarchy_ = o->active_ && (p ? p->activeInHierarchy_ : true);
         o->template_ = p ? p->template_ : false;
         if (!o->template_) {
-            indexAdd(byName_, o->name_, *o, true);
+            indexAdd(byName_, *o->name_, *o, true);
             indexAdd(byTag_, tagName(o->tag_), *o, false);
         }
         for (auto* s : systems_) s->onActiveChanged(*o);
@@ -292,7 +295,7 @@ void World::killTree(Object& o) {
         if (Object* c = objectAt(idx)) killTree(*c);
     for (auto* s : systems_) s->onDestroyed(o);
     if (!o.template_) {
-        indexRemove(byName_, o.name_, o, true);
+        indexRemove(byName_, *o.name_, o, true);
         indexRemove(byTag_, tagName(o.tag_), o, false);
     }
     for (Component* c : o.components_)
@@ -313,11 +316,7 @@ void World::killTree(Object& o) {
 
 void World::destroy(Object& obj) {
     if (obj.dead_) return;
-    if (Object* p = obj.parent()) {
-        auto& ch = p->children_;
-        auto it = std::find(ch.begin(), ch.end(), obj.id_.index);
-        if (it != ch.end()) ch.erase(it);
-    }
+    if (Object* p = obj.parent()) p->children_.remove(obj.id_.index);
     killTree(obj);
 }
 
@@ -534,7 +533,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
         if (e.name != name || !e.isRoutine) continue;
         Routine r;
         if (!e.call(&owner, arg, &r)) {
-            log::error("routine \"" + std::string(name) + "\" on \"" + owner.object_->name_ +
+            log::error("routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ +
                        "\": the argument does not fit");
             return;
         }
@@ -565,7 +564,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
         resumeRoutine(idx);
         return;
     }
-    log::error("no routine \"" + std::string(name) + "\" on \"" + owner.object_->name_ + "\"");
+    log::error("no routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ + "\"");
 }
 
 void World::resumeRoutine(std::uint32_t r) {
@@ -715,7 +714,7 @@ void World::runTimedCalls() {
             }
             break;
         }
-        if (!found) log::error("timed call \"" + call.name + "\" has no operation on \"" + o->name_ + "\"");
+        if (!found) log::error("timed call \"" + call.name + "\" has no operation on \"" + *o->name_ + "\"");
     }
 }
 

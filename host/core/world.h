@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/core/component.h"
@@ -137,6 +138,8 @@ public:
     // ---- internal, for Object and Component
     void componentAdded(Component& c);
     void nameChanged(Object& o, const std::string& old);
+    // The world's one copy of a name (object names point at it).
+    const std::string* internName(std::string name);
     void tagChanged(Object& o, std::uint16_t old);
     void movedHook(Object& o);
     void activeHook(Object& o);
@@ -202,6 +205,7 @@ private:
     std::vector<Component*> deadComponents_;
 
     std::unordered_map<std::string, Index> byName_, byTag_;
+    std::unordered_set<std::string> names_;  // every object name used in this world
 
     std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id
     std::vector<PoolBase*> poolOrder_;               // in order of first use
