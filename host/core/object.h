@@ -103,19 +103,19 @@ private:
 
     World* world_ = nullptr;
     ObjectId id_;
-    std::uint64_t serial_ = 0;
     // Interned in its world: objects with one name share one string.
     const std::string* name_ = &kNoName;
     static inline const std::string kNoName;
+    std::uint32_t serial_ = 0;  // creation order (four billion objects per world)
     std::uint16_t tag_ = 0;
     std::uint8_t layer_ = 0;
-    bool active_ = true;
-    bool activeInHierarchy_ = true;
-    bool template_ = false;
-    bool templateRoot_ = false;
-    bool dead_ = false;
-    bool persistent_ = false;
-    bool inUse_ = false;
+    bool active_ : 1 = true;
+    bool activeInHierarchy_ : 1 = true;
+    bool template_ : 1 = false;
+    bool templateRoot_ : 1 = false;
+    bool dead_ : 1 = false;
+    bool persistent_ : 1 = false;
+    bool inUse_ : 1 = false;
     std::uint8_t colliders_ = 0;
     std::uint32_t namePos_ = 0, tagPos_ = 0;
     Vec3 localPosition_;

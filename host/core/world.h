@@ -200,7 +200,7 @@ private:
     std::uint32_t usedObjects_ = 0;
     std::size_t liveObjects_ = 0;
     std::uint64_t deaths_ = 0;
-    std::uint64_t nextSerial_ = 1;
+    std::uint32_t nextSerial_ = 1;
     std::vector<std::uint32_t> deadObjects_;
     std::vector<Component*> deadComponents_;
 

@@ -112,9 +112,9 @@ public:
     const LinePainter* painter() const { return painter_; }
 
 private:
+    std::uint32_t storedAt_ = 0;  // the painter's step count when stored_ was written
     LineLook stored_;
     const LinePainter* painter_ = nullptr;
-    std::uint32_t storedAt_ = 0;  // the painter's step count when stored_ was written
 };
 
 struct LineRenderer::StartColorField {
