@@ -216,3 +216,49 @@ TEST(SynapseMaking, PlacesAChildAtTheSourceAndListsIt) {
     net.w.destroy(src);
     EXPECT_FALSE(Ref<Object>(s1));
 }
+
+TEST(NeuronStep, OnlyNeuronsTheClocksVisitAreSteppedAndCopiesStartAfresh) {
+    Net net;
+    auto& n = net.make(0);
+    n.DampferAdder = 0.25f;
+    n.thresholdTop = 100;
+    net.w.advance(0.02);  // its start step and a first physics step
+    n.Adder = 2;
+    net.w.advance(0.02);
+    EXPECT_EQ(n.Adder, 1.75f);
+    // Disabled, on an inactive object, and back.
+    n.enabled = false;
+    net.w.advance(0.02);
+    EXPECT_EQ(n.Adder, 1.75f);
+    n.enabled = true;
+    n.object().setActive(false);
+    net.w.advance(0.02);
+    EXPECT_EQ(n.Adder, 1.75f);
+    n.object().setActive(true);
+    net.w.advance(0.02);
+    EXPECT_EQ(n.Adder, 1.5f);
+
+    // A copy keeps the values but waits for its own start step; one made under an inactive
+    // parent or into a template is not stepped at all.
+    Object& hidden = net.w.createObject("Hidden");
+    hidden.setActive(false);
+    auto& under = *net.w.instantiate(n.object(), {}, Quat::identity(), &hidden).getComponent<NeironScript>();
+    Object& templ = net.w.createTemplate("T");
+    auto& inTemplate = *net.w.instantiate(n.object(), {}, Quat::identity(), &templ).getComponent<NeironScript>();
+    auto& copy = *net.w.instantiate(n.object()).getComponent<NeironScript>();
+    EXPECT_EQ(copy.Adder, 1.5f);
+    EXPECT_EQ(copy.DampferAdder, 0.25f);
+    net.w.advance(0.02);
+    EXPECT_EQ(copy.Adder, 1.25f);
+    EXPECT_EQ(n.Adder, 1.25f);
+    EXPECT_EQ(under.Adder, 1.5f);
+    EXPECT_EQ(inTemplate.Adder, 1.5f);
+    // Values written to the copy are its own.
+    copy.Adder = 3;
+    EXPECT_EQ(n.Adder, 1.25f);
+    hidden.setActive(true);
+    net.w.advance(0.02);
+    EXPECT_EQ(under.Adder, 1.25f);
+    EXPECT_EQ(inTemplate.Adder, 1.5f);
+    EXPECT_EQ(copy.Adder, 2.75f);
+}
