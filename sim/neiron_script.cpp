@@ -39,11 +39,29 @@ AreaScript* NeironScript::area() const {
 }
 
 void NeironScript::showColor(host::Color32 c) {
-    // The remembered sprite holds while it is alive on this object; otherwise look it up again
-    // (getComponent order: exact type first, so the first live SpriteRenderer).
+    // The first live sprite of this object. A record that will see its own end paints it (the
+    // colour is read from here when the sprite is read); any other writes it.
     host::SpriteRenderer* s = sprite_.p;
-    if (!s || !s->alive() || &s->object() != &object()) s = sprite_.p = sprite();
-    if (s) s->color = c.toColor();
+    if (!s || sprite_.deaths != world().deaths()) {
+        s = sprite_.p = sprite();
+        sprite_.deaths = world().deaths();
+        if (s && awoken() && s->painter() != this) s->paintBy(this);
+    }
+    if (!s) return;
+    if (s->painter() != this) {
+        s->color = c.toColor();
+        return;
+    }
+    shown_ = c;
+    ++paints_;
+}
+
+void NeironScript::unpaint() {
+    for (host::Component* c : object().components())
+        if (c->typeId() == host::typeIdOf<host::SpriteRenderer>()) {
+            auto* sp = static_cast<host::SpriteRenderer*>(c);
+            if (sp->painter() == this) sp->paintBy(nullptr);
+        }
 }
 
 void NeironScript::TypeIndexNeiron(std::int32_t value) {
@@ -158,7 +176,10 @@ void NeironScript::awake() {
 }
 
 void NeironScript::start() { updateSwept(enabled); }
-void NeironScript::onDestroy() { warm_->swept = false; }
+void NeironScript::onDestroy() {
+    warm_->swept = false;
+    unpaint();
+}
 void NeironScript::enabledChanging(bool next) { updateSwept(next); }
 
 void NeironScript::repeatBookkeeping() {

@@ -25,7 +25,7 @@ inline constexpr host::Color32 Blue{0, 0, 255, 255};
 host::Color32 ofType(int type);
 }  // namespace colors
 
-class NeironScript final : public host::Behaviour<NeironScript> {
+class NeironScript final : public host::Behaviour<NeironScript>, public host::SpritePainter {
 public:
     struct TypeField;
     struct AdderField;
@@ -72,13 +72,18 @@ public:
     // What a firing reads and writes comes first, in the record's first cache lines.
 private:
     host::HotSlot<Hot> hot_;
-    // The sprite last found on this object; a copy looks its own up (it starts from none).
+    // The sprite last found on this object, while nothing has died since; a copy looks its
+    // own up (it starts from none).
     struct SpriteCache {
         host::SpriteRenderer* p = nullptr;
+        std::uint64_t deaths = UINT64_MAX;
         SpriteCache() = default;
         SpriteCache(const SpriteCache&) {}
         SpriteCache& operator=(const SpriteCache&) { return *this; }
     } sprite_;
+    // The colour the record shows on its sprite, and how many it has shown.
+    host::Color32 shown_;
+    std::uint32_t paints_ = 0;
     // The records of hitSinaps as found at the last transfer (nullptr where an entry had
     // none). They hold while nothing in the world has died since and the list is unchanged
     // (a copy starts without).
@@ -219,6 +224,10 @@ public:
         host::on("PositiveRepolarization", &NeironScript::PositiveRepolarization),
         host::on("PlasticTimeCoruntine", &NeironScript::PlasticTimeCoruntine));
 
+    // The sprite's colour: what the record last showed.
+    std::uint32_t paintCount() const override { return paints_; }
+    host::Color paintedColor() const override { return shown_.toColor(); }
+
     void awake() override;
     void start() override;
     void onDestroy() override;
@@ -237,6 +246,8 @@ private:
     }
     void buildOutLinks();
     void repeatBookkeeping();
+    // Hands the sprites this record paints back to their stored colour.
+    void unpaint();
     // Sets the sprite's colour, when the object has a sprite.
     void showColor(host::Color32 c);
     // Sample i of the area's positive (Spike1) or negative (Spike2) curve; 0 without an area.

@@ -69,6 +69,8 @@ public:
     World& world() const { return *world_; }
     bool alive() const { return !dead_; }
     bool started() const { return started_; }
+    // Awake has run, so onDestroy will.
+    bool awoken() const { return awoken_; }
     std::uint32_t typeId() const { return typeId_; }
 
     // `enabled` (declared last, beside the other flags): whether the clocks visit it.

@@ -339,14 +339,16 @@ void Renderer::gather(World& world) {
 
     if (auto* p = world.findPool<SpriteRenderer>())
         p->forEach([&](SpriteRenderer& s) {
-            if (!s.visible || s.color.a <= 0 || !drawable(s)) return;
+            if (!s.visible || !drawable(s)) return;
+            const Color color = s.look();
+            if (color.a <= 0) return;
             const Object& o = s.object();
             Vec3 pos = o.position(), sc = o.lossyScale();
             Instance in{};
             in.a[0] = in.b[0] = pos.x, in.a[1] = in.b[1] = pos.y, in.a[2] = in.b[2] = pos.z;
             in.w0 = std::fabs(s.size * sc.x) * 0.5f;
             in.w1 = std::fabs(s.size * sc.y) * 0.5f;
-            toBytes(s.color, in.c0);
+            toBytes(color, in.c0);
             std::memcpy(in.c1, in.c0, 4);
             in.kind = s.round ? 2.0f : 1.0f;
             int layer = o.layer() & 31;

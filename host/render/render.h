@@ -44,13 +44,64 @@ public:
     static Camera* main(World& w);
 };
 
+// Another component that sets a sprite's colour each time its own state changes (a neuron's
+// colours), read when the sprite is read instead of written to it.
+class SpritePainter {
+public:
+    // How many times the painter has set a colour; its colour changes only with this count.
+    virtual std::uint32_t paintCount() const = 0;
+    virtual Color paintedColor() const = 0;
+
+protected:
+    ~SpritePainter() = default;
+};
+
 class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
-    Color color{1, 1, 1, 1};
+    struct ColorField;
+    SpriteRenderer() = default;
+    // A copy keeps the colour the original shows now, without its painter.
+    SpriteRenderer(const SpriteRenderer& o);
+    SpriteRenderer& operator=(const SpriteRenderer&) = delete;
+
+    // Read and written like a plain field. With a painter, the painter's colour counts from
+    // its first paint after the last write; a colour written after that counts until its next.
+    [[no_unique_address]] Computed<SpriteRenderer, Color, ColorField> color;
     float size = 1;  // edge of the camera-facing quad at unit scale
     bool visible = true;
     bool round = false;  // drawn as a disc inside its quad
+
+    Color look() const {
+        if (painter_ && painter_->paintCount() != storedAt_) return painter_->paintedColor();
+        return stored_;
+    }
+    void setLook(Color c) {
+        stored_ = c;
+        storedAt_ = painter_ ? painter_->paintCount() : 0;
+    }
+    // Hands the colour to a painter from its next paint on (nullptr: back to the stored colour,
+    // which keeps the colour shown now). The painter must call paintBy(nullptr) before it goes.
+    void paintBy(const SpritePainter* p) {
+        stored_ = look();
+        painter_ = p;
+        storedAt_ = p ? p->paintCount() : 0;
+    }
+    const SpritePainter* painter() const { return painter_; }
+
+private:
+    std::uint32_t storedAt_ = 0;
+    Color stored_{1, 1, 1, 1};
+    const SpritePainter* painter_ = nullptr;
 };
+
+struct SpriteRenderer::ColorField {
+    static Color get(const SpriteRenderer& s) { return s.look(); }
+    static void set(SpriteRenderer& s, Color c) { s.setLook(c); }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(SpriteRenderer, color); }
+};
+
+inline SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
+    : Behaviour<SpriteRenderer>(o), size(o.size), visible(o.visible), round(o.round), stored_(o.look()) {}
 
 // The colours and widths of a line.
 struct LineLook {

@@ -157,3 +157,31 @@ TEST(TransferLookup, ASynapseWokenFromRestReadsTheRuleValuesBetweenSteps) {
     }
     EXPECT_EQ(s.BEnd, 222);
 }
+
+TEST(TransferLookup, TheSpriteShowsTheLastColourWhoeverSetIt) {
+    Net net;
+    auto& n = net.make();
+    Object& o = n.object();
+    net.w.advance(0.02);
+    SpriteRenderer& s = *o.getComponent<SpriteRenderer>();
+    n.TypeIndexNeiron(1);
+    EXPECT_EQ(toColor32(s.color), sim::colors::Module);
+    // Written by others between the record's colours, it holds until the record's next one.
+    s.color = Color{0.5f, 0.5f, 0.5f, 1};
+    net.w.advance(0.02);
+    EXPECT_EQ(s.color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    n.TypeIndexNeiron(2);
+    EXPECT_EQ(toColor32(s.color), sim::colors::Associative);
+    // A copy shows what the original showed until it sets its own.
+    Object& copy = net.w.instantiate(o);
+    SpriteRenderer& cs = *copy.getComponent<SpriteRenderer>();
+    EXPECT_EQ(toColor32(cs.color), sim::colors::Associative);
+    copy.getComponent<NeironScript>()->TypeIndexNeiron(3);
+    EXPECT_EQ(toColor32(cs.color), sim::colors::White);
+    EXPECT_EQ(toColor32(s.color), sim::colors::Associative);
+    // Without its record the sprite keeps the last colour.
+    o.destroyComponent(n);
+    net.w.advance(0.02);
+    EXPECT_EQ(toColor32(s.color), sim::colors::Associative);
+    EXPECT_EQ(s.painter(), nullptr);
+}
