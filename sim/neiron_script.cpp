@@ -46,9 +46,10 @@ void NeironScript::showColor(host::Color32 c) {
         s = sprite_.p = sprite();
         sprite_.deaths = world().deaths();
         if (s && awoken() && s->painter() != this) s->paintBy(this);
+        sprite_.painted = s && s->painter() == this;
     }
     if (!s) return;
-    if (s->painter() != this) {
+    if (!sprite_.painted) {
         s->color = c.toColor();
         return;
     }

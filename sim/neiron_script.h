@@ -77,6 +77,7 @@ private:
     struct SpriteCache {
         host::SpriteRenderer* p = nullptr;
         std::uint64_t deaths = UINT64_MAX;
+        bool painted = false;  // this record paints it
         SpriteCache() = default;
         SpriteCache(const SpriteCache&) {}
         SpriteCache& operator=(const SpriteCache&) { return *this; }
