@@ -303,8 +303,16 @@ void NeironScript::ExcitationTransfer() {
             deliverTo(*s, s->targetNeuron());
         }
     }
+    std::uint32_t now = 0;
+    bool haveNow = false;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (SinapsScript* s = synapseAt(i)) s->markTransfer();
+        if (SinapsScript* s = synapseAt(i)) {
+            if (!haveNow) {
+                now = s->clock();
+                haveNow = true;
+            }
+            s->markTransfer(now);
+        }
 }
 
 // ---- timed routines

@@ -41,7 +41,8 @@ SinapsScript::SinapsScript(const SinapsScript& o)
       Force(o.Force),
       TypeSinaps(o.TypeSinaps),
       pulse_(o.pulse()),
-      objectLive_(o.objectLive_) {}
+      objectLive_(o.objectLive_),
+      enabledNow_(o.enabledNow_) {}
 
 void SinapsScript::awake() {
     // Awake runs when the component joins an active, non-template object.
@@ -51,8 +52,7 @@ void SinapsScript::awake() {
 
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }
 
-void SinapsScript::catchUp() const {
-    const std::uint32_t now = clock();
+void SinapsScript::catchUpTo(std::uint32_t now) const {
     if (live() && now != at_) {
         pulse_ = advancePulse(pulse_, now - at_);
         steps_ += now - at_;
@@ -78,7 +78,10 @@ host::LineLook SinapsScript::paintedLook() const {
     return {{k221, k221, kChannel.v[p.start], a}, {k221, k221, kChannel.v[p.end], a}, p.width, p.width};
 }
 
-void SinapsScript::enabledChanging(bool) { catchUp(); }
+void SinapsScript::enabledChanging(bool next) {
+    catchUp();
+    enabledNow_ = next;
+}
 
 host::LineRenderer* SinapsScript::line() { return object().getComponent<host::LineRenderer>(); }
 

@@ -53,11 +53,14 @@ public:
     // pool's sweeps as their own steps.
     static void fixedSweep(host::Pool<SinapsScript>&) {}
 
-    // GoAction = true, as a transfer sets it.
-    void markTransfer() {
-        catchUp();
+    // GoAction = true, as a transfer sets it; `now` is clock() (a transfer reads it once for
+    // all its synapses, so marking one reads only the second half of its record).
+    void markTransfer(std::uint32_t now) {
+        catchUpTo(now);
         pulse_.go = true;
     }
+    // The pool's physics-step sweeps so far.
+    std::uint32_t clock() const;
     // The display's state now, and a write of all of it.
     PulseState pulse() const;
     void setPulse(const PulseState& p);
@@ -97,18 +100,19 @@ private:
     // Hands every line this synapse paints back to its stored look.
     void unpaint();
     // Whether the physics steps count for this synapse now.
-    bool live() const { return objectLive_ && started_.v && enabled; }
-    // The pool's physics-step sweeps so far.
-    std::uint32_t clock() const;
+    bool live() const { return objectLive_ && started_.v && enabledNow_; }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
-    void catchUp() const;
+    void catchUp() const { catchUpTo(clock()); }
+    void catchUpTo(std::uint32_t now) const;
 
     mutable PulseState pulse_;
     mutable std::uint32_t at_ = 0;     // the sweep count pulse_ stands at
     mutable std::uint32_t steps_ = 0;  // steps run up to at_
     // The object is active and not part of a template (kept by SinapsActivity).
     bool objectLive_ = false;
+    // `enabled`, kept beside the rest of what the display reads.
+    bool enabledNow_ = true;
     // The start step has run (a copy starts again).
     Fresh<bool> started_;
     // The last neuron record found for the target, and the target's id when it was found.
