@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "sim/active_follower.h"
 #include "sim/area_script.h"
 #include "sim/sinaps_script.h"
 
@@ -150,21 +151,10 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
 
 // ---- whether the physics step visits the record
 
-// Follows the active state of every object for the neuron records on it (as the synapses'
-// follower does), so the sweep reads only the dense cells.
-class NeironActivity final : public host::System {
-public:
-    explicit NeironActivity(host::World& w) { w.addSystem(this); }
-    void onActiveChanged(host::Object& o) override {
-        const std::uint32_t id = host::typeIdOf<NeironScript>();
-        for (host::Component* c : o.components())
-            if (c->typeId() == id) {
-                auto* n = static_cast<NeironScript*>(c);
-                n->objectLive_ = o.activeInHierarchy() && !o.isTemplate();
-                n->updateSwept(n->enabled);
-            }
-    }
-};
+void NeironScript::objectActiveChanged(const host::Object& o) {
+    objectLive_ = o.activeInHierarchy() && !o.isTemplate();
+    updateSwept(enabled);
+}
 
 void NeironScript::updateSwept(bool enabledNow) {
     warm_->swept = objectLive_ && enabledNow && alive() && started();
@@ -172,7 +162,7 @@ void NeironScript::updateSwept(bool enabledNow) {
 
 void NeironScript::awake() {
     objectLive_ = object().activeInHierarchy() && !object().isTemplate();
-    world().service<NeironActivity>();
+    world().service<ActiveFollower<NeironScript>>();
     updateSwept(enabled);
 }
 

@@ -12,7 +12,6 @@ namespace sim {
 
 class AreaScript;
 class SinapsScript;
-class NeironActivity;
 
 // Colours of the four types at rest, and of the firing and refractory states.
 namespace colors {
@@ -51,7 +50,7 @@ public:
         std::int32_t type = 0;
         bool IgnoreInput = false;
         // The ordinary sweep would visit the record (started, enabled, on an active
-        // non-template object): kept by the record's hooks and NeironActivity. A copy (or a
+        // non-template object): kept by the record's hooks. A copy (or a
         // reused cell) starts unswept.
         struct Swept {
             bool v = false;
@@ -227,17 +226,18 @@ public:
 
     // The sprite's colour: what the record last showed.
     std::uint32_t paintCount() const override { return paints_; }
-    host::Color paintedColor() const override { return shown_.toColor(); }
+    host::Color painted() const override { return shown_.toColor(); }
 
     void awake() override;
     void start() override;
     void onDestroy() override;
     void enabledChanging(bool next) override;
+    // The object's active or template state changed (from ActiveFollower).
+    void objectActiveChanged(const host::Object& o);
 
 private:
     template <class>
     friend class host::Pool;
-    friend class NeironActivity;
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
     float PlasticBuffer = 0;

@@ -2,25 +2,14 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
+#include "sim/active_follower.h"
+
 namespace sim {
 
-// Follows the active state of every object, so a synapse need not read its object to know
-// whether the physics steps count for it: an object's active-in-hierarchy and template flags
-// change only through the world's active hook (and when a copy is made), which reaches every
-// system.
-class SinapsActivity final : public host::System {
-public:
-    explicit SinapsActivity(host::World& w) { w.addSystem(this); }
-    void onActiveChanged(host::Object& o) override {
-        const std::uint32_t id = host::typeIdOf<SinapsScript>();
-        for (host::Component* c : o.components())
-            if (c->typeId() == id) {
-                auto* s = static_cast<SinapsScript*>(c);
-                s->catchUp();
-                s->objectLive_ = o.activeInHierarchy() && !o.isTemplate();
-            }
-    }
-};
+void SinapsScript::objectActiveChanged(const host::Object& o) {
+    catchUp();
+    objectLive_ = o.activeInHierarchy() && !o.isTemplate();
+}
 
 namespace {
 // 8-bit channel to float, as Color32::toColor converts it.
@@ -36,7 +25,7 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o),
-      LinePainter(o),
+      host::Painter<host::LineLook>(o),
       NeironTarget(o.NeironTarget),
       Force(o.Force),
       TypeSinaps(o.TypeSinaps),
@@ -47,7 +36,7 @@ SinapsScript::SinapsScript(const SinapsScript& o)
 void SinapsScript::awake() {
     // Awake runs when the component joins an active, non-template object.
     objectLive_ = object().activeInHierarchy() && !object().isTemplate();
-    world().service<SinapsActivity>();
+    world().service<ActiveFollower<SinapsScript>>();
 }
 
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }
@@ -70,9 +59,9 @@ void SinapsScript::setPulse(const PulseState& p) {
     pulse_ = p;
 }
 
-std::uint32_t SinapsScript::paintSteps() const { return steps_ + (live() ? clock() - at_ : 0); }
+std::uint32_t SinapsScript::paintCount() const { return steps_ + (live() ? clock() - at_ : 0); }
 
-host::LineLook SinapsScript::paintedLook() const {
+host::LineLook SinapsScript::painted() const {
     const PulseState p = pulse();
     const float a = kChannel.v[p.alpha];
     return {{k221, k221, kChannel.v[p.start], a}, {k221, k221, kChannel.v[p.end], a}, p.width, p.width};

@@ -9,7 +9,6 @@
 
 namespace sim {
 
-class SinapsActivity;
 class NeironScript;
 
 class SinapsScript final : public host::Behaviour<SinapsScript>, public host::LinePainter {
@@ -45,6 +44,8 @@ public:
     void start() override;
     void onDestroy() override;
     void enabledChanging(bool next) override;
+    // The object's active or template state changed (from ActiveFollower).
+    void objectActiveChanged(const host::Object& o);
     // Runs the start step's drawing again.
     void Start() { drawLine(); }
 
@@ -74,8 +75,8 @@ public:
 
     // The line's look: (221, 221, BStart, BA) at the source end, (221, 221, BEnd, BA) at the
     // target end, BH wide, changing with each of the synapse's steps.
-    std::uint32_t paintSteps() const override;
-    host::LineLook paintedLook() const override;
+    std::uint32_t paintCount() const override;
+    host::LineLook painted() const override;
 
     template <class V>
     void refs(V& v) {
@@ -84,7 +85,6 @@ public:
     static constexpr auto messages = host::messages(host::on("Start", &SinapsScript::Start));
 
 private:
-    friend class SinapsActivity;
     friend class NeironScript;
 
     // A value that a copy of the component does not take over (it starts from T{}).
@@ -109,7 +109,7 @@ private:
     mutable PulseState pulse_;
     mutable std::uint32_t at_ = 0;     // the sweep count pulse_ stands at
     mutable std::uint32_t steps_ = 0;  // steps run up to at_
-    // The object is active and not part of a template (kept by SinapsActivity).
+    // The object is active and not part of a template (kept through objectActiveChanged).
     bool objectLive_ = false;
     // `enabled`, kept beside the rest of what the display reads.
     bool enabledNow_ = true;

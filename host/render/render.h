@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/core/computed.h"
+#include "host/render/painted.h"
 #include "host/core/world.h"
 
 namespace host {
@@ -44,169 +47,101 @@ public:
     static Camera* main(World& w);
 };
 
-// Another component that sets a sprite's colour each time its own state changes (a neuron's
-// colours), read when the sprite is read instead of written to it.
-class SpritePainter {
-public:
-    // How many times the painter has set a colour; its colour changes only with this count.
-    virtual std::uint32_t paintCount() const = 0;
-    virtual Color paintedColor() const = 0;
-
-protected:
-    ~SpritePainter() = default;
-};
+using SpritePainter = Painter<Color>;
 
 class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
     struct ColorField;
     SpriteRenderer() = default;
-    // A copy keeps the colour the original shows now, without its painter.
-    SpriteRenderer(const SpriteRenderer& o);
+    SpriteRenderer(const SpriteRenderer&) = default;  // keeps the colour shown, not the painter
     SpriteRenderer& operator=(const SpriteRenderer&) = delete;
 
-    // Read and written like a plain field. With a painter, the painter's colour counts from
-    // its first paint after the last write; a colour written after that counts until its next.
+    // Read and written like a plain field; another component (a neuron) may paint it.
     [[no_unique_address]] Computed<SpriteRenderer, Color, ColorField> color;
+
+private:
+    [[no_unique_address]] Painted<Color> look_{Color{1, 1, 1, 1}};
+
+public:
     float size = 1;  // edge of the camera-facing quad at unit scale
     bool visible = true;
     bool round = false;  // drawn as a disc inside its quad
 
-    Color look() const {
-        if (painter_ && painter_->paintCount() != storedAt_) return painter_->paintedColor();
-        return stored_;
-    }
-    void setLook(Color c) {
-        stored_ = c;
-        storedAt_ = painter_ ? painter_->paintCount() : 0;
-    }
-    // Hands the colour to a painter from its next paint on (nullptr: back to the stored colour,
-    // which keeps the colour shown now). The painter must call paintBy(nullptr) before it goes.
-    void paintBy(const SpritePainter* p) {
-        stored_ = look();
-        painter_ = p;
-        storedAt_ = p ? p->paintCount() : 0;
-    }
-    const SpritePainter* painter() const { return painter_; }
-
-private:
-    std::uint32_t storedAt_ = 0;
-    Color stored_{1, 1, 1, 1};
-    const SpritePainter* painter_ = nullptr;
+    Color look() const { return look_.get(); }
+    void paintBy(const SpritePainter* p) { look_.paintBy(p); }
+    const SpritePainter* painter() const { return look_.painter(); }
 };
 
 struct SpriteRenderer::ColorField {
     static Color get(const SpriteRenderer& s) { return s.look(); }
-    static void set(SpriteRenderer& s, Color c) { s.setLook(c); }
+    static void set(SpriteRenderer& s, Color c) { s.look_.set(c); }
     static std::size_t offset() { return NG_MEMBER_OFFSET(SpriteRenderer, color); }
 };
-
-inline SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Behaviour<SpriteRenderer>(o), size(o.size), visible(o.visible), round(o.round), stored_(o.look()) {}
 
 // The colours and widths of a line.
 struct LineLook {
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
     float startWidth = 0.1f, endWidth = 0.1f;
 };
-
-// Another component that sets a line's look at each of its own steps (a synapse's pulse
-// display), computed when the line is read instead of written every step.
-class LinePainter {
-public:
-    // How many steps the painter has run; its look changes only with this count.
-    virtual std::uint32_t paintSteps() const = 0;
-    // The look its last step gave.
-    virtual LineLook paintedLook() const = 0;
-
-protected:
-    ~LinePainter() = default;
-};
+using LinePainter = Painter<LineLook>;
 
 class LineRenderer final : public Behaviour<LineRenderer> {
 public:
-    struct StartColorField;
-    struct EndColorField;
-    struct StartWidthField;
-    struct EndWidthField;
+    template <int I>
+    struct LookField;
 
     LineRenderer() = default;
-    // A copy keeps the look the original shows now, without its painter.
-    LineRenderer(const LineRenderer& o);
+    LineRenderer(const LineRenderer&) = default;  // keeps the look shown, not the painter
     LineRenderer& operator=(const LineRenderer&) = delete;
 
     Vec3 positions[2];
-    // Read and written like plain fields. With a painter, the painter's look counts from its
-    // first step after the last write; a value written after that step counts until its next.
-    [[no_unique_address]] Computed<LineRenderer, Color, StartColorField> startColor;
-    [[no_unique_address]] Computed<LineRenderer, Color, EndColorField> endColor;
-    [[no_unique_address]] Computed<LineRenderer, float, StartWidthField> startWidth;
-    [[no_unique_address]] Computed<LineRenderer, float, EndWidthField> endWidth;
+    // Read and written like plain fields; another component (a synapse) may paint them.
+    [[no_unique_address]] Computed<LineRenderer, Color, LookField<0>> startColor;
+    [[no_unique_address]] Computed<LineRenderer, Color, LookField<1>> endColor;
+    [[no_unique_address]] Computed<LineRenderer, float, LookField<2>> startWidth;
+    [[no_unique_address]] Computed<LineRenderer, float, LookField<3>> endWidth;
+
+private:
+    [[no_unique_address]] Painted<LineLook> look_;
+
+public:
     bool visible = true;  // the renderer's enabled flag
     void setPosition(int i, Vec3 p) { positions[i] = p; }
 
     // All four at once, as the fields read now.
-    LineLook look() const {
-        if (painter_ && painter_->paintSteps() != storedAt_) return painter_->paintedLook();
-        return stored_;
-    }
-    void setLook(const LineLook& l) {
-        stored_ = l;
-        storedAt_ = painter_ ? painter_->paintSteps() : 0;
-    }
-    // Hands the look to a painter from its next step on (nullptr: back to stored values, which
-    // keep the look shown now). The painter must call paintBy(nullptr) before it goes.
-    void paintBy(const LinePainter* p) {
-        stored_ = look();
-        painter_ = p;
-        storedAt_ = p ? p->paintSteps() : 0;
-    }
-    const LinePainter* painter() const { return painter_; }
-
-private:
-    std::uint32_t storedAt_ = 0;  // the painter's step count when stored_ was written
-    LineLook stored_;
-    const LinePainter* painter_ = nullptr;
+    LineLook look() const { return look_.get(); }
+    void setLook(const LineLook& l) { look_.set(l); }
+    void paintBy(const LinePainter* p) { look_.paintBy(p); }
+    const LinePainter* painter() const { return look_.painter(); }
 };
 
-struct LineRenderer::StartColorField {
-    static Color get(const LineRenderer& l) { return l.look().startColor; }
-    static void set(LineRenderer& l, Color c) {
+// One of the four values (0 to 3: start colour, end colour, start width, end width), read
+// and written through the whole look.
+template <int I>
+struct LineRenderer::LookField {
+    static auto& in(LineLook& k) {
+        if constexpr (I == 0) return k.startColor;
+        else if constexpr (I == 1) return k.endColor;
+        else if constexpr (I == 2) return k.startWidth;
+        else return k.endWidth;
+    }
+    using T = std::remove_reference_t<decltype(in(std::declval<LineLook&>()))>;
+    static T get(const LineRenderer& l) {
         LineLook k = l.look();
-        k.startColor = c;
+        return in(k);
+    }
+    static void set(LineRenderer& l, T v) {
+        LineLook k = l.look();
+        in(k) = v;
         l.setLook(k);
     }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, startColor); }
-};
-struct LineRenderer::EndColorField {
-    static Color get(const LineRenderer& l) { return l.look().endColor; }
-    static void set(LineRenderer& l, Color c) {
-        LineLook k = l.look();
-        k.endColor = c;
-        l.setLook(k);
+    static std::size_t offset() {
+        if constexpr (I == 0) return NG_MEMBER_OFFSET(LineRenderer, startColor);
+        else if constexpr (I == 1) return NG_MEMBER_OFFSET(LineRenderer, endColor);
+        else if constexpr (I == 2) return NG_MEMBER_OFFSET(LineRenderer, startWidth);
+        else return NG_MEMBER_OFFSET(LineRenderer, endWidth);
     }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, endColor); }
 };
-struct LineRenderer::StartWidthField {
-    static float get(const LineRenderer& l) { return l.look().startWidth; }
-    static void set(LineRenderer& l, float w) {
-        LineLook k = l.look();
-        k.startWidth = w;
-        l.setLook(k);
-    }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, startWidth); }
-};
-struct LineRenderer::EndWidthField {
-    static float get(const LineRenderer& l) { return l.look().endWidth; }
-    static void set(LineRenderer& l, float w) {
-        LineLook k = l.look();
-        k.endWidth = w;
-        l.setLook(k);
-    }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(LineRenderer, endWidth); }
-};
-
-inline LineRenderer::LineRenderer(const LineRenderer& o)
-    : Behaviour<LineRenderer>(o), positions{o.positions[0], o.positions[1]}, visible(o.visible), stored_(o.look()) {}
 
 struct Mesh {
     std::vector<Vec3> vertices;
