@@ -130,23 +130,46 @@ void NeironScript::step(Hot& a, Warm& h) {
 }
 
 void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
-    pool.forEachHot([&pool](Hot& a, Warm& h, std::uint32_t slot) {
+    // One neuron's step, decided on its cells as they are when it is reached.
+    auto stepOne = [&pool](Hot& a, Warm& h, std::uint32_t slot) {
         // Positive zeros only: damping turns a negative zero into a positive one.
         const bool still = std::bit_cast<std::uint32_t>(a.Adder) == 0 &&
                            std::bit_cast<std::uint32_t>(h.bonusThreshold) == 0 && h.DampferAdder >= 0 &&
                            h.DempferBonusThreshold >= 0 && (h.IgnoreInput || (h.thresholdTop >= 0 && h.thresholdDown <= 0));
         if (still || !h.swept) return;
         // Only a threshold crossing needs the record; otherwise the step is the damping.
-        const bool crossing =
-            !h.IgnoreInput && (a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
-                               (h.type != 0 && a.Adder < h.thresholdDown));
-        if (crossing) {
+        if (crossing(a, h)) {
             pool.component(slot).step(a, h);
         } else {
             damp(a.Adder, h.DampferAdder);
             damp(h.bonusThreshold, h.DempferBonusThreshold);
         }
+    };
+    // In windows of cells: first the records of those about to cross are fetched ahead (a
+    // hint only), then each neuron of the window takes its step in slot order.
+    constexpr int kWindow = 32;
+    struct Cell {
+        Hot* a;
+        Warm* h;
+        std::uint32_t slot;
+    } window[kWindow];
+    int n = 0;
+    auto flush = [&] {
+        for (int k = 0; k < n; ++k)
+            if (window[k].h->swept && crossing(*window[k].a, *window[k].h)) {
+                const char* r = reinterpret_cast<const char*>(&pool.component(window[k].slot));
+                __builtin_prefetch(r);
+                __builtin_prefetch(r + 64);
+                __builtin_prefetch(r + 128);
+            }
+        for (int k = 0; k < n; ++k) stepOne(*window[k].a, *window[k].h, window[k].slot);
+        n = 0;
+    };
+    pool.forEachHot([&](Hot& a, Warm& h, std::uint32_t slot) {
+        window[n++] = {&a, &h, slot};
+        if (n == kWindow) flush();
     });
+    flush();
 }
 
 // ---- whether the physics step visits the record
@@ -272,6 +295,9 @@ void NeironScript::ExcitationTransfer() {
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
     if (!linksHold()) buildOutLinks();
+    // The targets' sums are read at random: ask for all of them before the first is needed.
+    for (SinapsScript* s : out_.links)
+        if (s) __builtin_prefetch(s->targetHot_.v, 1);
     auto synapseAt = [&](std::size_t i) -> SinapsScript* {
         if (linksHold() && out_.links[i]) return out_.links[i];
         host::Object* so = list[i].get();

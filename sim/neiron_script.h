@@ -181,6 +181,11 @@ public:
     void fixedUpdate();
     // The step on the record's own cells.
     void step(Hot& a, Warm& h);
+    // Whether the step's threshold tests could start a routine (the record is needed).
+    static bool crossing(const Hot& a, const Warm& h) {
+        return !h.IgnoreInput && (a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
+                                  (h.type != 0 && a.Adder < h.thresholdDown));
+    }
     // The physics-step sweep over all neurons. A neuron whose step would change nothing (sum
     // and bonus exactly 0, non-negative dampers, and no threshold a sum of 0 would cross) is
     // passed over; every other neuron runs fixedUpdate as the ordinary sweep would.

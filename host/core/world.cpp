@@ -682,7 +682,18 @@ void World::runRoutines() {
     // By index and from a local: a resumed routine may start others, but never runs this pass.
     std::vector<WaitKey> batch;
     batch.swap(due);
-    for (const WaitKey& k : batch) {
+    // The records, frames and owners are spread out: fetch them a few resumes ahead.
+    auto ahead = [&](std::size_t i) {
+        if (i + 8 < batch.size()) __builtin_prefetch(&routines_[batch[i + 8].record]);
+        if (i + 4 < batch.size()) {
+            const RoutineRec& r = routines_[batch[i + 4].record];
+            if (r.handle) __builtin_prefetch(r.handle.address());
+            __builtin_prefetch(r.owner);
+        }
+    };
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        ahead(i);
+        const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
         if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;
         resumeRoutine(k.record);
