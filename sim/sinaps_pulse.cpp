@@ -53,6 +53,10 @@ void moveEnd(std::uint8_t& e, bool& up, std::uint32_t k) {
 
 PulseState advancePulse(PulseState p, std::uint32_t n) {
     if (n == 0) return p;
+    // Every state reaches its fixed point within about 600 steps (the target end falls at
+    // most 255 and rises at most 222, after at most one half-way restart), so longer runs are
+    // the same as this one, and the sums below cannot overflow.
+    n = std::min<std::uint32_t>(n, 1000);
     // The transfer's restart belongs to the first step; the rest of that step is ordinary.
     if (p.go) {
         p.go = false;

@@ -31,13 +31,16 @@ TEST(PulseClosedForm, MatchesTheStepsOneByOneFromAnyState) {
                         PulseState p{go, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(end), up,
                                      static_cast<std::uint8_t>(alphas[ai]), widths[ai % widths.size()]};
                         PulseState q = p;
-                        for (std::uint32_t n = 0; n <= 480; ++n) {
+                        for (std::uint32_t n = 0; n <= 700; ++n) {
                             if (!(sim::advancePulse(p, n) == q))
                                 FAIL() << "start " << start << " end " << end << " up " << up << " go " << go
                                        << " alpha " << alphas[ai] << " after " << n;
                             q = sim::stepPulse(q);
                             ++checked;
                         }
+                        // A synapse left alone for years reads its fixed point.
+                        if (!(sim::advancePulse(p, 4'000'000'000u) == sim::advancePulse(p, 700)))
+                            FAIL() << "start " << start << " end " << end << " after a very long rest";
                     }
     EXPECT_GT(checked, 5'000'000u);
 }
