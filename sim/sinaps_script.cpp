@@ -100,7 +100,8 @@ void SinapsScript::drawLine() {
     host::LineRenderer* l = object().getComponent<host::LineRenderer>();
     if (l && l->painter() != this) unpaint();
     if (!l) return;
-    if (l->painter() != this) l->paintBy(this);
+    // Only a synapse that will see its own end (onDestroy) may paint.
+    if (l->painter() != this && awoken()) l->paintBy(this);
     l->positions[0] = object().position();
     if (host::Object* t = NeironTarget.get()) l->positions[1] = t->position();
 }
