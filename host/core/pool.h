@@ -122,17 +122,18 @@ public:
     }
     std::size_t liveCount() const override { return count_; }
 
-    // Calls f(Hot&, Warm&, slot) for every live component's dense cells, in slot order.
+    // Calls f(Hot&, Warm&, slot) for every live component's dense cells, in slot order; those
+    // made meanwhile are not visited (f may make components: chunks stay, the flags may move).
     template <class F>
     void forEachHot(F&& f) requires HasWarm<T> {
         const std::uint32_t n = used_;
         for (std::uint32_t c = 0; c * kChunk < n; ++c) {
             Hot* cells = hotChunks_[c].get();
             Warm* warm = warmChunks_[c].get();
-            const std::uint8_t* live = live_.data() + c * kChunk;
-            const std::uint32_t end = std::min(kChunk, n - c * kChunk);
+            const std::uint32_t base = c * kChunk;
+            const std::uint32_t end = std::min(kChunk, n - base);
             for (std::uint32_t i = 0; i < end; ++i)
-                if (live[i]) f(cells[i], warm[i], c * kChunk + i);
+                if (live_[base + i]) f(cells[i], warm[i], base + i);
         }
     }
     // The live component in a slot.
