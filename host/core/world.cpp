@@ -688,7 +688,9 @@ void World::runRoutines() {
         if (i + 4 < batch.size()) {
             const RoutineRec& r = routines_[batch[i + 4].record];
             if (r.handle) __builtin_prefetch(r.handle.address());
-            __builtin_prefetch(r.owner);
+            // The first lines of the owner, where components keep what their routines use.
+            const char* o = reinterpret_cast<const char*>(r.owner);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(o + 64 * line);
         }
     };
     for (std::size_t i = 0; i < batch.size(); ++i) {
