@@ -319,16 +319,11 @@ void NeironScript::ExcitationTransfer() {
             deliverTo(*s, s->targetNeuron());
         }
     }
-    std::uint32_t now = 0;
-    bool haveNow = false;
+    // The synapses' step count, read once (through this record's world, whose lines are at hand).
+    const auto* synapses = world().findPool<SinapsScript>();
+    const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (SinapsScript* s = synapseAt(i)) {
-            if (!haveNow) {
-                now = s->clock();
-                haveNow = true;
-            }
-            s->markTransfer(now);
-        }
+        if (SinapsScript* s = synapseAt(i)) s->markTransfer(now);
 }
 
 // ---- timed routines
