@@ -233,6 +233,11 @@ public:
     std::uint32_t paintCount() const override { return paints_; }
     host::Color painted() const override { return shown_.toColor(); }
 
+    // A resuming firing routine reads the dense cells.
+    void aboutToResume() const override {
+        __builtin_prefetch(warm_.p, 1);
+        __builtin_prefetch(hot_.p, 1);
+    }
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -93,6 +93,9 @@ public:
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
 
+    // A little before one of its routines resumes: may ask for memory it will read then
+    // (a hint; it must change nothing).
+    virtual void aboutToResume() const {}
     // Just before `enabled` changes to `next`.
     virtual void enabledChanging(bool /*next*/) {}
 

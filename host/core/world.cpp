@@ -684,13 +684,17 @@ void World::runRoutines() {
     batch.swap(due);
     // The records, frames and owners are spread out: fetch them a few resumes ahead.
     auto ahead = [&](std::size_t i) {
-        if (i + 8 < batch.size()) __builtin_prefetch(&routines_[batch[i + 8].record]);
-        if (i + 4 < batch.size()) {
-            const RoutineRec& r = routines_[batch[i + 4].record];
+        if (i + 16 < batch.size()) __builtin_prefetch(&routines_[batch[i + 16].record]);
+        if (i + 8 < batch.size()) {
+            const RoutineRec& r = routines_[batch[i + 8].record];
             if (r.handle) __builtin_prefetch(r.handle.address());
             // The first lines of the owner, where components keep what their routines use.
             const char* o = reinterpret_cast<const char*>(r.owner);
             for (int line = 0; line < 4; ++line) __builtin_prefetch(o + 64 * line);
+        }
+        if (i + 4 < batch.size()) {
+            const RoutineRec& r = routines_[batch[i + 4].record];
+            if (r.owner && r.used && !r.dead) r.owner->aboutToResume();
         }
     };
     for (std::size_t i = 0; i < batch.size(); ++i) {
