@@ -158,9 +158,7 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
         for (int k = 0; k < n; ++k)
             if (window[k].h->swept && crossing(*window[k].a, *window[k].h)) {
                 const char* r = reinterpret_cast<const char*>(&pool.component(window[k].slot));
-                __builtin_prefetch(r);
-                __builtin_prefetch(r + 64);
-                __builtin_prefetch(r + 128);
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(r + 64 * line);
             }
         for (int k = 0; k < n; ++k) stepOne(*window[k].a, *window[k].h, window[k].slot);
         n = 0;
