@@ -278,12 +278,20 @@ void NeironScript::buildOutLinks() {
     auto& links = out_.links;
     links.clear();
     links.reserve(list.size());
+    host::World& w = world();
+    // Each step's reads depend on the last's; asking for every synapse's memory a stage at a
+    // time lets them overlap.
+    for (const auto& r : list) w.prefetchObject(r.id());
     for (const auto& r : list) {
         host::Object* so = r.get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
-        if (s) s->targetNeuron();  // found now, so it holds as long as the links do
+        if (s) __builtin_prefetch(reinterpret_cast<const char*>(s) + 48);
         links.push_back(s);
     }
+    for (SinapsScript* s : links)
+        if (s) w.prefetchObject(s->NeironTarget.id());
+    for (SinapsScript* s : links)
+        if (s) s->targetNeuron();  // found now, so it holds as long as the links do
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }

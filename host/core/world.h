@@ -69,6 +69,12 @@ public:
             return nullptr;
         return &objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk];
     }
+    // Asks for the memory liveAddress(id) and the object will read (a hint).
+    void prefetchObject(ObjectId id) const {
+        if ((id.tag >> 24) != number_ || id.index >= usedObjects_) return;
+        __builtin_prefetch(&objectGen_[id.index]);
+        __builtin_prefetch(&objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk]);
+    }
     static constexpr std::uint32_t kObjectChunk = 4096;
     Object* objectAt(std::uint32_t index) const;
     std::size_t objectCount() const { return liveObjects_; }
