@@ -88,7 +88,7 @@ Object* World::resolve(ObjectId id) const {
     return (o->inUse_ && !o->dead_) ? o : nullptr;
 }
 
-Object& World::allocObject(std::string name) {
+Object& World::allocObject(const std::string* name) {
     std::uint32_t idx;
     if (!freeObjects_.empty()) {
         idx = freeObjects_.back();
@@ -107,7 +107,7 @@ Object& World::allocObject(std::string name) {
     o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(number_) << 24)};
     o.serial_ = nextSerial_++;
     o.inUse_ = true;
-    o.name_ = internName(std::move(name));
+    o.name_ = name;
     ++liveObjects_;
     return o;
 }
@@ -115,7 +115,7 @@ Object& World::allocObject(std::string name) {
 const std::string* World::internName(std::string name) { return &*names_.insert(std::move(name)).first; }
 
 Object& World::createObject(std::string name, Object* parent) {
-    Object& o = allocObject(std::move(name));
+    Object& o = allocObject(internName(std::move(name)));
     if (parent) {
         o.parent_ = parent->id_.index;
         parent->children_.push_back(o.id_.index);
@@ -130,7 +130,7 @@ Object& World::createObject(std::string name, Object* parent) {
 }
 
 Object& World::createTemplate(std::string name) {
-    Object& o = allocObject(std::move(name));
+    Object& o = allocObject(internName(std::move(name)));
     o.templateRoot_ = true;
     o.template_ = true;
     return o;
@@ -206,8 +206,8 @@ void World::flushAwake() {
 
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                      std::vector<Component*>& made) {
-    Object& o = allocObject(src.world_ == this ? std::string() : *src.name_);
-    if (src.world_ == this) o.name_ = src.name_;  // already interned here
+    // A name of this world is interned here already.
+    Object& o = allocObject(src.world_ == this ? src.name_ : internName(*src.name_));
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
     o.active_ = src.active_;

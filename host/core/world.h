@@ -184,7 +184,7 @@ private:
         std::vector<std::uint32_t> items;
     };
 
-    Object& allocObject(std::string name);
+    Object& allocObject(const std::string* name);  // name: interned in this world
     void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                   std::vector<Component*>& made);
     void killTree(Object& o);

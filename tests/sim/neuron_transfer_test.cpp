@@ -6,31 +6,13 @@
 #include "sim/neiron_script.h"
 #include "sim/sinaps_script.h"
 #include "sim/templates.h"
+#include "tests/sim/quiet_net.h"
 
 using namespace host;
 using sim::NeironScript;
 using sim::SinapsScript;
 
-namespace {
-
-struct Net {
-    World w;
-    Object& synT = sim::makeSynapseTemplate(w);
-    Object& neuronT = sim::makeNeuronTemplate(w, &synT);
-
-    NeironScript& make(int type, Vec3 pos = {}) {
-        Object& o = w.instantiate(neuronT, pos, Quat::identity());
-        auto& n = *o.getComponent<NeironScript>();
-        n.TypeIndexNeiron(type);
-        n.thresholdTop = 1000;
-        return n;
-    }
-    SinapsScript& connect(NeironScript& from, Object* to, float force, int type) {
-        return *sim::addSynapse(w, from.object(), synT, to, force, type).getComponent<SinapsScript>();
-    }
-};
-
-}  // namespace
+using Net = QuietNet;
 
 TEST(NeuronTransfer, DeliversByTypeAndShowsOnEverySynapse) {
     Net net;

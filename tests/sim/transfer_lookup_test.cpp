@@ -8,37 +8,19 @@
 #include "sim/neiron_script.h"
 #include "sim/sinaps_script.h"
 #include "sim/templates.h"
+#include "tests/sim/quiet_net.h"
 
 using namespace host;
 using sim::NeironScript;
 using sim::SinapsScript;
 
-namespace {
-
-struct Net {
-    World w;
-    Object& synT = sim::makeSynapseTemplate(w);
-    Object& neuronT = sim::makeNeuronTemplate(w, &synT);
-
-    NeironScript& make(Vec3 pos = {}) {
-        Object& o = w.instantiate(neuronT, pos, Quat::identity());
-        auto& n = *o.getComponent<NeironScript>();
-        n.TypeIndexNeiron(0);
-        n.thresholdTop = 1000;
-        return n;
-    }
-    SinapsScript& connect(NeironScript& from, Object* to, float force) {
-        return *sim::addSynapse(w, from.object(), synT, to, force, 0).getComponent<SinapsScript>();
-    }
-};
-
-}  // namespace
+using Net = QuietNet;
 
 TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
     Net net;
-    auto& src = net.make();
-    auto& a = net.make({1, 0, 0});
-    auto& b = net.make({2, 0, 0});
+    auto& src = net.make(0);
+    auto& a = net.make(0, {1, 0, 0});
+    auto& b = net.make(0, {2, 0, 0});
     auto& s = net.connect(src, &a.object(), 1);
     src.ExcitationTransfer();
     EXPECT_EQ(a.Adder, 1);
@@ -53,7 +35,7 @@ TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
     // old reference must not reach.
     net.w.destroy(b.object());
     net.w.advance(0.02);  // reclaims the slots
-    auto& c = net.make({3, 0, 0});
+    auto& c = net.make(0, {3, 0, 0});
     src.ExcitationTransfer();
     EXPECT_EQ(c.Adder, 0);
     EXPECT_EQ(s.targetNeuron(), nullptr);
@@ -73,10 +55,10 @@ TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
 
 TEST(TransferLookup, FollowsTheListAndTheSynapseRecordsAsTheyChange) {
     Net net;
-    auto& src = net.make();
-    auto& a = net.make({1, 0, 0});
-    auto& b = net.make({2, 0, 0});
-    auto& c = net.make({3, 0, 0});
+    auto& src = net.make(0);
+    auto& a = net.make(0, {1, 0, 0});
+    auto& b = net.make(0, {2, 0, 0});
+    auto& c = net.make(0, {3, 0, 0});
     net.connect(src, &a.object(), 1);
     auto& sb = net.connect(src, &b.object(), 1);
     src.ExcitationTransfer();
@@ -109,7 +91,7 @@ TEST(TransferLookup, FollowsTheListAndTheSynapseRecordsAsTheyChange) {
 
 TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
     Net net;
-    auto& n = net.make();
+    auto& n = net.make(0);
     Object& o = n.object();
     n.TypeIndexNeiron(1);
     EXPECT_EQ(toColor32(o.getComponent<SpriteRenderer>()->color), sim::colors::Module);
@@ -128,8 +110,8 @@ TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
 
 TEST(TransferLookup, ASynapseWokenFromRestReadsTheRuleValuesBetweenSteps) {
     Net net;
-    auto& src = net.make();
-    auto& tgt = net.make({1, 0, 0});
+    auto& src = net.make(0);
+    auto& tgt = net.make(0, {1, 0, 0});
     auto& s = net.connect(src, &tgt.object(), 1);
     for (int k = 0; k < 460; ++k) net.w.advance(0.02);  // the new synapse's course ends at rest
     ASSERT_EQ(s.BStart, 222);
@@ -160,7 +142,7 @@ TEST(TransferLookup, ASynapseWokenFromRestReadsTheRuleValuesBetweenSteps) {
 
 TEST(TransferLookup, TheSpriteShowsTheLastColourWhoeverSetIt) {
     Net net;
-    auto& n = net.make();
+    auto& n = net.make(0);
     Object& o = n.object();
     net.w.advance(0.02);
     SpriteRenderer& s = *o.getComponent<SpriteRenderer>();
