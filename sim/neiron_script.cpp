@@ -236,7 +236,7 @@ NeironScript* SinapsScript::targetNeuron() {
     host::Object* o = world().liveAddress(id);
     if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
         target_.v = nullptr;
-        targetHot_.v = nullptr;
+        hot_->targetHot = nullptr;
         targetId_.v = id;
         return nullptr;
     }
@@ -244,7 +244,7 @@ NeironScript* SinapsScript::targetNeuron() {
     if (n && targetId_.v == id && &n->object() == o && n->alive()) return n;
     n = o->getComponent<NeironScript>();
     target_.v = n;
-    targetHot_.v = n ? n->hotCell() : nullptr;
+    hot_->targetHot = n ? n->hotCell() : nullptr;
     targetId_.v = id;
     return n;
 }
@@ -285,15 +285,33 @@ void NeironScript::buildOutLinks() {
     for (const auto& r : list) {
         host::Object* so = r.get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
-        if (s) __builtin_prefetch(reinterpret_cast<const char*>(s) + 48);
-        links.push_back(s);
+        if (s) __builtin_prefetch(&s->NeironTarget);
+        links.push_back({s, s ? s->cell() : nullptr});
     }
-    for (SinapsScript* s : links)
-        if (s) w.prefetchObject(s->NeironTarget.id());
-    for (SinapsScript* s : links)
-        if (s) s->targetNeuron();  // found now, so it holds as long as the links do
+    for (const Link& l : links)
+        if (l.s) w.prefetchObject(l.s->NeironTarget.id());
+    for (const Link& l : links)
+        if (l.s) l.s->targetNeuron();  // found now, so it holds as long as the links do
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
+}
+
+void NeironScript::aboutToResume(int stage) const {
+    if (stage == 0) {
+        __builtin_prefetch(warm_.p, 1);
+        __builtin_prefetch(hot_.p, 1);
+    }
+    if (!_ActionN || !linksHold()) return;
+    const auto& links = out_.links;
+    if (stage == 0) {
+        const char* p = reinterpret_cast<const char*>(links.data());
+        for (std::size_t b = 0; b < links.size() * sizeof(Link); b += 64) __builtin_prefetch(p + b);
+    } else if (stage == 1) {
+        for (const Link& l : links) __builtin_prefetch(l.c, 1);
+    } else {
+        for (const Link& l : links)
+            if (l.c) __builtin_prefetch(l.c->targetHot, 1);
+    }
 }
 
 void NeironScript::ExcitationTransfer() {
@@ -302,34 +320,31 @@ void NeironScript::ExcitationTransfer() {
     const auto& list = std::as_const(hitSinaps);
     if (!linksHold()) buildOutLinks();
     // The targets' sums are read at random: ask for all of them before the first is needed.
-    for (SinapsScript* s : out_.links)
-        if (s) __builtin_prefetch(s->targetHot_.v, 1);
-    auto synapseAt = [&](std::size_t i) -> SinapsScript* {
-        if (linksHold() && out_.links[i]) return out_.links[i];
+    for (const Link& l : out_.links)
+        if (l.c) __builtin_prefetch(l.c->targetHot, 1);
+    auto synapseAt = [&](std::size_t i) -> Link {
+        if (linksHold() && out_.links[i].s) return out_.links[i];
         host::Object* so = list[i].get();
-        return so ? so->getComponent<SinapsScript>() : nullptr;
+        SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
+        return {s, s ? s->cell() : nullptr};
     };
     for (std::size_t i = 0; i < list.size(); ++i) {
-        SinapsScript* s = synapseAt(i);
-        if (!s) continue;
-        // The record found with the links holds while the target's id is unchanged. A sum
-        // needs only the target's dense cell.
-        if (s->targetId_.v == s->NeironTarget.id() && linksHold()) {
-            const std::int32_t type = s->TypeSinaps;
-            if ((type == 0 || type == 3) && s->targetHot_.v) {
-                addSummator(*static_cast<Hot*>(s->targetHot_.v), s->Force);
-            } else {
-                deliverTo(*s, s->target_.v);
-            }
+        const Link l = synapseAt(i);
+        if (!l.s) continue;
+        // While the links hold, a target found for a synapse holds until its NeironTarget is
+        // written (which forgets it). A sum needs only the target's dense cell.
+        const std::int32_t type = l.c->TypeSinaps;
+        if (l.c->targetHot && (type == 0 || type == 3) && linksHold()) {
+            addSummator(*static_cast<Hot*>(l.c->targetHot), l.c->Force);
         } else {
-            deliverTo(*s, s->targetNeuron());
+            deliverTo(*l.s, l.s->targetNeuron());
         }
     }
     // The synapses' step count, read once (through this record's world, whose lines are at hand).
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (SinapsScript* s = synapseAt(i)) s->markTransfer(now);
+        if (const Link l = synapseAt(i); l.s) SinapsScript::markTransfer(*l.c, now);
 }
 
 // ---- timed routines

@@ -7,6 +7,7 @@
 #include "host/core/computed.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/sinaps_cell.h"
 
 namespace sim {
 
@@ -87,8 +88,12 @@ private:
     // The records of hitSinaps as found at the last transfer (nullptr where an entry had
     // none). They hold while nothing in the world has died since and the list is unchanged
     // (a copy starts without).
+    struct Link {
+        SinapsScript* s;
+        SinapsCell* c;  // its dense cell
+    };
     struct OutCache {
-        std::vector<SinapsScript*> links;
+        std::vector<Link> links;
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
         OutCache() = default;
@@ -233,11 +238,9 @@ public:
     std::uint32_t paintCount() const override { return paints_; }
     host::Color painted() const override { return shown_.toColor(); }
 
-    // A resuming firing routine reads the dense cells.
-    void aboutToResume() const override {
-        __builtin_prefetch(warm_.p, 1);
-        __builtin_prefetch(hot_.p, 1);
-    }
+    // A resuming firing routine reads the dense cells; one waiting to transfer (the output
+    // flag is up) then reads its links, their cells and their targets' sums.
+    void aboutToResume(int stage) const override;
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -8,7 +8,7 @@ namespace sim {
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
     catchUp();
-    objectLive_ = o.activeInHierarchy() && !o.isTemplate();
+    hot_->objectLive = o.activeInHierarchy() && !o.isTemplate();
 }
 
 namespace {
@@ -24,42 +24,39 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 }  // namespace
 
 SinapsScript::SinapsScript(const SinapsScript& o)
-    : Behaviour<SinapsScript>(o),
-      host::Painter<host::LineLook>(o),
-      NeironTarget(o.NeironTarget),
-      Force(o.Force),
-      TypeSinaps(o.TypeSinaps),
-      pulse_(o.pulse()),
-      objectLive_(o.objectLive_),
-      enabledNow_(o.enabledNow_) {}
+    : Behaviour<SinapsScript>(o), host::Painter<host::LineLook>(o), NeironTarget(o.NeironTarget) {
+    const Hot& from = *o.hot_;
+    Hot& c = *hot_;
+    c = Hot{};
+    c.Force = from.Force;
+    c.TypeSinaps = from.TypeSinaps;
+    c.pulse = o.pulse();
+    c.objectLive = from.objectLive;
+    c.enabledNow = from.enabledNow;
+}
 
 void SinapsScript::awake() {
     // Awake runs when the component joins an active, non-template object.
-    objectLive_ = object().activeInHierarchy() && !object().isTemplate();
+    hot_->objectLive = object().activeInHierarchy() && !object().isTemplate();
     world().service<ActiveFollower<SinapsScript>>();
 }
 
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }
 
-void SinapsScript::catchUpTo(std::uint32_t now) const {
-    if (live() && now != at_) {
-        pulse_ = advancePulse(pulse_, now - at_);
-        steps_ += now - at_;
-    }
-    at_ = now;
-}
-
 PulseState SinapsScript::pulse() const {
     if (live()) catchUp();
-    return pulse_;
+    return hot_->pulse;
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
     catchUp();
-    pulse_ = p;
+    hot_->pulse = p;
 }
 
-std::uint32_t SinapsScript::paintCount() const { return steps_ + (live() ? clock() - at_ : 0); }
+std::uint32_t SinapsScript::paintCount() const {
+    const Hot& c = *hot_;
+    return c.steps + (live(c) ? clock() - c.at : 0);
+}
 
 host::LineLook SinapsScript::painted() const {
     const PulseState p = pulse();
@@ -69,21 +66,21 @@ host::LineLook SinapsScript::painted() const {
 
 void SinapsScript::enabledChanging(bool next) {
     catchUp();
-    enabledNow_ = next;
+    hot_->enabledNow = next;
 }
 
 host::LineRenderer* SinapsScript::line() { return object().getComponent<host::LineRenderer>(); }
 
 void SinapsScript::start() {
     catchUp();  // not counting yet: the steps count from here
-    started_.v = true;
+    hot_->started = true;
     drawLine();
 }
 
 void SinapsScript::onDestroy() {
     // The line keeps the look of the last step.
     catchUp();
-    objectLive_ = false;
+    hot_->objectLive = false;
     unpaint();
 }
 

@@ -5,6 +5,7 @@
 #include "host/core/computed.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/sinaps_cell.h"
 #include "sim/sinaps_pulse.h"
 
 namespace sim {
@@ -13,6 +14,8 @@ class NeironScript;
 
 class SinapsScript final : public host::Behaviour<SinapsScript>, public host::LinePainter {
 public:
+    struct ForceField;
+    struct TypeSinapsField;
     struct GoActionField;
     struct BStartField;
     struct BEndField;
@@ -20,14 +23,36 @@ public:
     struct BAField;
     struct BHField;
 
+    using Hot = SinapsCell;
+
+    // The target: reads like a Ref; a write lets the record forget what it found for the old one.
+    class Target : public host::Ref<host::Object> {
+    public:
+        Target& operator=(const host::Ref<host::Object>& r);
+        Target& operator=(const Target& o) { return *this = static_cast<const host::Ref<host::Object>&>(o); }
+        void setId(host::ObjectId id) { *this = fromId(id); }
+        void reset() { *this = host::Ref<host::Object>{}; }
+
+    private:
+        // Only as the record's member (a write finds its record by the member's place).
+        friend class SinapsScript;
+        Target() = default;
+        Target(const Target&) = default;
+        static host::Ref<host::Object> fromId(host::ObjectId id) {
+            host::Ref<host::Object> r;
+            r.setId(id);
+            return r;
+        }
+    };
+
     SinapsScript() = default;
     // A copy takes the display as the original shows it now and runs it from its own start.
     SinapsScript(const SinapsScript& o);
     SinapsScript& operator=(const SinapsScript&) = delete;
 
-    host::Ref<host::Object> NeironTarget;
-    float Force = 0;
-    std::int32_t TypeSinaps = 0;
+    Target NeironTarget;
+    [[no_unique_address]] host::Computed<SinapsScript, float, ForceField> Force;
+    [[no_unique_address]] host::Computed<SinapsScript, std::int32_t, TypeSinapsField> TypeSinaps;
     // The pulse display. These read and write like plain fields and always show what the
     // per-step rules give at the current step; the display is worked out when read (in
     // constant time from the state at the last write), so a physics step touches no synapse.
@@ -54,12 +79,13 @@ public:
     // pool's sweeps as their own steps.
     static void fixedSweep(host::Pool<SinapsScript>&) {}
 
-    // GoAction = true, as a transfer sets it; `now` is clock() (a transfer reads it once for
-    // all its synapses, so marking one reads only the second half of its record).
-    void markTransfer(std::uint32_t now) {
-        catchUpTo(now);
-        pulse_.go = true;
+    // GoAction = true, as a transfer sets it, on a record's cell; `now` is clock() (a
+    // transfer reads it once for all its synapses).
+    static void markTransfer(Hot& c, std::uint32_t now) {
+        catchUpTo(c, now);
+        c.pulse.go = true;
     }
+    Hot* cell() const { return hot_.p; }
     // The pool's physics-step sweeps so far.
     std::uint32_t clock() const;
     // The display's state now, and a write of all of it.
@@ -80,12 +106,16 @@ public:
 
     template <class V>
     void refs(V& v) {
-        v(NeironTarget);
+        host::Ref<host::Object> r = NeironTarget;
+        v(r);
+        if (r.id() != NeironTarget.id()) NeironTarget = r;
     }
     static constexpr auto messages = host::messages(host::on("Start", &SinapsScript::Start));
 
 private:
     friend class NeironScript;
+    template <class>
+    friend class host::Pool;
 
     // A value that a copy of the component does not take over (it starts from T{}).
     template <class T>
@@ -99,27 +129,47 @@ private:
     void drawLine();
     // Hands every line this synapse paints back to its stored look.
     void unpaint();
-    // Whether the physics steps count for this synapse now.
-    bool live() const { return objectLive_ && started_.v && enabledNow_; }
+    // Whether the physics steps count for a synapse now.
+    static bool live(const Hot& c) { return c.objectLive && c.started && c.enabledNow; }
+    bool live() const { return live(*hot_); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
-    void catchUp() const { catchUpTo(clock()); }
-    void catchUpTo(std::uint32_t now) const;
+    void catchUp() const { catchUpTo(*hot_, clock()); }
+    static void catchUpTo(Hot& c, std::uint32_t now) {
+        if (live(c) && now != c.at) {
+            c.pulse = advancePulse(c.pulse, now - c.at);
+            c.steps += now - c.at;
+        }
+        c.at = now;
+    }
+    void targetChanged() {
+        hot_->targetHot = nullptr;
+        target_.v = nullptr;
+    }
 
-    mutable PulseState pulse_;
-    mutable std::uint32_t at_ = 0;     // the sweep count pulse_ stands at
-    mutable std::uint32_t steps_ = 0;  // steps run up to at_
-    // The object is active and not part of a template (kept through objectActiveChanged).
-    bool objectLive_ = false;
-    // `enabled`, kept beside the rest of what the display reads.
-    bool enabledNow_ = true;
-    // The start step has run (a copy starts again).
-    Fresh<bool> started_;
+    host::DenseSlot<Hot> hot_;
     // The last neuron record found for the target, and the target's id when it was found.
     Fresh<NeironScript*> target_;
     Fresh<host::ObjectId> targetId_;
-    // The dense cell of target_ (what a sum delivery reads and writes), or nullptr.
-    Fresh<void*> targetHot_;
+};
+
+inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<host::Object>& r) {
+    host::Ref<host::Object>::operator=(r);
+    auto* owner = reinterpret_cast<SinapsScript*>(reinterpret_cast<std::uintptr_t>(this) -
+                                                  NG_MEMBER_OFFSET(SinapsScript, NeironTarget));
+    owner->targetChanged();
+    return *this;
+}
+
+struct SinapsScript::ForceField {
+    static float get(const SinapsScript& s) { return s.hot_->Force; }
+    static void set(SinapsScript& s, float v) { s.hot_->Force = v; }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, Force); }
+};
+struct SinapsScript::TypeSinapsField {
+    static std::int32_t get(const SinapsScript& s) { return s.hot_->TypeSinaps; }
+    static void set(SinapsScript& s, std::int32_t v) { s.hot_->TypeSinaps = v; }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, TypeSinaps); }
 };
 
 #define NG_PULSE_FIELD(Name, Type, member)                                               \

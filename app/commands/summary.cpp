@@ -126,7 +126,7 @@ nlohmann::json summaryJson(host::World& w, const SummaryOptions& options) {
             host::Object* to = s->NeironTarget.get();
             auto* t = to ? to->getComponent<sim::NeironScript>() : nullptr;
             synapses.push_back({{"target", t ? json(t->IndexNeiron) : json(nullptr)},
-                                {"type", s->TypeSinaps},
+                                {"type", s->TypeSinaps.value()},
                                 {"force", number(s->Force)}});
         }
         neurons.push_back({{"index", n.IndexNeiron},

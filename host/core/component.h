@@ -93,9 +93,11 @@ public:
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
 
-    // A little before one of its routines resumes: may ask for memory it will read then
-    // (a hint; it must change nothing).
-    virtual void aboutToResume() const {}
+    // A little before one of its routines resumes, in three stages (0 soonest after the
+    // owner's first lines were asked for, 2 just before the resume): may ask for memory it
+    // will read then, a stage's reads resting on what the stage before asked for (a hint; it
+    // must change nothing).
+    virtual void aboutToResume(int /*stage*/) const {}
     // Just before `enabled` changes to `next`.
     virtual void enabledChanging(bool /*next*/) {}
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "host/core/component.h"
@@ -41,6 +42,33 @@ struct HotSlot {
     }
     H* operator->() const { return p; }
     H& operator*() const { return *p; }
+};
+
+// A cell that lives only in the pool's array, with no inline copy (for records made by the
+// million): the pool hands the slot's cell to the record as it builds it, which starts it
+// from H{} (a copy: from the original's cell). Such a record exists only inside a pool.
+namespace detail {
+inline thread_local void* denseCellForNext = nullptr;
+[[noreturn]] void denseCellMissing();
+}  // namespace detail
+template <class H>
+struct DenseSlot {
+    H* p;
+    DenseSlot() : p(take()) { *p = H{}; }
+    DenseSlot(const DenseSlot& o) : p(take()) { *p = *o.p; }
+    DenseSlot& operator=(const DenseSlot& o) {
+        *p = *o.p;
+        return *this;
+    }
+    H* operator->() const { return p; }
+    H& operator*() const { return *p; }
+
+private:
+    static H* take() {
+        void* c = std::exchange(detail::denseCellForNext, nullptr);
+        if (!c) detail::denseCellMissing();
+        return static_cast<H*>(c);
+    }
 };
 
 // A second array, `struct Warm` with `HotSlot<Warm> warm_`, keeps the rest of what the sweep
@@ -96,8 +124,9 @@ public:
             }
             live_.push_back(0);
         }
+        if constexpr (kDense) detail::denseCellForNext = &hotChunks_[slot / kChunk][slot % kChunk];
         T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
-        if constexpr (HasHot<T>) {
+        if constexpr (HasHot<T> && !kDense) {
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
             h = *p->hot_.p;
             p->hot_.p = &h;
@@ -146,6 +175,11 @@ public:
             if (live_[i]) f(*at(i));
     }
 
+    // The record's cell is a DenseSlot (it has no inline copy).
+    static constexpr bool kDense = [] {
+        if constexpr (HasHot<T>) return std::is_same_v<decltype(std::declval<T&>().hot_), DenseSlot<Hot>>;
+        else return false;
+    }();
     static constexpr bool kFixedSweep = requires(Pool<T>& p) { T::fixedSweep(p); };
     static constexpr bool kFixed = kFixedSweep || requires(T& t) { t.fixedUpdate(); };
     static constexpr bool kUpdate = requires(T& t) { t.update(); };

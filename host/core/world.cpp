@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "host/gui/gui.h"
@@ -27,6 +29,11 @@ std::uint32_t gTypeCounter = 0;
 }  // namespace
 
 std::uint32_t nextTypeId() { return gTypeCounter++; }
+
+void detail::denseCellMissing() {
+    std::fprintf(stderr, "a record with a dense cell was made outside its pool\n");
+    std::abort();
+}
 
 Object* resolveObject(ObjectId id) {
     if (!id.valid()) return nullptr;
@@ -692,10 +699,12 @@ void World::runRoutines() {
             const char* o = reinterpret_cast<const char*>(r.owner);
             for (int line = 0; line < 4; ++line) __builtin_prefetch(o + 64 * line);
         }
-        if (i + 4 < batch.size()) {
-            const RoutineRec& r = routines_[batch[i + 4].record];
-            if (r.owner && r.used && !r.dead) r.owner->aboutToResume();
-        }
+        constexpr std::size_t stageAhead[] = {6, 3, 1};
+        for (int stage = 0; stage < 3; ++stage)
+            if (i + stageAhead[stage] < batch.size()) {
+                const RoutineRec& r = routines_[batch[i + stageAhead[stage]].record];
+                if (r.owner && r.used && !r.dead) r.owner->aboutToResume(stage);
+            }
     };
     for (std::size_t i = 0; i < batch.size(); ++i) {
         ahead(i);

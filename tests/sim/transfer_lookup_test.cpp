@@ -89,6 +89,60 @@ TEST(TransferLookup, FollowsTheListAndTheSynapseRecordsAsTheyChange) {
     EXPECT_TRUE(sb2.GoAction);
 }
 
+TEST(TransferLookup, ForceAndTypeWrittenBetweenTransfersAreWhatTheNextOneSends) {
+    Net net;
+    auto& src = net.make(0);
+    auto& a = net.make(0, {1, 0, 0});
+    auto& s = net.connect(src, &a.object(), 1);
+    src.ExcitationTransfer();
+    ASSERT_EQ(a.Adder, 1);
+
+    s.Force = 2.5f;
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 3.5f);
+    EXPECT_EQ(s.Force, 2.5f);
+
+    // Type 1 sends "AddTActual" (no sum), type 5 sends nothing, type 3 sums again.
+    s.TypeSinaps = 1;
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 3.5f);
+    s.TypeSinaps = 5;
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 3.5f);
+    s.TypeSinaps = 3;
+    s.Force = -0.5f;
+    src.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, 3.0f);
+    EXPECT_EQ(s.TypeSinaps, 3);
+}
+
+TEST(TransferLookup, ACopiedNeuronsSynapsesKeepTheirValuesAndPulse) {
+    Net net;
+    auto& src = net.make(0);
+    auto& a = net.make(0, {1, 0, 0});
+    auto& s = net.connect(src, &a.object(), 0.75f, 3);
+    net.w.advance(0.02);
+    src.ExcitationTransfer();
+    net.w.advance(0.02);
+    net.w.advance(0.02);
+    const sim::PulseState shown = s.pulse();
+
+    Object& copy = net.w.instantiate(src.object(), {5, 0, 0}, Quat::identity());
+    auto& cn = *copy.getComponent<NeironScript>();
+    ASSERT_EQ(cn.hitSinaps.size(), 1u);
+    auto& cs = *cn.hitSinaps[0]->getComponent<SinapsScript>();
+    ASSERT_NE(&cs, &s);
+    EXPECT_EQ(cs.Force, 0.75f);
+    EXPECT_EQ(cs.TypeSinaps, 3);
+    EXPECT_EQ(cs.pulse(), shown);
+    // The copy and the original are apart from now on.
+    cs.Force = 4;
+    EXPECT_EQ(s.Force, 0.75f);
+    const float before = a.Adder;
+    cn.ExcitationTransfer();
+    EXPECT_EQ(a.Adder, before + 4);
+}
+
 TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
     Net net;
     auto& n = net.make(0);
