@@ -44,7 +44,7 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
                o.width = std::stoi(s.substr(0, x));
                o.height = std::stoi(s.substr(x + 1));
            },
-           "window size WIDTHxHEIGHT (default 1280x720)")
+           "window size WIDTHxHEIGHT (default 1280x720; the workbench is never below 1120x600)")
         ->check(checkSize);
     cmd.add_option("--frames", o.frames, "run this many frames, then exit")->check(CLI::NonNegativeNumber);
     cmd.add_option("--frame-dt", o.frameDt, "each frame advances the world by this many seconds (default: the wall clock)")
@@ -101,8 +101,14 @@ int runWorkbench(const WorkbenchOptions& o) {
         }
         firings.reset();  // it watches the world, which ends after this
     };
+    host::gl::WindowOptions wo = windowOptions(o, "neurogarden");
+    // The workspace's controls stand at fixed places from both edges: the file bar (452
+    // pixels from the right) meets the script buttons (up to 661 from the left) in a
+    // narrower window.
+    wo.minWidth = 1120;
+    wo.minHeight = 600;
     int run = host::gl::runWindow(
-        windowOptions(o, "neurogarden"),
+        wo,
         [&](host::World& w) {
             if (!o.dumpState.empty()) firings = std::make_unique<FiringRecorder>(w);
             registerStartScene(w);

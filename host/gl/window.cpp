@@ -155,12 +155,14 @@ bool WindowLoop::open() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt_.hidden) flags |= SDL_WINDOW_HIDDEN;
+    const int minW = std::max(opt_.minWidth, 64), minH = std::max(opt_.minHeight, 64);
     window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(opt_.width, 64), std::max(opt_.height, 64), flags);
+                               std::max(opt_.width, minW), std::max(opt_.height, minH), flags);
     if (!window_) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, minW, minH);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         log::error(std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError());

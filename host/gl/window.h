@@ -33,6 +33,7 @@ namespace host::gl {
 struct WindowOptions {
     std::string title = "neurogarden";
     int width = 1280, height = 720;  // initial window size
+    int minWidth = 0, minHeight = 0; // the window is never smaller (0: no limit)
     bool vsync = true;
     bool hidden = false;              // no window on screen (benchmarks); drawing still happens
     std::int64_t frames = -1;         // stop after this many frames; -1: until the window closes

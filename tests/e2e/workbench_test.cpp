@@ -197,6 +197,17 @@ TEST(Workbench, TheSpikePatternViewPushesTheStatusBarAside) {
     EXPECT_EQ(r.shot.count(220, H - 3, W - 190, H, dark), 0) << "no status bar under the view's lower edge";
 }
 
+TEST(Workbench, IsNeverNarrowerThanItsControlsNeed) {
+    SKIP_WITHOUT_XVFB();
+    std::string dir = e2e::freshDir("narrow");
+    auto r = e2e::runUnderXvfb({NG_APP, "--data-dir", dir + "/data", "--size", "900x500", "--frames", "3",
+                                "--frame-dt", "0.02", "--screenshot", dir + "/shot.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    e2e::Image shot = e2e::loadPng(dir + "/shot.png");
+    EXPECT_EQ(shot.width, 1120);
+    EXPECT_EQ(shot.height, 600);
+}
+
 TEST(Workbench, ABadInputLineStopsTheRunWithItsLineNumber) {
     SKIP_WITHOUT_XVFB();
     std::string dir = e2e::freshDir("bad-input");
