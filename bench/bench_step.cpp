@@ -82,9 +82,10 @@ BigNet& net() {
     return *n;
 }
 
-// A plain pass over as many records as there are synapses: read one field, write another.
+// A plain pass over as many records as there are synapses, each the size of a synapse record
+// with its dense cell: read one field, write another.
 struct Record {
-    unsigned char bytes[sizeof(sim::SinapsScript)];
+    unsigned char bytes[sizeof(sim::SinapsScript) + sizeof(sim::SinapsCell)];
 };
 double plainPassSeconds(std::vector<Record>& recs) {
     auto t0 = std::chrono::steady_clock::now();
