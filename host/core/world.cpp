@@ -555,7 +555,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
         RoutineRec& rec = routines_[idx];
         rec.handle = r.release();
         rec.owner = &owner;
-        rec.name = e.name;
+        rec.entry = &e;
         rec.used = true;
         rec.dead = false;
         rec.running = false;
@@ -636,7 +636,7 @@ void World::stopRoutine(Component& owner, std::string_view name) {
     std::int32_t r = owner.routineHead_;
     while (r >= 0) {
         std::int32_t next = routines_[static_cast<std::size_t>(r)].next;
-        if (routines_[static_cast<std::size_t>(r)].name == name) freeRoutine(static_cast<std::uint32_t>(r));
+        if (routines_[static_cast<std::size_t>(r)].name() == name) freeRoutine(static_cast<std::uint32_t>(r));
         r = next;
     }
 }
@@ -654,7 +654,7 @@ int World::runningRoutines(const Component& owner, std::string_view name) const 
     int n = 0;
     for (std::int32_t r = owner.routineHead_; r >= 0; r = routines_[static_cast<std::size_t>(r)].next) {
         const RoutineRec& rec = routines_[static_cast<std::size_t>(r)];
-        if (!rec.dead && (name.empty() || rec.name == name)) ++n;
+        if (!rec.dead && (name.empty() || rec.name() == name)) ++n;
     }
     return n;
 }

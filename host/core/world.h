@@ -155,10 +155,12 @@ public:
     void destroyComponentNow(Component& c);
 
 private:
-    struct RoutineRec {
+    // One cache line each: a firing reads its record at the start and at every resume.
+    struct alignas(64) RoutineRec {
         Routine::Handle handle;
         Component* owner = nullptr;
-        std::string_view name;
+        const MessageEntry* entry = nullptr;  // the routine's entry in its owner's message table
+        std::string_view name() const { return entry ? entry->name : std::string_view{}; }
         std::int32_t prev = -1, next = -1;
         double wake = 0;
         std::uint64_t minFrame = 0;
