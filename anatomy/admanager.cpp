@@ -1,6 +1,9 @@
 #include "anatomy/admanager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string>
 
 #include "host/platform/log.h"
 
@@ -127,11 +130,38 @@ void Admanager::HandleRewardBasedVideoClosed(RewardedVideo*, const EventArgs&) {
     RequestRewardedAd();
 }
 
-std::string rewardLine(const Reward& reward) {
+std::string defaultNumberText(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    if (v == 0) return "0";
+    // The shortest digits that read back as v, then placed: plain from 1E-04 up to below
+    // 1E+15, otherwise "d.dddE+XX".
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, reward.amount);
-    std::string amount(buf, res.ptr);
-    return "You have been rewarded with  " + amount + " " + reward.type;
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::string sci(buf, res.ptr);
+    std::string sign;
+    if (sci[0] == '-') {
+        sign = "-";
+        sci.erase(0, 1);
+    }
+    const auto e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exp = std::stoi(sci.substr(e + 1));
+    if (exp < -4 || exp >= 15) {
+        std::string mant = digits.substr(0, 1);
+        if (digits.size() > 1) mant += "." + digits.substr(1);
+        const int a = exp < 0 ? -exp : exp;
+        return sign + mant + "E" + (exp < 0 ? "-" : "+") + (a < 10 ? "0" : "") + std::to_string(a);
+    }
+    if (exp < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+    const auto whole = static_cast<std::size_t>(exp) + 1;
+    if (digits.size() <= whole) return sign + digits + std::string(whole - digits.size(), '0');
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+std::string rewardLine(const Reward& reward) {
+    return "You have been rewarded with  " + defaultNumberText(reward.amount) + " " + reward.type;
 }
 
 }  // namespace anatomy

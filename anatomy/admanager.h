@@ -68,5 +68,8 @@ private:
 // "You have been rewarded with  " + amount + " " + type, the amount in the shortest form
 // that reads back as the same double ("10", "2.5").
 std::string rewardLine(const host::ads::Reward& reward);
+// A double as the default number text: its shortest digits, plain from 1E-04 up to below
+// 1E+15 ("100000", "0.0001"), in exponent form outside ("1E-05", "1.5E+20").
+std::string defaultNumberText(double v);
 
 }  // namespace anatomy

@@ -140,7 +140,12 @@ void ManagerScript::drawAreaControls(sim::NeironScript& n) {
         }
         if (cleared) {
             if (a) --a->amount;
+            // An active neuron leaves the area's active list (and hides its direction line)
+            // now: once it has no area, its own end of activity would leave it listed for good.
+            const bool active = n.ActionN();
+            if (active) n.ActionN(false);
             n.Area = nullptr;
+            if (active) n.ActionN(true);
         }
         return;
     }
@@ -325,6 +330,8 @@ void ManagerScript::DeleteNeiron() {
     Selektor(nullptr);
     // Leaving the active list keeps the area's count of active neurons true.
     if (n && n->ActionN()) n->ActionN(false);
+    // Every synapse to it goes, not only the first of a list (a hand-made file may hold two):
+    // one left behind would point at nothing.
     for (host::Object* o : world().findAllWithTag("Neiron")) {
         auto* other = o->getComponent<sim::NeironScript>();
         if (!other || o == gone.get()) continue;

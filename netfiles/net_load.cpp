@@ -200,13 +200,16 @@ private:
         loadSynapses(root, editorNeurons);
         loadScripts(root, manager);
 
-        pugi::xml_node entry = root.child("Entry");
+        // Every container of each kind counts, in document order (the writer writes one).
         f_.EntryOject = w_.find("BlokEnter");
-        loadBindings<sim::OutScript>(entry, "BlokEnter", f_.EntryOject.get(), "OutScript");
+        for (pugi::xml_node p : root.children("Entry"))
+            loadBindings<sim::OutScript>(p, "BlokEnter", f_.EntryOject.get(), "OutScript");
         f_.EntryOject = w_.find("Eye");
-        loadBindings<sim::LineNumEye>(root.child("EntryBlock"), "Eye", f_.EntryOject.get(), "LineNumEye");
+        for (pugi::xml_node p : root.children("EntryBlock"))
+            loadBindings<sim::LineNumEye>(p, "Eye", f_.EntryOject.get(), "LineNumEye");
         f_.OutputOject = w_.find("BlokExit");
-        loadBindings<sim::LineNum>(root.child("output"), "BlokExit", f_.OutputOject.get(), "LineNum");
+        for (pugi::xml_node p : root.children("output"))
+            loadBindings<sim::LineNum>(p, "BlokExit", f_.OutputOject.get(), "LineNum");
     }
 
     void loadAreas(pugi::xml_node root, editor::ManagerArea& registry) {
@@ -334,27 +337,28 @@ private:
     void loadScripts(pugi::xml_node root, host::Object* manager) {
         editor::ManagerScripting* ms = nullptr;
         int ordinal = 0;
-        for (pugi::xml_node e : root.child("Scripts").children("Script")) {
-            ++ordinal;
-            if (!ms) ms = manager->getComponent<editor::ManagerScripting>();
-            if (!ms) fail("\"Manager\" has no ManagerScripting for the scripts");
-            editor::ScriptNet s;
-            s.TypeActivator = integer(e, ordinal, "TypeActivator");
-            s.TypeAct = integer(e, ordinal, "TypeAct");
-            s.ANeiron = scriptNeuron(e, ordinal, "ANeiron");
-            s.AArea = area(e, ordinal, "AArea");
-            s.threshold = real(e, ordinal, "threshold");
-            s.controller = boolean(need(e, ordinal, "controller"), e, ordinal);
-            s.delay = real(e, ordinal, "delay");
-            s.delayStep = real(e, ordinal, "delayStep");
-            s.hunger = boolean(need(e, ordinal, "hunger"), e, ordinal);
-            s.ActNeiron = scriptNeuron(e, ordinal, "ActNeiron");
-            s.ActArea = area(e, ordinal, "ActArea");
-            s.ActMod = real(e, ordinal, "ActMod");
-            s.TimeMod = real(e, ordinal, "TimeMod");
-            ms->ListScript.push_back(std::move(s));
-            ++r_.scripts;
-        }
+        for (pugi::xml_node scripts : root.children("Scripts"))
+            for (pugi::xml_node e : scripts.children("Script")) {
+                ++ordinal;
+                if (!ms) ms = manager->getComponent<editor::ManagerScripting>();
+                if (!ms) fail("\"Manager\" has no ManagerScripting for the scripts");
+                editor::ScriptNet s;
+                s.TypeActivator = integer(e, ordinal, "TypeActivator");
+                s.TypeAct = integer(e, ordinal, "TypeAct");
+                s.ANeiron = scriptNeuron(e, ordinal, "ANeiron");
+                s.AArea = area(e, ordinal, "AArea");
+                s.threshold = real(e, ordinal, "threshold");
+                s.controller = boolean(need(e, ordinal, "controller"), e, ordinal);
+                s.delay = real(e, ordinal, "delay");
+                s.delayStep = real(e, ordinal, "delayStep");
+                s.hunger = boolean(need(e, ordinal, "hunger"), e, ordinal);
+                s.ActNeiron = scriptNeuron(e, ordinal, "ActNeiron");
+                s.ActArea = area(e, ordinal, "ActArea");
+                s.ActMod = real(e, ordinal, "ActMod");
+                s.TimeMod = real(e, ordinal, "TimeMod");
+                ms->ListScript.push_back(std::move(s));
+                ++r_.scripts;
+            }
     }
 
     template <class T>

@@ -31,6 +31,10 @@ void NeironScript::NewNeiron() {
     host::Object& grown = w.instantiate(*prefab, object().position() + kGrowAhead * VectorTrend, object().rotation());
     NeironScript* n = grown.getComponent<NeironScript>();
     if (!n) return;  // a template without a neuron record: an object, but no neuron
+    // The copy takes the grower's tag, which is "SelectSinaps" while the selected neuron
+    // points at the grower; nothing points at the new neuron, and saving and every search
+    // for neurons go by "Neiron".
+    grown.setTag("Neiron");
     if (AreaScript* a = area()) ++a->amount;
 
     n->Plasticity = BasicPlasticity;

@@ -11,7 +11,9 @@
 #include "editor/scripts/manager_scripting.h"
 #include "host/physics/collider.h"
 #include "host/render/render.h"
+#include "manipulators/view/index_script.h"
 #include "manipulators/view/key_script.h"
+#include "manipulators/view/lock_pic.h"
 #include "sim/area_templates.h"
 #include "sim/receptors/blok_enter_script.h"
 #include "sim/receptors/blok_exit_script.h"
@@ -61,6 +63,21 @@ host::Object& makeKeyCaption(host::World& w, const std::string& name, const std:
     mesh.characterSize = kCaptionSize;
     mesh.color = host::Color32{255, 255, 255, 30}.toColor();
     return o;
+}
+
+// An area's novelty level, written above the middle of its upper front edge (towards the
+// start view's camera), an eighth of its height (it scales with the area), turned towards the
+// camera.
+void addNoveltyLabel(host::World& w, host::Object& areaTemplate) {
+    host::Object& t = w.createObject("Index", &areaTemplate);
+    t.setLocalPosition({0, 0.51f, -0.5f});
+    auto& mesh = t.addComponent<host::TextMesh>();
+    mesh.text = "0";
+    mesh.characterSize = 1.0f / (8 * 1.3f);
+    mesh.anchor = host::TextAnchor::LowerCenter;
+    mesh.color = host::Color32{255, 255, 255, 220}.toColor();
+    t.addComponent<manipulators::IndexScript>();
+    t.addComponent<manipulators::LockPic>();
 }
 
 // ---- the eye
@@ -154,6 +171,8 @@ void buildWorkspaceScene(host::World& w) {
     host::Object& box = sim::makeBoxAreaTemplate(w);
     host::Object& ball = sim::makeBallAreaTemplate(w);
     host::Object& global = sim::makeGlobalArea(w);
+    addNoveltyLabel(w, box);
+    addNoveltyLabel(w, ball);
 
     host::Object& manager = w.createObject("Manager");
     auto& ms = manager.addComponent<editor::ManagerScript>();

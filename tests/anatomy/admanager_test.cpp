@@ -136,6 +136,17 @@ TEST_F(AdmanagerTest, RewardedVideoEventsAreLoggedAndACloseRequestsTheNextVideo)
     EXPECT_EQ(lines, expected);
 }
 
+TEST(RewardLine, TheAmountIsInTheDefaultNumberText) {
+    const std::pair<double, const char*> cases[] = {
+        {10, "10"},          {2.5, "2.5"},         {100000, "100000"},      {1e6, "1000000"},
+        {-3, "-3"},          {0, "0"},             {0.1, "0.1"},            {0.0001, "0.0001"},
+        {0.00001, "1E-05"},  {1.234e-7, "1.234E-07"}, {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},     {-1.5e20, "-1.5E+20"}, {1e100, "1E+100"},       {0.30000000000000004, "0.30000000000000004"},
+    };
+    for (auto [v, text] : cases) EXPECT_EQ(anatomy::defaultNumberText(v), text) << v;
+    EXPECT_EQ(anatomy::rewardLine({"coins", 100000}), "You have been rewarded with  100000 coins");
+}
+
 TEST_F(AdmanagerTest, EventsFromTheServiceThreadAreHandledAndStopWhenTheControllerGoes) {
     std::thread t([&] {
         ads->rewardedRewards("coins", 1);

@@ -11,8 +11,10 @@
 #include "host/physics/collider.h"
 #include "host/render/render.h"
 #include "manipulators/gizmo/area_gizma.h"
+#include "manipulators/view/index_script.h"
 #include "manipulators/view/key_script.h"
 #include "sim/area_script.h"
+#include "sim/area_templates.h"
 #include "sim/neiron_script.h"
 #include "sim/net_registry.h"
 #include "sim/receptors/blok_enter_script.h"
@@ -130,6 +132,32 @@ TEST(WorkspaceScene, EditorObjectHoldsTheTemplatesAndTheGlobalArea) {
     EXPECT_EQ(cursor->prefabNeiron.get(), ms->prefabNeiron.get());
     EXPECT_EQ(cursor->prefabSinaps.get(), ms->prefabSinaps.get());
     EXPECT_EQ(cursor->prefabAreaBox.get(), ma->prefabAreaBox.get());
+}
+
+TEST(WorkspaceScene, AnAreaShowsItsNoveltyLevelOnALabelThatFacesTheCamera) {
+    WorkspaceFixture f;
+    auto& ma = *f.w.find("Manager")->getComponent<editor::ManagerArea>();
+    for (bool ball : {false, true}) {
+        SCOPED_TRACE(ball);
+        Object& area = sim::makeArea(f.w, ball ? *ma.prefabAreaBall : *ma.prefabAreaBox, {30, 5, 0}, {10, 10, 10}, "A");
+        Object* label = area.findChild("Index");
+        ASSERT_NE(label, nullptr);
+        auto* text = label->getComponent<TextMesh>();
+        ASSERT_NE(text, nullptr);
+        f.frame();
+        EXPECT_EQ(text->text, "0");
+        // (Each physics step works the level out again from the samples, so it is set here
+        // between the step and the label's update.)
+        area.getComponent<sim::AreaScript>()->LevelOriginality = 12.6f;
+        auto* index = label->getComponent<manipulators::IndexScript>();
+        ASSERT_NE(index, nullptr);
+        index->update();
+        EXPECT_EQ(text->text, "13");
+        EXPECT_GT(label->position().y, 5 + 4.9f);  // above the area
+        // Its forward axis points at the camera.
+        Vec3 toCam = Camera::main(f.w)->object().position() - label->position();
+        EXPECT_GT(dot(label->forward(), toCam * (1 / magnitude(toCam))), 0.999f);
+    }
 }
 
 TEST(WorkspaceScene, EyeHasAnEightByEightGridOfCellsOnF1F2F3) {

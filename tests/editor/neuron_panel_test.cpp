@@ -332,6 +332,23 @@ TEST(NeuronPanel, AreaButtonsJoinAndLeaveAreas) {
     EXPECT_EQ(f.areaOf(f.global).amount, 1);
 }
 
+TEST(NeuronPanel, ClearingTheAreaOfAnActiveNeuronTakesItOffTheActiveList) {
+    EditorFixture f;
+    Object& box = f.boxArea({20, 0, 0}, {10, 10, 10}, "Box1");
+    Object& n = f.neuron({22, 2, 0}, 2, &box);
+    auto& rec = f.neuronOf(n);
+    rec.ActionN(true);
+    ASSERT_EQ(f.areaOf(box).NeironActionList.size(), 1u);
+    f.click(n);
+    f.press("Clear Area");
+    EXPECT_TRUE(f.areaOf(box).NeironActionList.empty());
+    EXPECT_TRUE(rec.ActionN());  // still active, now without an area
+    ASSERT_NE(rec.directionLine(), nullptr);
+    EXPECT_FALSE(rec.directionLine()->visible);
+    rec.ActionN(false);
+    EXPECT_TRUE(f.areaOf(box).NeironActionList.empty());
+}
+
 TEST(NeuronPanel, IncludedAreaTestsTheColliderBoundsAndNeedsAList) {
     {
         EditorFixture f;

@@ -140,6 +140,27 @@ TEST(NetLoad, EdgeCasesOfReferencesAndFields) {
     EXPECT_EQ(r.bindings, 4);
 }
 
+TEST(NetLoad, EveryContainerOfScriptsAndBindingsIsRead) {
+    Workspace first;
+    SampleNet net(first);
+    std::string doc = first.save();
+    // A merged file: a second block of scripts and of the letters' and markers' bindings.
+    for (const char* tag : {"Scripts", "Entry", "output"}) {
+        const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+        const auto i = doc.find(open);
+        ASSERT_NE(i, std::string::npos) << tag;
+        const auto j = doc.find(close, i) + close.size();
+        doc.insert(j, doc.substr(i, j - i));
+    }
+    Workspace second;
+    LoadResult r = second.load(doc);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(second.scripting().ListScript.size(), 4u);
+    EXPECT_EQ(r.scripts, 4);
+    EXPECT_EQ(r.bindings, 4 + 2 + 1);  // the doubled letters and marker, the eye cell once
+    EXPECT_TRUE(second.holder("BlokEnter").child(3)->getComponent<sim::OutScript>()->NeironTarget);
+}
+
 TEST(NetLoad, BindingsAreNotReadWhenNoNeuronWasLoaded) {
     Workspace ws;
     LoadResult r = loadFixture(ws, "no_neurons_bindings.xml");

@@ -238,3 +238,22 @@ TEST_F(NetSaveFile, APathThatCannotBeWrittenStopsTheSave) {
 }
 
 }  // namespace
+
+// Growth copies the grower, tag and all; a grower the selected neuron points at is tagged
+// "SelectSinaps", and a copy left so would be missing from the file.
+TEST(NetSave, ANeuronGrownFromATargetOfTheSelectedNeuronIsSaved) {
+    Workspace ws;
+    host::Object& a = ws.neuron(1, {0, 0, 0}, 0);
+    host::Object& b = ws.neuron(2, {5, 0, 0}, 2);
+    ws.ms().EndIndexNeiron = 2;
+    ws.synapse(a, &b, 1);
+    ws.ms().Selektor(&a);
+    ASSERT_TRUE(b.compareTag("SelectSinaps"));
+    Workspace::n(b).VectorTrend = {1, 0, 0};
+    Workspace::n(b).NewNeiron();
+    host::Object* c = ws.w.find("Neiron3");
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->compareTag("Neiron"));
+    const std::string doc = ws.save();
+    EXPECT_NE(doc.find("<N index=\"3\""), std::string::npos) << doc;
+}
