@@ -4,6 +4,8 @@
 // SelektNeironOn / Off · AddSinaps · SinapsEditFind.
 #include "editor/manager_script.h"
 
+#include <algorithm>
+
 #include "editor/manager_area.h"
 #include "editor/number_text.h"
 #include "host/gui/gui.h"
@@ -52,6 +54,11 @@ host::TextMesh* letterText(host::Object& letter) {
 float screenHeightOf(host::World& w) {
     if (host::Gui* g = w.gui()) return g->screenHeight();
     return static_cast<float>(host::screen().height);
+}
+
+float screenWidthOf(host::World& w) {
+    if (host::Gui* g = w.gui()) return g->screenWidth();
+    return static_cast<float>(host::screen().width);
 }
 
 }  // namespace
@@ -109,7 +116,11 @@ void ManagerScript::pick() {
     if (target && target->compareTag("SelectSinaps")) {
         SinapsEditFind(target.get());
         if (WindowS) {
-            WindowsRect = {p.x + 5, screenHeightOf(w) - p.y - 25, 205, 55};
+            // Beside the pointer, but all on the screen: near an edge its "OK" and "x" would
+            // be out of reach, and while it is open nothing else can be picked.
+            const float H = screenHeightOf(w), W = screenWidthOf(w);
+            WindowsRect = {std::max(std::min(p.x + 5, W - 205), 0.0f), std::max(std::min(H - p.y - 25, H - 55), 0.0f),
+                           205, 55};
             if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps;
         }
     }

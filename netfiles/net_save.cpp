@@ -299,6 +299,14 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
     return r;
 }
 
+std::string keepFormerContents(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return "could not keep " + path + ".bak (" + ec.message() + ")";
+    host::log::line("the last load of " + path + " stopped part-way; its former contents are kept in " + path + ".bak");
+    return {};
+}
+
 SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path) {
     pugi::xml_document doc;
     SaveResult r = buildNetDocument(w, f, doc);
@@ -306,6 +314,11 @@ SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path
     std::error_code ec;
     if (path.empty() || path.back() == '/' || std::filesystem::is_directory(path, ec)) {
         stop(r, "\"" + path + "\" names a folder, not a file");
+        return r;
+    }
+    // The file is replaced by renaming a new one over it: a device or a pipe would be lost.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        stop(r, "\"" + path + "\" is not a plain file");
         return r;
     }
     std::string err = host::writeFileAtomically(path, writeDocument(doc));

@@ -70,17 +70,12 @@ void StartSceneScript::SaveNet() {
     const bool partial = lastLoad.status == LoadResult::Status::Stopped ||
                          lastLoad.status == LoadResult::Status::NotWellFormed;
     if (partial && path == lastLoadPath && isFile(path)) {
-        std::error_code ec;
-        std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            host::log::error("save of " + path + " stopped: its last load stopped part-way and it could not be kept as " +
-                             path + ".bak (" + ec.message() + ")");
+        if (std::string err = keepFormerContents(path); !err.empty()) {
+            host::log::error("save of " + path + " stopped: its last load stopped part-way and it " + err);
             lastSave = SaveResult{};
-            lastSave.error = "could not keep " + path + ".bak";
+            lastSave.error = err;
             return;
         }
-        host::log::line("the last load of " + path + " stopped part-way; its former contents are kept in " + path +
-                        ".bak");
         lastLoad = LoadResult{};
     }
     lastSave = saveNetFile(w, *this, path);

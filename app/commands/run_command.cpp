@@ -92,7 +92,13 @@ int runNet(const RunArgs& a) {
         if (p.hold < 0) p.hold = a.frameDt;
 
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(a.netFile, ec)) {
+    // A bare name that is not a file here names one of the data folder's nets, as the file
+    // bar does.
+    std::string netFile = a.netFile;
+    if (!std::filesystem::is_regular_file(netFile, ec) && std::filesystem::path(netFile).parent_path().empty() &&
+        std::filesystem::is_regular_file(netfiles::netFilePath(netFile), ec))
+        netFile = netfiles::netFilePath(netFile);
+    if (!std::filesystem::is_regular_file(netFile, ec)) {
         std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
         return 2;
     }
@@ -107,13 +113,13 @@ int runNet(const RunArgs& a) {
     // The result says what stopped the load, once; the loader's own log line would repeat it.
     const bool quiet = host::log::isQuiet();
     host::log::setQuiet(true);
-    netfiles::LoadResult loaded = netfiles::loadNetFile(w, files, a.netFile);
+    netfiles::LoadResult loaded = netfiles::loadNetFile(w, files, netFile);
     host::log::setQuiet(quiet);
     int status = 0;
     switch (loaded.status) {
         case netfiles::LoadResult::Status::Loaded: break;
         case netfiles::LoadResult::Status::NoFile:
-            std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
+            std::cerr << "neurogarden run: no net file \"" << netFile << "\"\n";
             return 2;
         case netfiles::LoadResult::Status::NotWellFormed:
             std::cerr << "neurogarden run: " << loaded.error << "\n";
@@ -163,9 +169,24 @@ int runNet(const RunArgs& a) {
     }
     feed(w.time());
 
+    if (csv.is_open()) {
+        csv.flush();
+        if (!csv) {
+            std::cerr << "neurogarden run: the record file \"" << a.record << "\" could not be written\n";
+            if (status == 0) status = 1;
+        }
+    }
+
     if (!a.save.empty()) {
-        netfiles::SaveResult saved = netfiles::saveNetFile(w, files, a.save);
-        if (!saved.ok) {
+        // What stopped the load is not in the world: saving over the file it came from would
+        // lose the rest of it, so its former contents are kept beside it first.
+        std::string kept;
+        if (loaded.status == netfiles::LoadResult::Status::Stopped && std::filesystem::equivalent(a.save, netFile, ec))
+            kept = netfiles::keepFormerContents(netFile);
+        if (!kept.empty()) {
+            std::cerr << "neurogarden run: net not saved: " << kept << "\n";
+            if (status == 0) status = 1;
+        } else if (netfiles::SaveResult saved = netfiles::saveNetFile(w, files, a.save); !saved.ok) {
             std::cerr << "neurogarden run: " << saved.error << "\n";
             if (status == 0) status = 1;
         }
@@ -190,7 +211,7 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
     run->add_option("--frame-dt", args->frameDt, "Seconds per frame")->capture_default_str()
         ->check(CLI::Range(1e-6, host::World::kMaxCatchUp));
     run->add_option("--seed", args->seed, "Seed of the world's random source")->capture_default_str();
-    run->add_option("--data-dir", args->dataDir, "Data folder to use");
+    run->add_option("--data-dir", args->dataDir, "Data folder (a NETFILE named without a folder that is not here is read from its Data/)");
     run->add_option("--stimulate", args->stimulate, "Send ActiveNeiron to neuron INDEX at SECONDS (repeatable)")
         ->type_name("INDEX@SECONDS")
         ->check(CLI::Validator(

@@ -48,8 +48,13 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     if (in.getKeyDown("Space")) paused_ = !paused_;
     if (in.getKeyDown("Period")) step();
 
-    // Counting sweeps every neuron and synapse: a few times a second is enough.
-    if (countedFrame_ == 0 || w.frameCount() - countedFrame_ >= 15) {
+    // Counting sweeps every neuron and synapse: a few times a second is enough, except in
+    // the frames after a scene change, when a net is being loaded into it.
+    if (w.sceneChanges() != sceneChanges_) {
+        sceneChanges_ = w.sceneChanges();
+        sceneFrame_ = w.frameCount();
+    }
+    if (countedFrame_ == 0 || w.frameCount() - countedFrame_ >= 15 || w.frameCount() - sceneFrame_ < 15) {
         counts_ = countNet(w);
         countedFrame_ = w.frameCount();
     }

@@ -45,6 +45,7 @@ private:
     NetCounts counts_;
     double countedAt_ = -1;
     std::uint64_t countedFrame_ = 0;
+    std::uint64_t sceneChanges_ = 0, sceneFrame_ = 0;  // the last scene change seen, and its frame
     std::string text_;
 };
 

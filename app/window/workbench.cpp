@@ -10,6 +10,7 @@
 #include "app/scenes/workspace_scene.h"
 #include "app/window/camera_navigator.h"
 #include "app/window/status_bar.h"
+#include "host/core/world.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
@@ -48,7 +49,7 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
         ->check(checkSize);
     cmd.add_option("--frames", o.frames, "run this many frames, then exit")->check(CLI::NonNegativeNumber);
     cmd.add_option("--frame-dt", o.frameDt, "each frame advances the world by this many seconds (default: the wall clock)")
-        ->check(CLI::Range(1e-6, 1.0));
+        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp));
     cmd.add_option("--seed", o.seed, "seed of the world's random source");
     cmd.add_option("--screenshot", o.screenshot, "write the last frame here as PNG");
     cmd.add_option("--input", o.input, "replay input from this file: lines 'FRAME EVENT ARGS'")

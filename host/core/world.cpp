@@ -765,6 +765,7 @@ void World::changeScene() {
         killTree(o);
     }
     scene_ = index;
+    ++sceneChanges_;
     ++batchDepth_;
     it->second(*this);
     --batchDepth_;

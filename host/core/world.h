@@ -127,6 +127,8 @@ public:
     // Changes scene at the start of the next frame; persistent objects stay.
     void loadScene(int index);
     int currentScene() const { return scene_; }
+    // How many scene changes have run (a scene loaded again counts too).
+    std::uint64_t sceneChanges() const { return sceneChanges_; }
     int pendingScene() const { return pendingScene_; }
 
     // ---- services
@@ -243,6 +245,7 @@ private:
 
     std::map<int, SceneBuilder> scenes_;
     int scene_ = -1, pendingScene_ = -1;
+    std::uint64_t sceneChanges_ = 0;
 
     Random random_;
     Gui* gui_ = nullptr;

@@ -83,6 +83,16 @@ bool fittedButton(const std::string& label, std::string_view text, ImVec2 size) 
     return pressed;
 }
 
+// A button drawn as it looks at rest, taking no press (another control lies over it here).
+void idleButton(ImVec2 a, ImVec2 size, std::string_view text, ImU32 fill) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 b{a.x + size.x, a.y + size.y};
+    dl->AddRectFilled(a, b, fill, ImGui::GetStyle().FrameRounding);
+    ImVec2 t = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+    drawText(dl, ImVec2(a.x + std::max((size.x - t.x) * 0.5f, 0.0f), a.y + std::max((size.y - t.y) * 0.5f, 0.0f)), a, b,
+             text, 0);
+}
+
 }  // namespace
 
 // ---- skin
@@ -231,6 +241,20 @@ void ImGuiGui::capture(Rect abs) {
     if (top().kind == Kind::Root) current_.push_back(abs);
 }
 
+bool ImGuiGui::covered(Rect abs) const {
+    if (containers_.empty() || containers_.back().kind != Kind::Root || !ImGui::GetCurrentContext()) return false;
+    const ImVec2 m = ImGui::GetIO().MousePos;
+    const Vec2 p{m.x, m.y};
+    if (!abs.contains(p)) return false;
+    for (std::size_t i = 0; i < last_.size(); ++i)
+        if (last_[i] == abs) {
+            for (std::size_t j = i + 1; j < last_.size(); ++j)
+                if (last_[j].contains(p)) return true;
+            return false;
+        }
+    return false;
+}
+
 void ImGuiGui::captureItem() {
     if (top().kind != Kind::Root) return;
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
@@ -263,7 +287,7 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
 }
 
 int ImGuiGui::grid(float x, float y, float w, float h, int selected, const std::vector<std::string>& texts,
-                   int xCount) {
+                   int xCount, bool idle) {
     int n = static_cast<int>(texts.size());
     if (n == 0) return selected;
     int cols = std::max(1, xCount);
@@ -282,7 +306,10 @@ int ImGuiGui::grid(float x, float y, float w, float h, int selected, const std::
         }
         ImGui::PushID(i);
         const std::string& t = texts[static_cast<std::size_t>(i)];
-        if (fittedButton(labelOf(t, "g"), t, ImVec2(cw, ch))) result = i;
+        if (idle)
+            idleButton(ImGui::GetCursorScreenPos(), ImVec2(cw, ch), t, ImGui::GetColorU32(ImGuiCol_Button));
+        else if (fittedButton(labelOf(t, "g"), t, ImVec2(cw, ch)))
+            result = i;
         ImGui::PopID();
         if (on) ImGui::PopStyleColor(2);
     }
@@ -313,7 +340,14 @@ float ImGuiGui::slider(float value, float a, float b, float width, float height,
 
 bool ImGuiGui::button(Rect r, std::string_view text) {
     place(r);
-    capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
+    const bool idle = covered(abs);
+    capture(abs);
+    if (idle) {
+        idleButton(ImVec2(abs.x, abs.y), ImVec2(clampWidth(r.width), clampWidth(r.height)), text,
+                   ImGui::GetColorU32(ImGuiCol_Button));
+        return false;
+    }
     ImGui::PushID(static_cast<int>(fixedKey(1, r)));
     bool pressed = fittedButton(labelOf(text, "b"), text, ImVec2(clampWidth(r.width), clampWidth(r.height)));
     ImGui::PopID();
@@ -323,6 +357,13 @@ bool ImGuiGui::button(Rect r, std::string_view text) {
 void ImGuiGui::label(Rect r, std::string_view text) {
     ImVec2 a{top().ox + r.x, top().oy + r.y};
     ImVec2 b{a.x + r.width, a.y + r.height};
+    // A text that fits the width only without the margins ("1 -" in 20 pixels) gives them up
+    // rather than wrapping.
+    const float need = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    if (need + 4 > r.width && need <= r.width + 2 && text.find('\n') == std::string_view::npos) {
+        drawText(ImGui::GetWindowDrawList(), ImVec2(a.x + std::max((r.width - need) * 0.5f, 0.0f), a.y + 3), a, b, text, 0);
+        return;
+    }
     drawText(ImGui::GetWindowDrawList(), ImVec2(a.x + 2, a.y + 3), a, b, text, std::max(r.width - 4, 1.0f));
 }
 
@@ -359,18 +400,20 @@ bool ImGuiGui::toggle(Rect r, bool value, std::string_view text) {
 
 int ImGuiGui::selectionGrid(Rect r, int selected, const std::vector<std::string>& texts, int xCount) {
     float x = top().ox + r.x, y = top().oy + r.y;
+    const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(4, r)));
-    int out = grid(x, y, r.width, r.height, selected, texts, xCount);
+    int out = grid(x, y, r.width, r.height, selected, texts, xCount, idle);
     ImGui::PopID();
     return out;
 }
 
 int ImGuiGui::toolbar(Rect r, int selected, const std::vector<std::string>& texts) {
     float x = top().ox + r.x, y = top().oy + r.y;
+    const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(5, r)));
-    int out = grid(x, y, r.width, r.height, selected, texts, static_cast<int>(texts.size()));
+    int out = grid(x, y, r.width, r.height, selected, texts, static_cast<int>(texts.size()), idle);
     ImGui::PopID();
     return out;
 }
@@ -616,7 +659,7 @@ int ImGuiGui::layoutSelectionGrid(int selected, const std::vector<std::string>& 
     float h = o.height > 0 ? o.height : ImGui::GetFrameHeight() * static_cast<float>(rows) + 2 * static_cast<float>(rows - 1);
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImGui::PushID(static_cast<int>(nextKey(4)));
-    int out = grid(p.x, p.y, w, h, selected, texts, cols);
+    int out = grid(p.x, p.y, w, h, selected, texts, cols, false);
     ImGui::PopID();
     ImGui::SetCursorScreenPos(p);
     ImGui::Dummy(ImVec2(w, h));

@@ -118,6 +118,9 @@ private:
     void place(Rect r);
     void capture(Rect absolute);
     void captureItem();
+    // Whether the pointer is on this root control (absolute rectangle) where a control drawn
+    // after it in the last pass lies: a press there belongs to the one on top.
+    bool covered(Rect absolute) const;
     unsigned fixedKey(int kind, Rect r) const;
     unsigned nextKey(int kind);
     float beginItem(LayoutOpts o, float contentWidth);
@@ -126,7 +129,8 @@ private:
     void closeContainer();
     void closeAll();
     std::string editText(const char* id, const std::string& text, float width);
-    int grid(float x, float y, float w, float h, int selected, const std::vector<std::string>& texts, int xCount);
+    int grid(float x, float y, float w, float h, int selected, const std::vector<std::string>& texts, int xCount,
+             bool idle);
     float slider(float value, float a, float b, float width, float height, bool vertical);
     void misuse(const char* what);
 

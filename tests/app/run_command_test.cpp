@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/commands/commands.h"
@@ -170,6 +171,41 @@ TEST_F(RunCommand, ALoadThatStopsStillRunsWhatItMade) {
     EXPECT_EQ(s["neurons"][0]["fired"], 1);
     EXPECT_EQ(s["neurons"][1]["fired"], 1);  // through the synapse made before the stop
     EXPECT_EQ(s["neurons"][0]["synapses"].size(), 1u);
+}
+
+TEST_F(RunCommand, SavingOverAFileThatLoadedPartWayKeepsItsFormerContents) {
+    std::filesystem::copy_file(fixturePath("synapse_missing_force.xml"), at("p.xml"));
+    const std::string before = readFile(at("p.xml"));
+    RunResult r = run({at("p.xml"), "--seconds", "0", "--save", at("p.xml")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(readFile(at("p.xml.bak")), before);
+    EXPECT_NE(readFile(at("p.xml")), before);  // saved: what was loaded
+    // Saved elsewhere, nothing is kept.
+    RunResult other = run({at("p.xml.bak"), "--seconds", "0", "--save", at("q.xml")});
+    EXPECT_EQ(other.status, 3);
+    EXPECT_FALSE(std::filesystem::exists(at("p.xml.bak.bak")));
+}
+
+TEST_F(RunCommand, WritesThatFailAreReportedAndNothingButAPlainFileIsReplaced) {
+    if (std::filesystem::exists("/dev/full")) {
+        RunResult r = run({examplePath("chain.xml"), "--seconds", "1", "--press", "A@0.1", "--record", "/dev/full"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
+    }
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    RunResult r = run({examplePath("chain.xml"), "--seconds", "0", "--save", at("pipe")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is not a plain file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(at("pipe")));
+}
+
+TEST_F(RunCommand, ABareNameIsFoundAmongTheDataFoldersNets) {
+    std::filesystem::create_directories(dir / "data" / "Data");
+    std::filesystem::copy_file(examplePath("chain.xml"), dir / "data" / "Data" / "mine.xml");
+    RunResult r = run({"mine.xml", "--seconds", "0", "--data-dir", at("data")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.summary()["neurons"].size(), 6u);
+    EXPECT_EQ(run({"absent.xml", "--seconds", "0", "--data-dir", at("data")}).status, 2);
 }
 
 TEST_F(RunCommand, RejectsMalformedOptions) {

@@ -182,6 +182,33 @@ TEST(StatusBar, KeepsToTheBottomBandBetweenThePanelsAndShowsTheCounts) {
     EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Button, "Resume"));
 }
 
+TEST(StatusBar, CountsANetLoadedJustAfterASceneChangeAtOnce) {
+    host::World w;
+    w.registerScene(1, [](host::World&) {});
+    StatusBar bar;
+    host::GuiRecorder gui(1280, 720);
+    auto frame = [&] {
+        w.advance(0.02);
+        gui.beginPass();
+        bar.frame(w, gui, 60);
+        gui.endPass();
+    };
+    frame();
+    frame();
+    w.loadScene(1);
+    frame();
+    EXPECT_NE(bar.text().find("neurons 0"), std::string::npos) << bar.text();
+    // The net arrives a frame later, as a load started by the new scene does.
+    w.createObject("Neiron1").addComponent<sim::NeironScript>();
+    frame();
+    EXPECT_NE(bar.text().find("neurons 1"), std::string::npos) << bar.text();
+    // Later changes are counted a few times a second.
+    for (int i = 0; i < 20; ++i) frame();
+    w.createObject("Neiron2").addComponent<sim::NeironScript>();
+    frame();
+    EXPECT_NE(bar.text().find("neurons 1"), std::string::npos) << bar.text();
+}
+
 TEST(StatusBar, ShowsTheTimeToTheHundredthAndATextThatFitsItsWidth) {
     host::World w;
     w.createObject("Neiron1").addComponent<sim::NeironScript>()._ActionN = true;

@@ -193,6 +193,27 @@ TEST(Selection, ATargetClickOpensTheSynapseWindowBesideThePointer) {
     EXPECT_EQ(f.ms.Selektor(), &a);
 }
 
+TEST(Selection, TheSynapseWindowOpensWhollyOnTheScreen) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    for (host::Vec3 at : {host::Vec3{58, 0, 0}, host::Vec3{11, 38.5f, 0}}) {
+        SCOPED_TRACE(at.x);
+        Object& b = f.neuron(at);
+        f.synapse(a, b, 1);
+        f.click(a);
+        Vec2 p = f.px(b.position());
+        ASSERT_TRUE(p.x > 1280 - 205 || p.y > 720 - 25) << p.x << " " << p.y;  // near an edge
+        f.clickPx(p);
+        ASSERT_TRUE(f.ms.WindowS);
+        const host::Rect r = f.ms.WindowsRect;
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, 1280);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, 720);
+        f.ms.WindowS = false;
+    }
+}
+
 TEST(Selection, SelectingAnotherNeuronResetsTheFirstOnesSynapses) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
