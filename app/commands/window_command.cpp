@@ -15,8 +15,16 @@ void addWindowCommand(CLI::App& app, std::function<int()>& action) {
     auto opts = std::make_shared<window::WorkbenchOptions>();
     window::addWindowOptions(app, *opts);
     // Runs after the subcommands' callbacks: the window opens only when none chose an action.
-    app.final_callback([opts, &action] {
-        if (!action) action = [opts] { return window::runWorkbench(*opts); };
+    app.final_callback([opts, &action, &app] {
+        if (!action) {
+            action = [opts] { return window::runWorkbench(*opts); };
+            return;
+        }
+        // A subcommand was chosen: the workbench's options before it would be dropped unseen.
+        for (const CLI::Option* o : app.get_options())
+            if (o->count() > 0 && o->get_name() != "--help")
+                throw CLI::ValidationError(o->get_name(), "is an option of the workbench window; give the subcommand's "
+                                                          "own options after its name");
     });
 #else
     app.final_callback([&action] {

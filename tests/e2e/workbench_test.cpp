@@ -208,6 +208,14 @@ TEST(Workbench, IsNeverNarrowerThanItsControlsNeed) {
     EXPECT_EQ(shot.height, 600);
 }
 
+TEST(Workbench, ItsOptionsBeforeASubcommandAreRefusedNotDropped) {
+    SKIP_WITHOUT_XVFB();
+    std::string dir = e2e::freshDir("options-order");
+    auto r = e2e::runUnderXvfb({NG_APP, "--data-dir", dir + "/data", "anatomy", "--frames", "1"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--data-dir: is an option of the workbench window"), std::string::npos) << r.output;
+}
+
 TEST(Workbench, ABadInputLineStopsTheRunWithItsLineNumber) {
     SKIP_WITHOUT_XVFB();
     std::string dir = e2e::freshDir("bad-input");
