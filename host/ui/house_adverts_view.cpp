@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/platform/adverts.h"
+#include "host/ui/ui_system.h"
 
 namespace host::ui {
 
@@ -12,6 +13,14 @@ namespace {
 
 constexpr float kW = 1280, kH = 720;
 constexpr float kBarWidth = 440;
+
+// The reference size of a canvas that fills a window of `screen` pixels at the scale a
+// 1280 x 720 canvas takes there (at least 1280 x 720).
+Vec2 fitted(Vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return {kW, kH};
+    const float scale = std::min(screen.x / kW, screen.y / kH);
+    return {screen.x / scale, screen.y / scale};
+}
 
 std::shared_ptr<ads::HouseAdService> house() { return std::dynamic_pointer_cast<ads::HouseAdService>(ads::adService()); }
 
@@ -121,9 +130,22 @@ void HouseAdvertsView::update() {
     set(banner, s.banner);
     set(fullScreen, s.fullScreen);
     set(rewarded, s.rewarded);
+    // The canvas covers the whole window at the scale the 1280 x 720 layouts are drawn at, so
+    // the strip runs along the window's own edge and the dimmed screen covers all of it, in a
+    // window of any shape.
+    const Vec2 ref = fitted(screenSize());
+    if (Canvas* c = canvas.get() ? canvas->getComponent<Canvas>() : nullptr) c->referenceSize = ref;
     if (Object* b = banner.get()) {
-        float top = s.bannerPosition == ads::AdPosition::Top ? 0 : kH - 56;
-        if (auto* p = b->getComponent<Panel>()) p->rect.y = top;
+        float top = s.bannerPosition == ads::AdPosition::Top ? 0 : ref.y - 56;
+        if (auto* p = b->getComponent<Panel>()) p->rect = {0, top, ref.x, 56};
+        if (Text* t = bannerText.get()) t->rect.width = ref.x;
+    }
+    for (Object* dim : {fullScreen.get(), rewarded.get()}) {
+        if (!dim) continue;
+        if (auto* p = dim->getComponent<Panel>()) p->rect = {0, 0, ref.x, ref.y};
+        if (Object* card = dim->findChild("Card"))
+            if (auto* c = card->getComponent<Panel>())
+                c->rect = {(ref.x - c->rect.width) * 0.5f, (ref.y - c->rect.height) * 0.5f, c->rect.width, c->rect.height};
     }
     if (s.rewarded && svc) {
         const auto& cfg = svc->config();
@@ -134,9 +156,8 @@ void HouseAdvertsView::update() {
             if (s.rewardedLeft > 0) {
                 t->text = "Your reward in " + std::to_string(static_cast<int>(std::ceil(s.rewardedLeft))) + " s";
             } else {
-                char amount[32];
-                std::snprintf(amount, sizeof amount, "%g", cfg.rewardAmount);
-                t->text = "<color=#7dffa8>Reward granted: " + std::string(amount) + " " + cfg.rewardType + "</color>";
+                // The reward is only reported to the application, which unlocks nothing with it.
+                t->text = "<color=#7dffa8>Watched to the end, thank you</color>";
             }
         }
     }
