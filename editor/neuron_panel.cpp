@@ -92,8 +92,9 @@ void ManagerScript::onGui() {
     if (host::Object* sel = Selektor())
         if (auto* n = sel->getComponent<sim::NeironScript>()) drawSelected(*n);
 
-    // The window closes by itself once its synapse or the selected neuron is gone.
-    if (WindowS && (!SinapsEdit || !Selektor())) WindowS = false;
+    // The window closes by itself once its synapse is gone. It stays open when the selection
+    // ends without that (saving ends it), so what was typed into it is not lost.
+    if (WindowS && !SinapsEdit) WindowS = false;
     if (WindowS) WindowsRect = g.window(0, WindowsRect, [this](int id) { DoMyWindow(id); }, "");
 }
 

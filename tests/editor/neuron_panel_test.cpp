@@ -464,6 +464,26 @@ TEST(NeuronPanel, TheSynapseWindowClosesWithXAndCanBeDragged) {
     EXPECT_EQ(f.synapseOf(s).TypeSinaps, 1);
 }
 
+TEST(NeuronPanel, TheSynapseWindowOutlivesTheSelectionAndStillApplies) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron({10, 0, 0});
+    Object& s = f.synapse(a, b, 1, 0);
+    f.click(a);
+    f.click(b);
+    ASSERT_TRUE(f.ms.WindowS);
+    f.ms.StringWindows = "2.5";
+    f.ms.Selektor(nullptr);  // as saving does
+    f.frame();
+    ASSERT_TRUE(f.ms.WindowS);
+    f.ms.selSinapsInt = 3;
+    f.press("OK");
+    EXPECT_FALSE(f.ms.WindowS);
+    EXPECT_EQ(f.synapseOf(s).Force, 2.5f);
+    EXPECT_EQ(f.synapseOf(s).TypeSinaps, 3);
+    EXPECT_EQ(f.ms.Selektor(), nullptr);
+}
+
 TEST(NeuronPanel, TheSynapseWindowClosesWhenItsNeuronIsDeleted) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
