@@ -119,6 +119,14 @@ struct EditorFixture {
     }
     void click(const Object& o) { clickPx(px(o.position())); }
     void clickEmpty() { clickPx({700, 600}); }
+    // A synapse from `from` to `to`, and its window opened as a person does: the source
+    // selected, then the target clicked.
+    Object& openSynapseWindow(Object& from, Object& to, float force = 1, int type = 0) {
+        Object& s = synapse(from, to, force, type);
+        click(from);
+        click(to);
+        return s;
+    }
 
     // ---- GUI
     void press(const std::string& text) {

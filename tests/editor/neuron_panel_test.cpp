@@ -450,9 +450,7 @@ TEST(NeuronPanel, TheSynapseWindowClosesWithXAndCanBeDragged) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
     Object& b = f.neuron({10, 0, 0});
-    Object& s = f.synapse(a, b, 1, 1);
-    f.click(a);
-    f.click(b);
+    Object& s = f.openSynapseWindow(a, b, 1, 1);
     f.gui.dragWindow(0, {400, 300, 205, 55});
     f.frame();
     EXPECT_EQ(f.ms.WindowsRect, (Rect{400, 300, 205, 55}));
@@ -468,9 +466,7 @@ TEST(NeuronPanel, TheSynapseWindowOutlivesTheSelectionAndStillApplies) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
     Object& b = f.neuron({10, 0, 0});
-    Object& s = f.synapse(a, b, 1, 0);
-    f.click(a);
-    f.click(b);
+    Object& s = f.openSynapseWindow(a, b, 1, 0);
     ASSERT_TRUE(f.ms.WindowS);
     f.ms.StringWindows = "2.5";
     f.ms.Selektor(nullptr);  // as saving does
@@ -488,9 +484,7 @@ TEST(NeuronPanel, TheSynapseWindowClosesWhenItsNeuronIsDeleted) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
     Object& b = f.neuron({10, 0, 0});
-    f.synapse(a, b, 1);
-    f.click(a);
-    f.click(b);
+    f.openSynapseWindow(a, b, 1);
     ASSERT_TRUE(f.ms.WindowS);
     f.press("Delete neuron");
     EXPECT_FALSE(f.ms.WindowS);
