@@ -25,9 +25,9 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), host::Painter<host::LineLook>(o), NeironTarget(o.NeironTarget) {
+    // The cell starts from Hot{} (not started, no target found yet).
     const Hot& from = *o.hot_;
     Hot& c = *hot_;
-    c = Hot{};
     c.Force = from.Force;
     c.TypeSinaps = from.TypeSinaps;
     c.pulse = o.pulse();

@@ -390,7 +390,24 @@ std::string ImGuiGui::textField(Rect r, const std::string& text) {
 
 bool ImGuiGui::toggle(Rect r, bool value, std::string_view text) {
     place(r);
-    capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
+    const bool idle = covered(abs);
+    capture(abs);
+    if (idle) {
+        // The box and its mark as they look at rest, and the text beside them.
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const float side = ImGui::GetFrameHeight();
+        const ImVec2 a{abs.x, abs.y}, b{abs.x + side, abs.y + side};
+        dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_FrameBg), ImGui::GetStyle().FrameRounding);
+        if (value) {
+            const float pad = side * 0.25f;
+            dl->AddRectFilled(ImVec2(a.x + pad, a.y + pad), ImVec2(b.x - pad, b.y - pad), ImGui::GetColorU32(ImGuiCol_CheckMark));
+        }
+        const float x = b.x + ImGui::GetStyle().ItemInnerSpacing.x;
+        drawText(dl, ImVec2(x, abs.y + ImGui::GetStyle().FramePadding.y), ImVec2(x, abs.y),
+                 ImVec2(abs.x + std::max(r.width, side), abs.y + std::max(r.height, side)), text, 0);
+        return value;
+    }
     ImGui::PushID(static_cast<int>(fixedKey(3, r)));
     bool v = value;
     ImGui::Checkbox(labelOf(text, "c").c_str(), &v);

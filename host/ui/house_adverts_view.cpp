@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "host/platform/adverts.h"
 #include "host/ui/ui_system.h"

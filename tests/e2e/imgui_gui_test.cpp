@@ -80,15 +80,18 @@ TEST_F(ImGuiHarness, APressWhereControlsOverlapGoesToTheOneDrawnLast) {
     // A button under a slider drawn after it, as the eye's force slider lies over the neuron
     // panel's lowest buttons.
     int deletes = 0, others = 0;
+    bool on = false;
     float force = 0;
     auto draw = [&] {
         if (gui.button({5, 575, 100, 20}, "Delete neuron")) ++deletes;
         if (gui.selectionGrid({110, 575, 40, 20}, 0, {"S", "M"}, 2) == 1) ++others;
+        on = gui.toggle({155, 575, 40, 20}, on, "On");
         force = gui.horizontalSlider({5, 585, 200, 30}, force, 0, 1);
     };
-    for (Vec2 at : {Vec2{60, 590}, Vec2{140, 590}}) click(at, draw);
+    for (Vec2 at : {Vec2{60, 590}, Vec2{140, 590}, Vec2{160, 590}}) click(at, draw);
     EXPECT_EQ(deletes, 0);
     EXPECT_EQ(others, 0);
+    EXPECT_FALSE(on);
     EXPECT_GT(force, 0.1f);
     // Where nothing lies over it, the button takes its press.
     click({60, 579}, draw);
