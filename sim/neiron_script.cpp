@@ -292,6 +292,9 @@ void NeironScript::buildOutLinks() {
         if (l.s) w.prefetchObject(l.s->NeironTarget.id());
     for (const Link& l : links)
         if (l.s) l.s->targetNeuron();  // found now, so it holds as long as the links do
+    out_.run = links.empty() ? nullptr : links[0].c;
+    for (std::size_t i = 0; i < links.size() && out_.run; ++i)
+        if (!links[i].s || links[i].c != out_.run + i) out_.run = nullptr;
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }
@@ -303,9 +306,21 @@ void NeironScript::aboutToResume(int stage) const {
     }
     if (!_ActionN || !linksHold()) return;
     const auto& links = out_.links;
+    auto fetch = [](const void* from, std::size_t bytes) {
+        const char* p = static_cast<const char*>(from);
+        const char* end = p + bytes;
+        for (p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63}); p < end; p += 64)
+            __builtin_prefetch(p, 1);
+    };
+    if (SinapsCell* run = out_.run) {
+        // The cells in one stretch: no links to read first.
+        if (stage == 0) fetch(run, links.size() * sizeof(SinapsCell));
+        else if (stage == 2)
+            for (std::size_t i = 0; i < links.size(); ++i) __builtin_prefetch(run[i].targetHot, 1);
+        return;
+    }
     if (stage == 0) {
-        const char* p = reinterpret_cast<const char*>(links.data());
-        for (std::size_t b = 0; b < links.size() * sizeof(Link); b += 64) __builtin_prefetch(p + b);
+        fetch(links.data(), links.size() * sizeof(Link));
     } else if (stage == 1) {
         for (const Link& l : links) __builtin_prefetch(l.c, 1);
     } else {
@@ -319,9 +334,14 @@ void NeironScript::ExcitationTransfer() {
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
     if (!linksHold()) buildOutLinks();
+    // The cell of entry i while the links hold (nullptr: look the entry up).
+    auto heldCell = [&](std::size_t i) -> SinapsCell* {
+        if (!linksHold()) return nullptr;
+        return out_.run ? out_.run + i : out_.links[i].c;
+    };
     // The targets' sums are read at random: ask for all of them before the first is needed.
-    for (const Link& l : out_.links)
-        if (l.c) __builtin_prefetch(l.c->targetHot, 1);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (SinapsCell* c = heldCell(i)) __builtin_prefetch(c->targetHot, 1);
     auto synapseAt = [&](std::size_t i) -> Link {
         if (linksHold() && out_.links[i].s) return out_.links[i];
         host::Object* so = list[i].get();
@@ -329,22 +349,25 @@ void NeironScript::ExcitationTransfer() {
         return {s, s ? s->cell() : nullptr};
     };
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Link l = synapseAt(i);
-        if (!l.s) continue;
         // While the links hold, a target found for a synapse holds until its NeironTarget is
         // written (which forgets it). A sum needs only the target's dense cell.
-        const std::int32_t type = l.c->TypeSinaps;
-        if (l.c->targetHot && (type == 0 || type == 3) && linksHold()) {
-            addSummator(*static_cast<Hot*>(l.c->targetHot), l.c->Force);
-        } else {
-            deliverTo(*l.s, l.s->targetNeuron());
+        if (SinapsCell* c = heldCell(i); c && c->targetHot && (c->TypeSinaps == 0 || c->TypeSinaps == 3)) {
+            addSummator(*static_cast<Hot*>(c->targetHot), c->Force);
+            continue;
         }
+        const Link l = synapseAt(i);
+        if (l.s) deliverTo(*l.s, l.s->targetNeuron());
     }
     // The synapses' step count, read once (through this record's world, whose lines are at hand).
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
-    for (std::size_t i = 0; i < list.size(); ++i)
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (SinapsCell* c = heldCell(i); c && out_.run) {
+            SinapsScript::markTransfer(*c, now);
+            continue;
+        }
         if (const Link l = synapseAt(i); l.s) SinapsScript::markTransfer(*l.c, now);
+    }
 }
 
 // ---- timed routines

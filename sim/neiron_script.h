@@ -93,7 +93,10 @@ private:
         SinapsCell* c;  // its dense cell
     };
     struct OutCache {
-        std::vector<Link> links;
+        std::vector<Link, host::BulkAllocator<Link>> links;
+        // The cells of all the links when they lie one after another in that order (synapses
+        // made together), so a transfer need not read the links; nullptr otherwise.
+        SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
         OutCache() = default;
@@ -177,6 +180,8 @@ public:
     void AddTActual(float T);
     void StopNeiron();
     void plasticSetTime(host::Vec2 plasticTime);
+    // The plasticity the neuron has apart from a running hold (which ends by restoring it).
+    float ownPlasticity() const { return CorunPlasticRun ? PlasticBuffer : Plasticity; }
 
     void ExcitationTransfer();
     void Compass();

@@ -52,7 +52,12 @@ void moveEnd(std::uint8_t& e, bool& up, std::uint32_t k) {
 }  // namespace
 
 PulseState advancePulse(PulseState p, std::uint32_t n) {
-    if (n == 0) return p;
+    advancePulseIn(p, n);
+    return p;
+}
+
+void advancePulseIn(PulseState& p, std::uint32_t n) {
+    if (n == 0) return;
     // Every state reaches its fixed point within about 600 steps (the target end falls at
     // most 255 and rises at most 222, after at most one half-way restart), so longer runs are
     // the same as this one, and the sums below cannot overflow.
@@ -91,7 +96,6 @@ PulseState advancePulse(PulseState p, std::uint32_t n) {
         if (p.start <= 222) p.start = static_cast<std::uint8_t>(std::min<std::uint32_t>(p.start + n, 222));
         moveEnd(p.end, p.up, n);
     }
-    return p;
 }
 
 }  // namespace sim

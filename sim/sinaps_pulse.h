@@ -19,5 +19,8 @@ struct PulseState {
 PulseState stepPulse(PulseState p);
 // n physics steps: the same as n calls of stepPulse.
 PulseState advancePulse(PulseState p, std::uint32_t n);
+// The same on a state in place (each field read and written at its own width, so a caller's
+// next read of the whole state is not held up by the pieces just written).
+void advancePulseIn(PulseState& p, std::uint32_t n);
 
 }  // namespace sim

@@ -137,7 +137,7 @@ private:
     void catchUp() const { catchUpTo(*hot_, clock()); }
     static void catchUpTo(Hot& c, std::uint32_t now) {
         if (live(c) && now != c.at) {
-            c.pulse = advancePulse(c.pulse, now - c.at);
+            advancePulseIn(c.pulse, now - c.at);
             c.steps += now - c.at;
         }
         c.at = now;

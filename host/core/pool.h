@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/core/bulk_memory.h"
 #include "host/core/component.h"
 
 namespace host {
@@ -118,9 +119,9 @@ public:
         } else {
             slot = used_++;
             if (slot / kChunk >= chunks_.size()) {
-                chunks_.emplace_back(new Cell[kChunk]);
-                if constexpr (HasHot<T>) hotChunks_.emplace_back(new Hot[kChunk]);
-                if constexpr (HasWarm<T>) warmChunks_.emplace_back(new Warm[kChunk]);
+                chunks_.emplace_back(kChunk);
+                if constexpr (HasHot<T>) hotChunks_.emplace_back(kChunk);
+                if constexpr (HasWarm<T>) warmChunks_.emplace_back(kChunk);
             }
             live_.push_back(0);
         }
@@ -220,9 +221,9 @@ public:
 
 private:
     T* at(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(&chunks_[i / kChunk][i % kChunk])); }
-    std::vector<std::unique_ptr<Cell[]>> chunks_;
-    std::vector<std::unique_ptr<Hot[]>> hotChunks_;    // empty unless T has Hot
-    std::vector<std::unique_ptr<Warm[]>> warmChunks_;  // empty unless T has Warm
+    std::vector<BulkArray<Cell>> chunks_;
+    std::vector<BulkArray<Hot>> hotChunks_;    // empty unless T has Hot
+    std::vector<BulkArray<Warm>> warmChunks_;  // empty unless T has Warm
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;

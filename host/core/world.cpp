@@ -102,7 +102,7 @@ Object& World::allocObject(const std::string* name) {
         freeObjects_.pop_back();
     } else {
         idx = usedObjects_++;
-        if (idx / kObjChunk >= objectChunks_.size()) objectChunks_.emplace_back(new Object[kObjChunk]);
+        if (idx / kObjChunk >= objectChunks_.size()) objectChunks_.emplace_back(kObjChunk);
         objectGen_.push_back(0);
     }
     std::uint32_t gen = (objectGen_[idx] + 1) & 0xFFFFFF;
@@ -484,11 +484,10 @@ constexpr std::size_t kFrameClass = 64, kFrameClasses = 32;
 struct FrameLists {
     void* head[kFrameClasses] = {};
     ~FrameLists() {
-        for (void*& h : head)
-            while (h) {
-                void* next = *static_cast<void**>(h);
-                ::operator delete(h);
-                h = next;
+        for (std::size_t c = 0; c < kFrameClasses; ++c)
+            while (void* h = head[c]) {
+                head[c] = *static_cast<void**>(h);
+                bulkFree(h, c * kFrameClass, kFrameClass);
             }
     }
 };
@@ -505,7 +504,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             h = *static_cast<void**>(p);
             return p;
         }
-        return ::operator new(c * kFrameClass);
+        return bulkAllocate(c * kFrameClass, kFrameClass);
     }
 #endif
     return ::operator new(size);

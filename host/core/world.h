@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/core/bulk_memory.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/pool.h"
@@ -204,7 +205,7 @@ private:
     void flushAwake();
 
     std::uint8_t number_ = 0;
-    std::vector<std::unique_ptr<Object[]>> objectChunks_;
+    std::vector<BulkArray<Object>> objectChunks_;
     std::vector<std::uint32_t> objectGen_;
     std::vector<std::uint32_t> freeObjects_;
     std::uint32_t usedObjects_ = 0;
@@ -223,7 +224,7 @@ private:
     std::vector<Component*> pendingAwake_;
     int batchDepth_ = 0;
 
-    std::vector<RoutineRec> routines_;
+    std::vector<RoutineRec, BulkAllocator<RoutineRec>> routines_;
     std::vector<std::uint32_t> freeRoutines_;
     std::size_t liveRoutines_ = 0;
     // Waits by the fixed step their end falls in (one bucket for each step that has any), each

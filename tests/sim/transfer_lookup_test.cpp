@@ -3,6 +3,9 @@
 // transfer reads the same before and after its step as the pulse rules give.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/neiron_script.h"
@@ -220,4 +223,37 @@ TEST(TransferLookup, TheSpriteShowsTheLastColourWhoeverSetIt) {
     net.w.advance(0.02);
     EXPECT_EQ(toColor32(s.color), sim::colors::Associative);
     EXPECT_EQ(s.painter(), nullptr);
+}
+
+TEST(TransferLookup, SynapsesMadeApartOrListedOutOfOrderEachDeliverOnce) {
+    Net net;
+    auto& s1 = net.make(0);
+    auto& s2 = net.make(0, {0, 1, 0});
+    auto& s3 = net.make(0, {0, 2, 0});
+    NeironScript* t[3] = {&net.make(0, {1, 0, 0}), &net.make(0, {2, 0, 0}), &net.make(0, {3, 0, 0})};
+    // s1's and s2's synapses made in turn (their records lie apart); s3's made together.
+    std::vector<SinapsScript*> all;
+    for (int i = 0; i < 3; ++i) {
+        all.push_back(&net.connect(s1, &t[i]->object(), 1));
+        all.push_back(&net.connect(s2, &t[i]->object(), 10));
+    }
+    for (int i = 0; i < 3; ++i) all.push_back(&net.connect(s3, &t[i]->object(), 100));
+    for (NeironScript* n : t) n->MaxAdder = 1000;
+    auto sums = [&] { return std::vector<float>{t[0]->Adder, t[1]->Adder, t[2]->Adder}; };
+
+    s1.ExcitationTransfer();
+    EXPECT_EQ(sums(), (std::vector<float>{1, 1, 1}));
+    s3.ExcitationTransfer();
+    s3.ExcitationTransfer();
+    EXPECT_EQ(sums(), (std::vector<float>{201, 201, 201}));
+    // s3's list in reverse order, and one entry twice: each entry delivers once.
+    host::RefList<Object> reversed;
+    for (std::size_t i = s3.hitSinaps.size(); i-- > 0;) reversed.push_back(std::as_const(s3.hitSinaps)[i]);
+    reversed.push_back(std::as_const(s3.hitSinaps)[0]);
+    s3.hitSinaps = reversed;
+    s3.ExcitationTransfer();
+    EXPECT_EQ(sums(), (std::vector<float>{401, 301, 301}));
+    s2.ExcitationTransfer();
+    EXPECT_EQ(sums(), (std::vector<float>{411, 311, 311}));
+    for (SinapsScript* s : all) EXPECT_TRUE(s->GoAction);
 }
