@@ -21,6 +21,13 @@ OptionalNeuronAttribute realAttr(const char* name, G g, float def) {
     a.realDefault = def;
     return a;
 }
+// A hold sets a passing plasticity and brings the neuron's own back at its end: the file keeps
+// the neuron's own, so a save during a hold does not make the passing value permanent.
+OptionalNeuronAttribute plasticityAttr() {
+    OptionalNeuronAttribute a = realAttr<&N::Plasticity>("Plasticity", G::AssociativeOnly, 0.5f);
+    a.getReal = [](const N& n) -> float { return n.ownPlasticity(); };
+    return a;
+}
 OptionalNeuronAttribute intAttr(const char* name, G g, std::int32_t N::*f, std::int32_t def) {
     OptionalNeuronAttribute a{name, K::Integer, g};
     a.integer = f;
@@ -54,7 +61,7 @@ const OptionalNeuronAttribute kOptional[] = {
     realAttr<&N::MaxFocus>("MaxFocus", G::AssociativeOnly, 45),
     realAttr<&N::StepFocus>("StepFocus", G::AssociativeOnly, 1),
     boolAttr("PlasticityDinamic", G::AssociativeOnly, &N::PlasticityDinamic, false),
-    realAttr<&N::Plasticity>("Plasticity", G::AssociativeOnly, 0.5f),
+    plasticityAttr(),
     realAttr<&N::BasicPlasticity>("BasicPlasticity", G::AssociativeOnly, 0.5f),
     boolAttr("NewNeironDinamic", G::AssociativeOnly, &N::NewNeironDinamic, true),
 };

@@ -45,11 +45,16 @@ void StartSceneScript::onGui() {
     host::Gui* gui = world().gui();
     if (!gui) return;
     const float W = gui->screenWidth();
-    if (gui->button({W - 452, 0, 50, 20}, "New")) world().loadScene(kWorkspaceScene);
+    if (gui->button({W - 452, 0, 50, 20}, "New")) {
+        // An empty workspace was asked for: a net still waiting to be opened stays closed.
+        stopRoutine("StartLoad");
+        world().loadScene(kWorkspaceScene);
+    }
     PathFile = gui->textField({W - 300, 0, 300, 20}, PathFile);
     if (gui->button({W - 350, 0, 50, 20}, "Save")) SaveNet();
     if (gui->button({W - 401, 0, 50, 20}, "Open")) {
         if (isFile(netFilePath(PathFile))) {
+            openName_ = PathFile;
             world().loadScene(kWorkspaceScene);
             // A second press before the first load ran (a double click) replaces it: both
             // would otherwise land in the same fresh workspace and load the net twice.
@@ -61,12 +66,17 @@ void StartSceneScript::onGui() {
 
 void StartSceneScript::SaveNet() {
     host::World& w = world();
-    host::Object* manager = w.find("Manager");
-    if (manager) {
-        clearSelection(*manager);
-        host::settings().setString("Path", PathFile);
-    }
     const std::string path = netFilePath(PathFile);
+    if (runningRoutines("StartLoad") > 0) {
+        // The workspace is the empty one the net being opened will fill: saving it now would
+        // replace that net's file (or another) with nothing.
+        host::log::error("save of " + path + " skipped: a net is still being opened");
+        lastSave = SaveResult{};
+        lastSave.error = "a net is still being opened";
+        return;
+    }
+    host::Object* manager = w.find("Manager");
+    if (manager) clearSelection(*manager);
     const bool partial = lastLoad.status == LoadResult::Status::Stopped ||
                          lastLoad.status == LoadResult::Status::NotWellFormed;
     if (partial && path == lastLoadPath && isFile(path)) {
@@ -79,6 +89,8 @@ void StartSceneScript::SaveNet() {
         lastLoad = LoadResult{};
     }
     lastSave = saveNetFile(w, *this, path);
+    // Only a net that reached its file is the one to reopen at the next start.
+    if (manager && lastSave.ok) host::settings().setString("Path", PathFile);
 }
 
 void StartSceneScript::LoadNet() {
@@ -94,6 +106,8 @@ void StartSceneScript::LoadNet() {
 
 host::Routine StartSceneScript::StartLoad() {
     co_await host::Wait{0.2f};
+    // The net that was checked when "Open" was pressed, whatever was typed since.
+    if (!openName_.empty()) PathFile = openName_;
     LoadNet();
 }
 

@@ -24,19 +24,26 @@ public:
     void start() override;
     void onGui();
 
-    // Writes the workspace's net to the data folder + "/Data/" + PathFile and stores "Path".
-    // When the latest load of that same file stopped part-way (or found no well-formed
+    // Writes the workspace's net to the data folder + "/Data/" + PathFile and, once written,
+    // stores "Path". Nothing is written while a net is being opened ("Open" pressed, its load
+    // not yet run): the workspace is still the empty one the load will fill. When the latest load of that same file stopped part-way (or found no well-formed
     // document), the workspace holds less than the file, so the file is first copied to
     // PathFile + ".bak": a save never silently replaces a net it could not read whole.
     void SaveNet();
     // Rebuilds the net of that file in the workspace; nothing when there is no such file.
     void LoadNet();
-    // Waits 0.2 s (the scene change that "Open" requested happens meanwhile), then LoadNet.
-    // "Open" stops a pending one before it starts another, so a net is loaded once.
+    // Waits 0.2 s (the scene change that "Open" requested happens meanwhile), then LoadNet of
+    // the name "Open" checked. "Open" stops a pending one before it starts another, so a net
+    // is loaded once; "New" stops it too.
     host::Routine StartLoad();
     // Waits until no scene change is pending, then LoadNet.
     host::Routine LoadWhenSceneReady();
 
+private:
+    // The name "Open" found a file for.
+    std::string openName_;
+
+public:
     static constexpr auto messages = host::messages(host::on("StartLoad", &StartSceneScript::StartLoad),
                                                     host::on("LoadWhenSceneReady", &StartSceneScript::LoadWhenSceneReady));
 };

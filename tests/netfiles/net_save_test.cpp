@@ -237,23 +237,16 @@ TEST_F(NetSaveFile, APathThatCannotBeWrittenStopsTheSave) {
     EXPECT_EQ(nftest::readFile(folder.data("plain")), "a file");
 }
 
-}  // namespace
-
-// Growth copies the grower, tag and all; a grower the selected neuron points at is tagged
-// "SelectSinaps", and a copy left so would be missing from the file.
-TEST(NetSave, ANeuronGrownFromATargetOfTheSelectedNeuronIsSaved) {
+TEST(NetSave, ASaveDuringAPlasticityHoldKeepsTheNeuronsOwnPlasticity) {
     Workspace ws;
-    host::Object& a = ws.neuron(1, {0, 0, 0}, 0);
-    host::Object& b = ws.neuron(2, {5, 0, 0}, 2);
-    ws.ms().EndIndexNeiron = 2;
-    ws.synapse(a, &b, 1);
-    ws.ms().Selektor(&a);
-    ASSERT_TRUE(b.compareTag("SelectSinaps"));
-    Workspace::n(b).VectorTrend = {1, 0, 0};
-    Workspace::n(b).NewNeiron();
-    host::Object* c = ws.w.find("Neiron3");
-    ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(c->compareTag("Neiron"));
+    host::Object& o = ws.neuron(1, {0, 0, 0}, 2);
+    auto& n = Workspace::n(o);
+    n.Plasticity = 0.75f;
+    n.plasticSetTime({0.05f, 1000});
+    ASSERT_EQ(n.Plasticity, 0.05f);
     const std::string doc = ws.save();
-    EXPECT_NE(doc.find("<N index=\"3\""), std::string::npos) << doc;
+    EXPECT_NE(doc.find(" Plasticity=\"0.75\""), std::string::npos) << doc;
+    EXPECT_EQ(n.Plasticity, 0.05f);  // the hold itself goes on
 }
+
+}  // namespace

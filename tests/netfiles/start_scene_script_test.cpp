@@ -221,4 +221,50 @@ TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
     }
 }
 
+TEST_F(StartObject, WhileANetIsBeingOpenedSaveWritesNothingAndNewCancelsTheLoad) {
+    writeNet("net.xml");
+    writeNet("other.xml");
+    const std::string before = nftest::readFile(folder.data("net.xml"));
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(neurons(), 2u);
+    for (const char* next : {"Save", "New"}) {
+        SCOPED_TRACE(next);
+        gui.press("Open");
+        frames(3);  // the fresh, empty workspace is there; the load still waits
+        ASSERT_EQ(neurons(), 0u);
+        gui.typeAt({700, 0, 300, 20}, "other.xml");
+        frames(1);
+        gui.press(next);
+        frames(15);
+        EXPECT_EQ(nftest::readFile(folder.data("net.xml")), before);
+        EXPECT_EQ(nftest::readFile(folder.data("other.xml")), before);
+        if (std::string(next) == "Save") {
+            // The net that "Open" checked is loaded, and the field names it again.
+            EXPECT_FALSE(start().lastSave.ok);
+            EXPECT_EQ(neurons(), 2u);
+            EXPECT_EQ(start().PathFile, "net.xml");
+        } else {
+            EXPECT_EQ(neurons(), 0u);
+            gui.typeAt({700, 0, 300, 20}, "net.xml");
+            frames(1);
+        }
+        EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    }
+}
+
+TEST_F(StartObject, ASaveThatFailsKeepsTheStoredNameOfTheLastNet) {
+    writeNet("net.xml");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    gui.typeAt({700, 0, 300, 20}, "no-such-folder/a.xml");
+    frames(1);
+    gui.press("Save");
+    frames(1);
+    EXPECT_FALSE(start().lastSave.ok);
+    EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+}
+
 }  // namespace
