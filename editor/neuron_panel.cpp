@@ -41,7 +41,7 @@ host::Object* includingArea(ManagerArea* ma, host::Vec3 p) {
 
 void joinArea(sim::NeironScript& n, host::Object* area) {
     if (auto* a = areaScript(area)) {
-        n.Area = area;
+        n.changeArea(area);
         ++a->amount;
     }
 }
@@ -75,7 +75,9 @@ void ManagerScript::onGui() {
             bool occupied = false;
             if (giz)
                 for (host::Collider* c : host::PhysicsWorld::of(world()).overlapSphere(giz->position(), 1))
-                    if (c->object().compareTag("Neiron")) occupied = true;
+                    // The selected neuron's targets wear "SelectSinaps" meanwhile; they are
+                    // neurons all the same.
+                    if (c->object().compareTag("Neiron") || c->object().compareTag("SelectSinaps")) occupied = true;
             if (!occupied) {
                 NewNeironVoid();
                 AddNeironBool = false;
@@ -141,12 +143,7 @@ void ManagerScript::drawAreaControls(sim::NeironScript& n) {
         }
         if (cleared) {
             if (a) --a->amount;
-            // An active neuron leaves the area's active list (and hides its direction line)
-            // now: once it has no area, its own end of activity would leave it listed for good.
-            const bool active = n.ActionN();
-            if (active) n.ActionN(false);
-            n.Area = nullptr;
-            if (active) n.ActionN(true);
+            n.changeArea(nullptr);
         }
         return;
     }
@@ -225,7 +222,9 @@ void ManagerScript::DoMyWindow(std::int32_t) {
         float force = 0;
         if (s && text::parseFloat(StringWindows, force)) {
             s->Force = force;
-            SelektNeironOn(Selektor());
+            // The window outlives a selection that a save ended: then there is no neuron to
+            // show the marker at.
+            if (Selektor()) SelektNeironOn(Selektor());
             WindowS = false;
         } else if (s) {
             host::log::error("synapse window OK: \"" + StringWindows + "\" is not a number; the force stays");

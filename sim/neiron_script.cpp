@@ -88,6 +88,13 @@ void NeironScript::ActionN(bool value) {
     }
 }
 
+void NeironScript::changeArea(const host::Ref<host::Object>& area) {
+    const bool active = _ActionN;
+    if (active) ActionN(false);
+    Area = area;
+    if (active) ActionN(true);
+}
+
 // ---- each physics step
 
 namespace {

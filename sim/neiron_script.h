@@ -165,6 +165,9 @@ public:
     // Stores the flag; with an area, shows or hides the direction line and keeps the area's
     // active list.
     void ActionN(bool value);
+    // Sets Area; an active neuron leaves the old area's active list and joins the new one's
+    // (its own end of activity reaches only the area it has then). Counts are the caller's.
+    void changeArea(const host::Ref<host::Object>& area);
 
     // ---- named messages
     void ActiveNeiron();

@@ -60,7 +60,7 @@ void TargetCamScript::RunNewArea() {
         auto* n = o->getComponent<NeironScript>();
         if (!n || !areaRec->contains(o->position())) continue;
         if (auto* old = n->area()) old->amount -= 1;
-        n->Area = area;
+        n->changeArea(area);
         areaRec->amount += 1;
     }
 

@@ -219,7 +219,10 @@ bool ImGuiGui::capturesPointer(Vec2 p) const {
         if (r.contains(p)) return true;
     if (!ImGui::GetCurrentContext()) return false;
     const ImGuiContext& g = *GImGui;
-    if (g.ActiveId != 0 && g.ActiveIdWindow) {
+    // A text field stays active after the press that began its edit; a press elsewhere ends
+    // the edit and is the scene's as well.
+    const bool editing = g.ActiveId != 0 && g.InputTextState.ID == g.ActiveId;
+    if (g.ActiveId != 0 && g.ActiveIdWindow && !editing) {
         if (g.ActiveId != g.ActiveIdWindow->MoveId) return true;  // a control is held
         if (g.ActiveIdWindow->RootWindow != overlay_) return true;  // a window is dragged
     }
@@ -278,8 +281,15 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
     ImGuiID gid = ImGui::GetID(id);
     TextBuffer& b = texts_[gid];
     b.frame = frame_;
-    // While the field is being edited it shows its own text; otherwise the caller's.
-    if (ImGui::GetActiveID() != gid) b.text = text;
+    // While the field is being edited it shows its own text (which the caller stores each
+    // pass); otherwise the caller's. A caller whose text was replaced meanwhile (another
+    // neuron selected by the press that ends the edit) ends the edit with its own text.
+    if (ImGui::GetActiveID() != gid) {
+        b.text = text;
+    } else if (text != b.text) {
+        b.text = text;
+        ImGui::ClearActiveID();
+    }
     ImGui::SetNextItemWidth(clampWidth(width));
     ImGui::InputText(id, b.text.data(), b.text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, resizeCallback,
                      &b.text);

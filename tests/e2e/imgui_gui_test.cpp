@@ -122,6 +122,25 @@ TEST_F(ImGuiHarness, TextFieldsKeepTheirEditedTextPerControl) {
     EXPECT_EQ(a, "reset");
 }
 
+TEST_F(ImGuiHarness, APressInTheSceneEndsATextEditAndIsTheScenesToo) {
+    std::string a = "alpha";
+    auto draw = [&] { a = gui.textField({10, 10, 200, 20}, a); };
+    click({205, 20}, draw);
+    type("1", {205, 20}, draw);
+    ASSERT_TRUE(gui.capturesKeyboard());
+    // The pointer leaves the field for the scene: a press there is the scene's.
+    frame({600, 500}, false, draw);
+    EXPECT_FALSE(gui.capturesPointer({600, 500}));
+    EXPECT_TRUE(gui.capturesPointer({50, 20}));
+    // The press picks something else, whose text the caller puts in the field: that text
+    // shows, not the one being typed.
+    a = "other";
+    frame({600, 500}, true, draw);
+    frame({600, 500}, false, draw);
+    EXPECT_EQ(a, "other");
+    EXPECT_FALSE(gui.capturesKeyboard());
+}
+
 TEST_F(ImGuiHarness, ThePointerBelongsToTheGuiOnControlsOnly) {
     auto draw = [&] {
         gui.label({10, 10, 100, 20}, "a label");

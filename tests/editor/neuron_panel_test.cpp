@@ -104,6 +104,19 @@ TEST(NeuronPanel, AddNeuronNextToANeuronDoesNothing) {
     EXPECT_TRUE(f.ms.GizmaNeiron->activeSelf());
 }
 
+TEST(NeuronPanel, AddNeuronNextToATargetOfTheSelectedNeuronDoesNothing) {
+    EditorFixture f;
+    Object& a = f.neuron({10, 0, 0});
+    Object& b = f.neuron({0.5f, 0.5f, 0});
+    f.synapse(a, b);
+    f.ms.Selektor(&a);
+    ASSERT_TRUE(b.compareTag("SelectSinaps"));
+    f.press("Edit");
+    f.press("Add neuron");
+    EXPECT_EQ(f.ms.EndIndexNeiron, 2);
+    EXPECT_TRUE(f.ms.AddNeironBool);
+}
+
 TEST(NeuronPanel, TheSelectedNeuronsControlsSitAtTheirPlaces) {
     EditorFixture f;
     Object& n = f.neuron({0, 0, 0}, 0);
@@ -478,6 +491,8 @@ TEST(NeuronPanel, TheSynapseWindowOutlivesTheSelectionAndStillApplies) {
     EXPECT_EQ(f.synapseOf(s).Force, 2.5f);
     EXPECT_EQ(f.synapseOf(s).TypeSinaps, 3);
     EXPECT_EQ(f.ms.Selektor(), nullptr);
+    // With nothing selected there is no marker to show.
+    EXPECT_FALSE(f.ms.SelP->activeSelf());
 }
 
 TEST(NeuronPanel, TheSynapseWindowClosesWhenItsNeuronIsDeleted) {

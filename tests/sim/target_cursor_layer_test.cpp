@@ -239,6 +239,21 @@ TEST_F(Layer, NeuronsInsideTheBoxJoinTheNewArea) {
     EXPECT_EQ(area->getComponent<AreaScript>()->amount, 3 + static_cast<int>(madeOfType(2).size()));
 }
 
+TEST_F(Layer, AnActiveNeuronTakesItsActiveEntryToTheNewArea) {
+    AreaScript& g = *global.getComponent<AreaScript>();
+    auto& n = *existing({3, 3, 4}, "Neiron", &global).getComponent<NeironScript>();
+    n.ActionN(true);
+    ASSERT_EQ(g.NeironActionList.size(), 1u);
+    cam.RunNewArea();
+    AreaScript& made = *cam.cloneArea.get()->getComponent<AreaScript>();
+    EXPECT_TRUE(g.NeironActionList.empty());
+    ASSERT_EQ(made.NeironActionList.size(), 1u);
+    EXPECT_EQ(made.NeironActionList[0].get(), &n.object());
+    n.ActionN(false);
+    EXPECT_TRUE(made.NeironActionList.empty());
+    EXPECT_TRUE(g.NeironActionList.empty());
+}
+
 TEST_F(Layer, SummatorsAreFedByEveryNeironWithinFifteenOfTheirFeedPoint) {
     // Outside the box but inside a feed sphere: wired, not adopted.
     Object& behind = existing({-12, -12, -8});
