@@ -98,12 +98,14 @@ void NeironScript::changeArea(const host::Ref<host::Object>& area) {
 // ---- each physics step
 
 namespace {
-// Moves v toward 0 by d: to 0 when within d, else by d.
-inline void damp(float& v, float d) {
-    if (std::fabs(v) <= d) v = 0;
-    if (v > d) v -= d;
-    if (v < -d) v += d;
+// v moved toward 0 by d: to 0 when within d, else by d (each test on the value the one
+// before left, as selects).
+inline float damped(float v, float d) {
+    v = std::fabs(v) <= d ? 0.0f : v;
+    v = v > d ? v - d : v;
+    return v < -d ? v + d : v;
 }
+inline void damp(float& v, float d) { v = damped(v, d); }
 }  // namespace
 
 void NeironScript::fixedUpdate() { step(*hot_, *warm_); }
@@ -137,42 +139,36 @@ void NeironScript::step(Hot& a, Warm& h) {
 }
 
 void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
-    // One neuron's step, decided on its cells as they are when it is reached.
-    auto stepOne = [&pool](Hot& a, Warm& h, std::uint32_t slot) {
-        // Positive zeros only: damping turns a negative zero into a positive one.
-        const bool still = std::bit_cast<std::uint32_t>(a.Adder) == 0 &&
-                           std::bit_cast<std::uint32_t>(h.bonusThreshold) == 0 && h.DampferAdder >= 0 &&
-                           h.DempferBonusThreshold >= 0 && (h.IgnoreInput || (h.thresholdTop >= 0 && h.thresholdDown <= 0));
-        if (still || !h.swept) return;
-        // Only a threshold crossing needs the record; otherwise the step is the damping.
-        if (crossing(a, h)) {
-            pool.component(slot).step(a, h);
-        } else {
-            damp(a.Adder, h.DampferAdder);
-            damp(h.bonusThreshold, h.DempferBonusThreshold);
-        }
-    };
-    // In windows of cells: first the records of those about to cross are fetched ahead (a
-    // hint only), then each neuron of the window takes its step in slot order.
+    // In windows of neurons: each is tested and, unless it crosses a threshold, damped at
+    // once; the records of those that cross are asked for as they are found (a hint only) and
+    // take their steps, in slot order, at the end of the window. A crossing step touches
+    // nothing of the other neurons' cells, so the order within a window is not seen.
     constexpr int kWindow = 32;
-    struct Cell {
+    struct Crossing {
         Hot* a;
         Warm* h;
         std::uint32_t slot;
-    } window[kWindow];
-    int n = 0;
+    } crossed[kWindow + 1];
+    int n = 0, seen = 0;
+    static const char spare[64] = {};
     auto flush = [&] {
-        for (int k = 0; k < n; ++k)
-            if (window[k].h->swept && crossing(*window[k].a, *window[k].h)) {
-                const char* r = reinterpret_cast<const char*>(&pool.component(window[k].slot));
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(r + 64 * line);
-            }
-        for (int k = 0; k < n; ++k) stepOne(*window[k].a, *window[k].h, window[k].slot);
+        for (int k = 0; k < n; ++k) pool.component(crossed[k].slot).step(*crossed[k].a, *crossed[k].h);
         n = 0;
+        seen = 0;
     };
     pool.forEachHot([&](Hot& a, Warm& h, std::uint32_t slot) {
-        window[n++] = {&a, &h, slot};
-        if (n == kWindow) flush();
+        if (h.swept) {
+            const bool cross = crossing(a, h);
+            crossed[n] = {&a, &h, slot};
+            n += cross;
+            const char* r = cross ? reinterpret_cast<const char*>(&pool.component(slot)) : spare;
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(r + 64 * (cross ? line : 0));
+            const float adder = damped(a.Adder, h.DampferAdder);
+            const float bonus = damped(h.bonusThreshold, h.DempferBonusThreshold);
+            a.Adder = cross ? a.Adder : adder;
+            h.bonusThreshold = cross ? h.bonusThreshold : bonus;
+        }
+        if (++seen == kWindow) flush();
     });
     flush();
 }

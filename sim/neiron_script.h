@@ -69,9 +69,12 @@ public:
         } swept;
     };
 
-    // What a firing reads and writes comes first, in the record's first cache lines.
+    // What a firing reads and writes comes first, in the record's first three cache lines:
+    // the cells' addresses beside the engine's fields, then what every firing step reads,
+    // then what the transfer adds.
 private:
-    host::HotSlot<Hot> hot_;
+    host::DenseSlot<Hot> hot_;
+    host::DenseSlot<Warm> warm_;
     // The sprite last found on this object, while nothing has died since; a copy looks its
     // own up (it starts from none).
     struct SpriteCache {
@@ -85,6 +88,15 @@ private:
     // The colour the record shows on its sprite, and how many it has shown.
     host::Color32 shown_;
     std::uint32_t paints_ = 0;
+
+public:
+    host::Ref<host::Object> Area;
+    float AnswerTime = 0.1f;
+    float TimeRepose = 0;
+    bool _ActionN = false;
+    host::RefList<host::Object> hitSinaps;
+
+private:
     // The records of hitSinaps as found at the last transfer (nullptr where an entry had
     // none). They hold while nothing in the world has died since and the list is unchanged
     // (a copy starts without).
@@ -93,26 +105,16 @@ private:
         SinapsCell* c;  // its dense cell
     };
     struct OutCache {
-        std::vector<Link, host::BulkAllocator<Link>> links;
         // The cells of all the links when they lie one after another in that order (synapses
         // made together), so a transfer need not read the links; nullptr otherwise.
         SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
+        std::vector<Link, host::BulkAllocator<Link>> links;
         OutCache() = default;
         OutCache(const OutCache&) {}
         OutCache& operator=(const OutCache&) { return *this; }
     } out_;
-
-public:
-    host::RefList<host::Object> hitSinaps;
-    host::Ref<host::Object> Area;
-    float AnswerTime = 0.1f;
-    float TimeRepose = 0;
-    bool _ActionN = false;
-
-private:
-    host::HotSlot<Warm> warm_;
 
 public:
     host::Ref<host::Object> prefabNeiron;
@@ -196,12 +198,15 @@ public:
     void step(Hot& a, Warm& h);
     // Whether the step's threshold tests could start a routine (the record is needed).
     static bool crossing(const Hot& a, const Warm& h) {
-        return !h.IgnoreInput && (a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold) ||
-                                  (h.type != 0 && a.Adder < h.thresholdDown));
+        // Without branches: the sweep asks this of every neuron, and the answers follow no
+        // pattern.
+        const bool up = a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold);
+        const bool down = (h.type != 0) & (a.Adder < h.thresholdDown);
+        return (!h.IgnoreInput) & (up | down);
     }
-    // The physics-step sweep over all neurons. A neuron whose step would change nothing (sum
-    // and bonus exactly 0, non-negative dampers, and no threshold a sum of 0 would cross) is
-    // passed over; every other neuron runs fixedUpdate as the ordinary sweep would.
+    // The physics-step sweep over all neurons: each swept neuron's step, in slot order. Only a
+    // threshold crossing needs the record (and may start a routine, which reaches nothing of
+    // the other neurons' cells); every other step is the damping of the cells.
     static void fixedSweep(host::Pool<NeironScript>& pool);
 
     // ---- timed routines

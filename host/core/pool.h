@@ -49,7 +49,8 @@ struct HotSlot {
 // million): the pool hands the slot's cell to the record as it builds it, which starts it
 // from H{} (a copy: from the original's cell). Such a record exists only inside a pool.
 namespace detail {
-inline thread_local void* denseCellForNext = nullptr;
+template <class H>
+inline thread_local H* denseCellForNext = nullptr;
 [[noreturn]] void denseCellMissing();
 }  // namespace detail
 template <class H>
@@ -66,9 +67,9 @@ struct DenseSlot {
 
 private:
     static H* take() {
-        void* c = std::exchange(detail::denseCellForNext, nullptr);
+        H* c = std::exchange(detail::denseCellForNext<H>, nullptr);
         if (!c) detail::denseCellMissing();
-        return static_cast<H*>(c);
+        return c;
     }
 };
 
@@ -125,17 +126,18 @@ public:
             }
             live_.push_back(0);
         }
-        if constexpr (kDense) detail::denseCellForNext = &hotChunks_[slot / kChunk][slot % kChunk];
+        if constexpr (kDense) detail::denseCellForNext<Hot> = &hotChunks_[slot / kChunk][slot % kChunk];
+        if constexpr (kDenseWarm) detail::denseCellForNext<Warm> = &warmChunks_[slot / kChunk][slot % kChunk];
         T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
         if constexpr (HasHot<T> && !kDense) {
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
             h = *p->hot_.p;
             p->hot_.p = &h;
-            if constexpr (HasWarm<T>) {
-                Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
-                w = *p->warm_.p;
-                p->warm_.p = &w;
-            }
+        }
+        if constexpr (HasWarm<T> && !kDenseWarm) {
+            Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
+            w = *p->warm_.p;
+            p->warm_.p = &w;
         }
         live_[slot] = 1;
         static_cast<Component*>(p)->slot_ = slot;
@@ -176,9 +178,13 @@ public:
             if (live_[i]) f(*at(i));
     }
 
-    // The record's cell is a DenseSlot (it has no inline copy).
+    // The record's cells are DenseSlots (they have no inline copy).
     static constexpr bool kDense = [] {
         if constexpr (HasHot<T>) return std::is_same_v<decltype(std::declval<T&>().hot_), DenseSlot<Hot>>;
+        else return false;
+    }();
+    static constexpr bool kDenseWarm = [] {
+        if constexpr (HasWarm<T>) return std::is_same_v<decltype(std::declval<T&>().warm_), DenseSlot<Warm>>;
         else return false;
     }();
     static constexpr bool kFixedSweep = requires(Pool<T>& p) { T::fixedSweep(p); };

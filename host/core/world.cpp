@@ -696,7 +696,7 @@ void World::runRoutines() {
             if (r.handle) __builtin_prefetch(r.handle.address());
             // The first lines of the owner, where components keep what their routines use.
             const char* o = reinterpret_cast<const char*>(r.owner);
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(o + 64 * line);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
         }
         constexpr std::size_t stageAhead[] = {6, 3, 1};
         for (int stage = 0; stage < 3; ++stage)

@@ -62,7 +62,8 @@ TEST(NeuronTemplate, CarriesTheDocumentDefaults) {
     EXPECT_FLOAT_EQ(t.Plasticity, 0.5f);
     EXPECT_FLOAT_EQ(t.BasicPlasticity, 0.5f);
     // A few of the settings that stay at their start values.
-    const NeironScript fresh;
+    host::World other;
+    const NeironScript& fresh = other.createObject("fresh").addComponent<NeironScript>();
     EXPECT_EQ(t.MaxAdder, fresh.MaxAdder);
     EXPECT_EQ(t.thresholdTop, fresh.thresholdTop);
     EXPECT_EQ(t.thresholdDown, fresh.thresholdDown);
