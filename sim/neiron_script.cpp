@@ -382,16 +382,22 @@ float NeironScript::spikeSample(bool positive, int i) const {
     return positive ? a->Spike1[static_cast<std::size_t>(i)] : a->Spike2[static_cast<std::size_t>(i)];
 }
 
-host::Routine NeironScript::StartSummator() {
-    IgnoreInput = true;
-    showColor(colors::Red);
-    ActionN(true);
-    co_await host::Wait{AnswerTime};
-    ActionN(false);
-    ExcitationTransfer();
-    co_await host::Wait{TimeRepose};
-    IgnoreInput = false;
-    TypeIndexNeiron(TypeIndexNeiron());
+host::Step NeironScript::StartSummator(int piece) {
+    switch (piece) {
+        case 0:
+            IgnoreInput = true;
+            showColor(colors::Red);
+            ActionN(true);
+            return host::Step::after(AnswerTime);
+        case 1:
+            ActionN(false);
+            ExcitationTransfer();
+            return host::Step::after(TimeRepose);
+        default:
+            IgnoreInput = false;
+            TypeIndexNeiron(TypeIndexNeiron());
+            return host::Step::end();
+    }
 }
 
 host::Routine NeironScript::repolarizationTime() {

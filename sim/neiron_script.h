@@ -210,7 +210,8 @@ public:
     static void fixedSweep(host::Pool<NeironScript>& pool);
 
     // ---- timed routines
-    host::Routine StartSummator();
+    // The summator's firing, in pieces: it starts by the thousand each step.
+    host::Step StartSummator(int piece);
     host::Routine repolarizationTime();
     host::Routine StartModule();
     host::Routine EvaluationTime();

@@ -538,7 +538,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
     for (const MessageEntry& e : table) {
         if (e.name != name || !e.isRoutine) continue;
         Routine r;
-        if (!e.call(&owner, arg, &r)) {
+        if (!e.step && !e.call(&owner, arg, &r)) {
             log::error("routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ +
                        "\": the argument does not fit");
             return;
@@ -552,7 +552,8 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
             routines_.emplace_back();
         }
         RoutineRec& rec = routines_[idx];
-        rec.handle = r.release();
+        rec.handle = r.release();  // none for a routine in pieces
+        rec.piece = 0;
         rec.owner = &owner;
         rec.entry = &e;
         rec.used = true;
@@ -563,8 +564,10 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
         rec.next = owner.routineHead_;
         if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
         owner.routineHead_ = static_cast<std::int32_t>(idx);
-        rec.handle.promise().world = this;
-        rec.handle.promise().record = idx;
+        if (rec.handle) {
+            rec.handle.promise().world = this;
+            rec.handle.promise().record = idx;
+        }
         ++liveRoutines_;
         if (routineObserver_) routineObserver_(owner, e.name);
         resumeRoutine(idx);
@@ -578,11 +581,41 @@ void World::resumeRoutine(std::uint32_t r) {
     runningRoutine_ = r;
     routines_[r].running = true;
     Routine::Handle h = routines_[r].handle;
-    h.resume();
+    bool done;
+    if (h) {
+        h.resume();
+        done = h.done();
+    } else {
+        done = runPiece(r);
+    }
     RoutineRec& rec = routines_[r];  // the vector may have grown
     rec.running = false;
     runningRoutine_ = outer;
-    if (rec.dead || h.done()) freeRoutine(r);
+    if (rec.dead || done) freeRoutine(r);
+}
+
+bool World::runPiece(std::uint32_t r) {
+    RoutineRec& rec = routines_[r];
+    Component* owner = rec.owner;
+    const auto fn = rec.entry->step;
+    const int piece = rec.piece++;
+    Step next;
+    try {
+        next = (owner->*fn)(piece);
+    } catch (const std::exception& e) {
+        log::error(std::string("routine stopped by an exception: ") + e.what());
+        return true;
+    } catch (...) {
+        log::error("routine stopped by an exception");
+        return true;
+    }
+    if (next.done || routines_[r].dead) return true;  // the vector may have grown
+    if (routines_[r].piece == 0) {
+        log::error("routine \"" + std::string(routines_[r].name()) + "\" has more pieces than a routine may have");
+        return true;
+    }
+    scheduleWait(r, next.wait);
+    return false;
 }
 
 void World::freeRoutine(std::uint32_t r) {

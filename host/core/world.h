@@ -170,7 +170,9 @@ private:
         std::uint64_t seq = 0;
         std::uint32_t gen = 0;
         bool used = false, dead = false, running = false;
+        std::uint8_t piece = 0;  // the next piece of a routine in pieces
     };
+    static_assert(sizeof(RoutineRec) == 64);
     struct WaitKey {
         double wake;
         std::uint64_t seq;
@@ -200,6 +202,8 @@ private:
     void changeScene();
     void freeRoutine(std::uint32_t r);
     void resumeRoutine(std::uint32_t r);
+    // Runs the next piece of a routine in pieces and schedules its wait; true when it ended.
+    bool runPiece(std::uint32_t r);
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void flushAwake();
