@@ -162,7 +162,9 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
             crossed[n] = {&a, &h, slot};
             n += cross;
             const char* r = cross ? reinterpret_cast<const char*>(&pool.component(slot)) : spare;
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(r + 64 * (cross ? line : 0));
+            // A firing starts on the record's first two lines.
+            __builtin_prefetch(r);
+            __builtin_prefetch(r + (cross ? 64 : 0));
             const float adder = damped(a.Adder, h.DampferAdder);
             const float bonus = damped(h.bonusThreshold, h.DempferBonusThreshold);
             a.Adder = cross ? a.Adder : adder;
@@ -295,33 +297,41 @@ void NeironScript::buildOutLinks() {
         if (l.s) w.prefetchObject(l.s->NeironTarget.id());
     for (const Link& l : links)
         if (l.s) l.s->targetNeuron();  // found now, so it holds as long as the links do
-    out_.run = links.empty() ? nullptr : links[0].c;
-    for (std::size_t i = 0; i < links.size() && out_.run; ++i)
-        if (!links[i].s || links[i].c != out_.run + i) out_.run = nullptr;
+    SinapsCell* run = links.empty() ? nullptr : links[0].c;
+    for (std::size_t i = 0; i < links.size() && run; ++i)
+        if (!links[i].s || links[i].c != run + i) run = nullptr;
+    run_.v = run;
+    runLength_.v = run ? static_cast<std::uint32_t>(links.size()) : 0;
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }
 
 void NeironScript::aboutToResume(int stage) const {
-    if (stage == 0) {
-        __builtin_prefetch(warm_.p, 1);
-        __builtin_prefetch(hot_.p, 1);
-    }
-    if (!_ActionN || !linksHold()) return;
-    const auto& links = out_.links;
     auto fetch = [](const void* from, std::size_t bytes) {
         const char* p = static_cast<const char*>(from);
         const char* end = p + bytes;
         for (p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63}); p < end; p += 64)
             __builtin_prefetch(p, 1);
     };
-    if (SinapsCell* run = out_.run) {
-        // The cells in one stretch: no links to read first.
-        if (stage == 0) fetch(run, links.size() * sizeof(SinapsCell));
-        else if (stage == 2)
-            for (std::size_t i = 0; i < links.size(); ++i) __builtin_prefetch(run[i].targetHot, 1);
+    if (stage == 0) {
+        __builtin_prefetch(warm_.p, 1);
+        __builtin_prefetch(hot_.p, 1);
+    }
+    // Only a firing about to transfer reads further than the record's first two lines.
+    if (!_ActionN) return;
+    if (SinapsCell* run = run_.v) {
+        // The cells in one stretch, found from the record's second line alone; the links
+        // need not hold for a hint (the cells outlive their synapses).
+        if (stage == 0) {
+            fetch(reinterpret_cast<const char*>(this) + 128, 64);  // line 2, again: it is needed first
+            fetch(run, runLength_.v * sizeof(SinapsCell));
+        } else if (stage == 2) {
+            for (std::uint32_t i = 0; i < runLength_.v; ++i) __builtin_prefetch(run[i].targetHot, 1);
+        }
         return;
     }
+    if (!linksHold()) return;
+    const auto& links = out_.links;
     if (stage == 0) {
         fetch(links.data(), links.size() * sizeof(Link));
     } else if (stage == 1) {
@@ -340,7 +350,7 @@ void NeironScript::ExcitationTransfer() {
     // The cell of entry i while the links hold (nullptr: look the entry up).
     auto heldCell = [&](std::size_t i) -> SinapsCell* {
         if (!linksHold()) return nullptr;
-        return out_.run ? out_.run + i : out_.links[i].c;
+        return run_.v ? run_.v + i : out_.links[i].c;
     };
     // The targets' sums are read at random: ask for all of them before the first is needed.
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -365,7 +375,7 @@ void NeironScript::ExcitationTransfer() {
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (SinapsCell* c = heldCell(i); c && out_.run) {
+        if (SinapsCell* c = heldCell(i); c && run_.v) {
             SinapsScript::markTransfer(*c, now);
             continue;
         }

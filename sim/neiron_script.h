@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/core/computed.h"
+#include "host/core/fresh.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/sinaps_cell.h"
@@ -70,8 +71,9 @@ public:
     };
 
     // What a firing reads and writes comes first, in the record's first three cache lines:
-    // the cells' addresses beside the engine's fields, then what every firing step reads,
-    // then what the transfer adds.
+    // the cells' addresses beside the engine's fields (line 0), what every firing step reads
+    // (line 1), then what the transfer adds (line 2). The sweep asks for the first two ahead
+    // of a firing's start, the engine for all three ahead of a resume.
 private:
     host::DenseSlot<Hot> hot_;
     host::DenseSlot<Warm> warm_;
@@ -94,6 +96,15 @@ public:
     float AnswerTime = 0.1f;
     float TimeRepose = 0;
     bool _ActionN = false;
+
+private:
+    // The dense cells of all of hitSinaps's synapses when they lie one after another in the
+    // list's order (synapses made together): a transfer then need not read the links. Set
+    // with the links below, and holds with them.
+    host::Fresh<std::uint32_t> runLength_;
+    host::Fresh<SinapsCell*> run_;
+
+public:
     host::RefList<host::Object> hitSinaps;
 
 private:
@@ -105,9 +116,6 @@ private:
         SinapsCell* c;  // its dense cell
     };
     struct OutCache {
-        // The cells of all the links when they lie one after another in that order (synapses
-        // made together), so a transfer need not read the links; nullptr otherwise.
-        SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
         std::vector<Link, host::BulkAllocator<Link>> links;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/core/computed.h"
+#include "host/core/fresh.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/sinaps_cell.h"
@@ -117,14 +118,6 @@ private:
     template <class>
     friend class host::Pool;
 
-    // A value that a copy of the component does not take over (it starts from T{}).
-    template <class T>
-    struct Fresh {
-        T v{};
-        Fresh() = default;
-        Fresh(const Fresh&) {}
-        Fresh& operator=(const Fresh&) { return *this; }
-    };
 
     void drawLine();
     // Hands every line this synapse paints back to its stored look.
@@ -149,8 +142,8 @@ private:
 
     host::DenseSlot<Hot> hot_;
     // The last neuron record found for the target, and the target's id when it was found.
-    Fresh<NeironScript*> target_;
-    Fresh<host::ObjectId> targetId_;
+    host::Fresh<NeironScript*> target_;
+    host::Fresh<host::ObjectId> targetId_;
 };
 
 inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<host::Object>& r) {

@@ -721,17 +721,18 @@ void World::runRoutines() {
     // By index and from a local: a resumed routine may start others, but never runs this pass.
     std::vector<WaitKey> batch;
     batch.swap(due);
-    // The records, frames and owners are spread out: fetch them a few resumes ahead.
+    // The records, frames and owners are spread out: fetch them some resumes ahead (far
+    // enough for memory to answer while the resumes between run; measured on large nets).
     auto ahead = [&](std::size_t i) {
-        if (i + 16 < batch.size()) __builtin_prefetch(&routines_[batch[i + 16].record]);
-        if (i + 8 < batch.size()) {
-            const RoutineRec& r = routines_[batch[i + 8].record];
+        if (i + 40 < batch.size()) __builtin_prefetch(&routines_[batch[i + 40].record]);
+        if (i + 20 < batch.size()) {
+            const RoutineRec& r = routines_[batch[i + 20].record];
             if (r.handle) __builtin_prefetch(r.handle.address());
             // The first lines of the owner, where components keep what their routines use.
             const char* o = reinterpret_cast<const char*>(r.owner);
             for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
         }
-        constexpr std::size_t stageAhead[] = {6, 3, 1};
+        constexpr std::size_t stageAhead[] = {12, 6, 2};
         for (int stage = 0; stage < 3; ++stage)
             if (i + stageAhead[stage] < batch.size()) {
                 const RoutineRec& r = routines_[batch[i + stageAhead[stage]].record];
