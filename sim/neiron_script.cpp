@@ -113,7 +113,9 @@ void NeironScript::fixedUpdate() { step(*hot_, *warm_); }
 void NeironScript::step(Hot& a, Warm& h) {
     if (!h.IgnoreInput) {
         if (h.type == 0) {
-            if (a.Adder > h.thresholdTop) startRoutine("StartSummator");
+            // Started by the thousand each step: found in the table once.
+            static const host::MessageEntry& startSummator = host::routineEntry<NeironScript>("StartSummator");
+            if (a.Adder > h.thresholdTop) startRoutine(startSummator);
         } else if (h.type == 1) {
             if (a.Adder > h.thresholdTop + h.bonusThreshold) {
                 repeatBookkeeping();

@@ -2,6 +2,7 @@
 // Operations reachable by name: named messages, timed routines started by name, timed calls.
 // A component type lists them once:
 //   static constexpr auto messages = host::messages(host::on("AddSummator", &NeironScript::AddSummator));
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,15 @@ const MessageTable& messageTableFor() {
         return t;
     }();
     return table;
+}
+
+// The table entry of T's timed routine of that name, for a caller that starts it often (no
+// search by name each time); the name must be one T lists.
+template <class T>
+const MessageEntry& routineEntry(std::string_view name) {
+    for (const MessageEntry& e : messageTableFor<T>())
+        if (e.isRoutine && e.name == name) return e;
+    std::abort();
 }
 
 // Delivers at once to every component of `obj` that has the operation; logs one line when none

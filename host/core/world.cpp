@@ -534,46 +534,47 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 
 void World::startRoutine(Component& owner, std::string_view name, const MsgArg& arg) {
     if (owner.dead_) return;
-    const MessageTable& table = owner.messageTable();
-    for (const MessageEntry& e : table) {
-        if (e.name != name || !e.isRoutine) continue;
-        Routine r;
-        if (!e.step && !e.call(&owner, arg, &r)) {
-            log::error("routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ +
-                       "\": the argument does not fit");
-            return;
-        }
-        std::uint32_t idx;
-        if (!freeRoutines_.empty()) {
-            idx = freeRoutines_.back();
-            freeRoutines_.pop_back();
-        } else {
-            idx = static_cast<std::uint32_t>(routines_.size());
-            routines_.emplace_back();
-        }
-        RoutineRec& rec = routines_[idx];
-        rec.handle = r.release();  // none for a routine in pieces
-        rec.piece = 0;
-        rec.owner = &owner;
-        rec.entry = &e;
-        rec.used = true;
-        rec.dead = false;
-        rec.running = false;
-        rec.gen++;
-        rec.prev = -1;
-        rec.next = owner.routineHead_;
-        if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
-        owner.routineHead_ = static_cast<std::int32_t>(idx);
-        if (rec.handle) {
-            rec.handle.promise().world = this;
-            rec.handle.promise().record = idx;
-        }
-        ++liveRoutines_;
-        if (routineObserver_) routineObserver_(owner, e.name);
-        resumeRoutine(idx);
+    for (const MessageEntry& e : owner.messageTable())
+        if (e.name == name && e.isRoutine) return startRoutine(owner, e, arg);
+    log::error("no routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ + "\"");
+}
+
+void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& arg) {
+    if (owner.dead_) return;
+    Routine r;
+    if (!e.step && !e.call(&owner, arg, &r)) {
+        log::error("routine \"" + std::string(e.name) + "\" on \"" + *owner.object_->name_ +
+                   "\": the argument does not fit");
         return;
     }
-    log::error("no routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ + "\"");
+    std::uint32_t idx;
+    if (!freeRoutines_.empty()) {
+        idx = freeRoutines_.back();
+        freeRoutines_.pop_back();
+    } else {
+        idx = static_cast<std::uint32_t>(routines_.size());
+        routines_.emplace_back();
+    }
+    RoutineRec& rec = routines_[idx];
+    rec.handle = r.release();  // none for a routine in pieces
+    rec.piece = 0;
+    rec.owner = &owner;
+    rec.entry = &e;
+    rec.used = true;
+    rec.dead = false;
+    rec.running = false;
+    rec.gen++;
+    rec.prev = -1;
+    rec.next = owner.routineHead_;
+    if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
+    owner.routineHead_ = static_cast<std::int32_t>(idx);
+    if (rec.handle) {
+        rec.handle.promise().world = this;
+        rec.handle.promise().record = idx;
+    }
+    ++liveRoutines_;
+    if (routineObserver_) routineObserver_(owner, e.name);
+    resumeRoutine(idx);
 }
 
 void World::resumeRoutine(std::uint32_t r) {
@@ -639,10 +640,9 @@ void World::freeRoutine(std::uint32_t r) {
 
 void World::scheduleWait(std::uint32_t record, double seconds) {
     RoutineRec& rec = routines_[record];
-    rec.wake = time_ + seconds;
-    rec.minFrame = frame_ + 1;
+    const double wake = time_ + seconds;
     rec.seq = ++seq_;
-    const std::int64_t b = waitBucket(rec.wake);
+    const std::int64_t b = waitBucket(wake);
     if (!lastBucketList_ || b != lastBucket_) {
         auto [it, made] = waits_.try_emplace(b);
         if (made && !spareBuckets_.empty()) {
@@ -652,11 +652,14 @@ void World::scheduleWait(std::uint32_t record, double seconds) {
         lastBucket_ = b;
         lastBucketList_ = &it->second;
     }
-    lastBucketList_->push_back({rec.wake, rec.seq, record, rec.gen});
+    lastBucketList_->push_back({wake, rec.seq, frame_ + 1, record, rec.gen});
 }
 
 std::int64_t World::waitBucket(double wake) {
-    const double b = std::floor(wake / kFixedStep);
+    // Any rising function of the time would do (the keys in a bucket are compared one by
+    // one); a product is cheaper than a quotient.
+    constexpr double kPerSecond = 1.0 / kFixedStep;
+    const double b = std::floor(wake * kPerSecond);
     if (!(b < 4e18)) return INT64_MAX;  // far future or not a number: never reached
     if (b < -4e18) return -INT64_MAX;
     return static_cast<std::int64_t>(b);
@@ -702,9 +705,7 @@ void World::runRoutines() {
         std::vector<WaitKey>& list = it->second;
         std::size_t keep = 0;
         for (const WaitKey& k : list) {
-            const RoutineRec& rec = routines_[k.record];
-            if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;  // stopped
-            if (k.wake <= now && rec.minFrame <= frame_) due.push_back(k);
+            if (k.wake <= now && k.minFrame <= frame_) due.push_back(k);
             else list[keep++] = k;
         }
         list.resize(keep);
@@ -848,6 +849,7 @@ bool send(Object& obj, std::string_view name, const MsgArg& arg) {
 // ---- component conveniences
 
 void Component::startRoutine(std::string_view name, const MsgArg& arg) { world_->startRoutine(*this, name, arg); }
+void Component::startRoutine(const MessageEntry& entry, const MsgArg& arg) { world_->startRoutine(*this, entry, arg); }
 void Component::stopRoutine(std::string_view name) { world_->stopRoutine(*this, name); }
 void Component::stopAllRoutines() { world_->stopAllRoutines(*this); }
 int Component::runningRoutines(std::string_view name) const { return world_->runningRoutines(*this, name); }

@@ -110,6 +110,8 @@ public:
 
     // ---- routines and timed calls (normally reached through Component)
     void startRoutine(Component& owner, std::string_view name, const MsgArg& arg);
+    // The same for an entry of the owner's table found before (see routineEntry).
+    void startRoutine(Component& owner, const MessageEntry& entry, const MsgArg& arg);
     void stopRoutine(Component& owner, std::string_view name);
     void stopAllRoutines(Component& owner);
     int runningRoutines(const Component& owner, std::string_view name) const;
@@ -165,17 +167,18 @@ private:
         const MessageEntry* entry = nullptr;  // the routine's entry in its owner's message table
         std::string_view name() const { return entry ? entry->name : std::string_view{}; }
         std::int32_t prev = -1, next = -1;
-        double wake = 0;
-        std::uint64_t minFrame = 0;
-        std::uint64_t seq = 0;
+        std::uint64_t seq = 0;  // of its current wait (its key holds when and from which frame)
         std::uint32_t gen = 0;
         bool used = false, dead = false, running = false;
         std::uint8_t piece = 0;  // the next piece of a routine in pieces
     };
     static_assert(sizeof(RoutineRec) == 64);
+    // What the routine record holds of its wait, so the pass that collects what is due reads
+    // no record (a stopped routine's key is dropped when it comes due).
     struct WaitKey {
         double wake;
         std::uint64_t seq;
+        std::uint64_t minFrame;
         std::uint32_t record, gen;
         bool operator>(const WaitKey& o) const { return wake != o.wake ? wake > o.wake : seq > o.seq; }
     };
