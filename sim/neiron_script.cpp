@@ -143,26 +143,30 @@ void NeironScript::step(Hot& a, Warm& h) {
 void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
     // In windows of neurons: each is tested and, unless it crosses a threshold, damped at
     // once; the records of those that cross are asked for as they are found (a hint only) and
-    // take their steps, in slot order, at the end of the window. A crossing step touches
-    // nothing of the other neurons' cells, so the order within a window is not seen.
+    // take their steps, in slot order, a window later (so memory has time to answer). A
+    // crossing step touches nothing of the other neurons' cells, so this order is not seen.
     constexpr int kWindow = 32;
     struct Crossing {
         Hot* a;
         Warm* h;
         std::uint32_t slot;
-    } crossed[kWindow + 1];
-    int n = 0, seen = 0;
+    };
+    Crossing lists[2][kWindow + 1];
+    int counts[2] = {0, 0};
+    int cur = 0, seen = 0;
     static const char spare[64] = {};
-    auto flush = [&] {
-        for (int k = 0; k < n; ++k) pool.component(crossed[k].slot).step(*crossed[k].a, *crossed[k].h);
-        n = 0;
-        seen = 0;
+    auto stepAll = [&](int list) {
+        for (int k = 0; k < counts[list]; ++k) {
+            const Crossing& c = lists[list][k];
+            pool.component(c.slot).step(*c.a, *c.h);
+        }
+        counts[list] = 0;
     };
     pool.forEachHot([&](Hot& a, Warm& h, std::uint32_t slot) {
         if (h.swept) {
             const bool cross = crossing(a, h);
-            crossed[n] = {&a, &h, slot};
-            n += cross;
+            lists[cur][counts[cur]] = {&a, &h, slot};
+            counts[cur] += cross;
             const char* r = cross ? reinterpret_cast<const char*>(&pool.component(slot)) : spare;
             // A firing starts on the record's first two lines.
             __builtin_prefetch(r);
@@ -172,9 +176,14 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
             a.Adder = cross ? a.Adder : adder;
             h.bonusThreshold = cross ? h.bonusThreshold : bonus;
         }
-        if (++seen == kWindow) flush();
+        if (++seen == kWindow) {
+            seen = 0;
+            cur ^= 1;
+            stepAll(cur);  // the window before
+        }
     });
-    flush();
+    stepAll(cur ^ 1);
+    stepAll(cur);
 }
 
 // ---- whether the physics step visits the record

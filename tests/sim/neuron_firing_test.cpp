@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "host/core/world.h"
@@ -156,6 +157,8 @@ TEST(NeuronDamping, MovesSumAndBonusTowardZero) {
     const Case cases[] = {
         {1, 0.5f, 0},   {1, 3, 2},     {1, -3, -2},    {1, 1, 0},      {1, -1, 0},
         {1, 0, 0},      {0.5f, 1.2f, 0.7f}, {0.5f, -0.5f, 0}, {0, 0.25f, 0.25f}, {2, -20, -18},
+        // A negative damper pushes away from zero, each test on what the one before left.
+        {-1, 0.5f, 1.5f}, {-1, -0.5f, -0.5f},
     };
     for (const Case& c : cases) {
         Net net;
@@ -170,6 +173,21 @@ TEST(NeuronDamping, MovesSumAndBonusTowardZero) {
         EXPECT_FLOAT_EQ(n.Adder, c.after) << "d " << c.d << " from " << c.before;
         EXPECT_FLOAT_EQ(n.bonusThreshold, c.after) << "d " << c.d << " from " << c.before;
     }
+}
+
+TEST(NeuronDamping, EveryNeuronTakesOneStepAndThoseThatCrossStartInSlotOrder) {
+    // More neurons than the sweep takes at a time, every third above its threshold.
+    Net net;
+    std::vector<NeironScript*> all;
+    for (int i = 0; i < 150; ++i) all.push_back(&net.make(0, {static_cast<float>(i), 0, 0}));
+    std::vector<const Component*> started;
+    net.w.setRoutineObserver([&](Component& c, std::string_view) { started.push_back(&c); });
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->Adder = i % 3 == 0 ? 1.5f : 0.75f;
+    net.step();
+    std::vector<const Component*> expected;
+    for (std::size_t i = 0; i < all.size(); i += 3) expected.push_back(all[i]);
+    EXPECT_EQ(started, expected);
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_FLOAT_EQ(all[i]->Adder, i % 3 == 0 ? 0.5f : 0) << i;
 }
 
 TEST(NeuronDamping, TheTestSeesTheSumBeforeItIsDamped) {
