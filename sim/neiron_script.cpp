@@ -358,9 +358,12 @@ void NeironScript::ExcitationTransfer() {
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
     if (!linksHold()) buildOutLinks();
+    // Whether the links hold: true now, and checked again after each delivery that ran
+    // anything (a sum runs nothing).
+    bool hold = true;
     // The cell of entry i while the links hold (nullptr: look the entry up).
     auto heldCell = [&](std::size_t i) -> SinapsCell* {
-        if (!linksHold()) return nullptr;
+        if (!hold) return nullptr;
         return run_.v ? run_.v + i : out_.links[i].c;
     };
     // The targets' sums are read at random: ask for all of them before the first is needed.
@@ -380,7 +383,9 @@ void NeironScript::ExcitationTransfer() {
             continue;
         }
         const Link l = synapseAt(i);
-        if (l.s) deliverTo(*l.s, l.s->targetNeuron());
+        if (!l.s) continue;
+        deliverTo(*l.s, l.s->targetNeuron());
+        hold = linksHold();
     }
     // The synapses' step count, read once (through this record's world, whose lines are at hand).
     const auto* synapses = world().findPool<SinapsScript>();
