@@ -642,15 +642,22 @@ void World::scheduleWait(std::uint32_t record, double seconds) {
     RoutineRec& rec = routines_[record];
     const double wake = time_ + seconds;
     rec.seq = ++seq_;
-    const std::int64_t b = waitBucket(wake);
-    if (!lastBucketList_ || b != lastBucket_) {
-        auto [it, made] = waits_.try_emplace(b);
-        if (made && !spareBuckets_.empty()) {
-            it->second.swap(spareBuckets_.back());
-            spareBuckets_.pop_back();
+    // A wake between two already in the last bucket lies in that bucket too (the bucket
+    // rises with the time): most waits begun together end together.
+    if (!lastBucketList_ || !(wake >= lastLow_ && wake <= lastHigh_)) {
+        const std::int64_t b = waitBucket(wake);
+        if (!lastBucketList_ || b != lastBucket_) {
+            auto [it, made] = waits_.try_emplace(b);
+            if (made && !spareBuckets_.empty()) {
+                it->second.swap(spareBuckets_.back());
+                spareBuckets_.pop_back();
+            }
+            lastBucket_ = b;
+            lastBucketList_ = &it->second;
+            lastLow_ = lastHigh_ = wake;
         }
-        lastBucket_ = b;
-        lastBucketList_ = &it->second;
+        lastLow_ = std::min(lastLow_, wake);
+        lastHigh_ = std::max(lastHigh_, wake);
     }
     lastBucketList_->push_back({wake, rec.seq, frame_ + 1, record, rec.gen});
 }

@@ -240,6 +240,7 @@ private:
     std::vector<std::vector<WaitKey>> spareBuckets_;
     std::int64_t lastBucket_ = 0;
     std::vector<WaitKey>* lastBucketList_ = nullptr;  // the bucket of lastBucket_, when it exists
+    double lastLow_ = 0, lastHigh_ = 0;               // the earliest and latest wake put in it
     static std::int64_t waitBucket(double wake);
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
