@@ -390,13 +390,12 @@ void NeironScript::ExcitationTransfer() {
     // The synapses' step count, read once (through this record's world, whose lines are at hand).
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (SinapsCell* c = heldCell(i); c && run_.v) {
-            SinapsScript::markTransfer(*c, now);
-            continue;
-        }
-        if (const Link l = synapseAt(i); l.s) SinapsScript::markTransfer(*l.c, now);
+    if (hold && run_.v) {
+        SinapsScript::markTransfers(run_.v, runLength_.v, now);
+        return;
     }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (const Link l = synapseAt(i); l.s) SinapsScript::markTransfer(*l.c, now);
 }
 
 // ---- timed routines

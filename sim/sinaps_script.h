@@ -86,6 +86,27 @@ public:
         catchUpTo(c, now);
         c.pulse.go = true;
     }
+    // markTransfer on n cells in a row. Synapses made together and transferring together
+    // share one pulse state, so each distinct state is brought up to date once.
+    static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
+        PulseState from, to;
+        std::uint32_t steps = 0;  // of the last state brought up to date (0: none)
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Hot& c = cells[i];
+            if (live(c) && now != c.at) {
+                const std::uint32_t k = now - c.at;
+                if (k != steps || !(c.pulse == from)) {
+                    from = c.pulse;
+                    to = advancePulse(from, k);
+                    steps = k;
+                }
+                c.pulse = to;
+                c.steps += k;
+            }
+            c.at = now;
+            c.pulse.go = true;
+        }
+    }
     Hot* cell() const { return hot_.p; }
     // The pool's physics-step sweeps so far.
     std::uint32_t clock() const;

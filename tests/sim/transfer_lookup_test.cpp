@@ -257,3 +257,26 @@ TEST(TransferLookup, SynapsesMadeApartOrListedOutOfOrderEachDeliverOnce) {
     EXPECT_EQ(sums(), (std::vector<float>{411, 311, 311}));
     for (SinapsScript* s : all) EXPECT_TRUE(s->GoAction);
 }
+
+TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
+    Net net;
+    auto& src = net.make(0);
+    auto& tgt = net.make(0, {1, 0, 0});
+    std::vector<SinapsScript*> s;
+    for (int i = 0; i < 4; ++i) s.push_back(&net.connect(src, &tgt.object(), 0));
+    for (int k = 0; k < 5; ++k) net.w.advance(0.02);
+    // The second is set apart, the third is disabled (its steps do not count), the rest alike.
+    s[1]->BStart = 100;
+    s[2]->enabled = false;
+    std::vector<sim::PulseState> before;
+    for (SinapsScript* x : s) before.push_back(x->pulse());
+    for (int k = 0; k < 7; ++k) net.w.advance(0.02);
+    src.ExcitationTransfer();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        sim::PulseState want = i == 2 ? before[i] : sim::advancePulse(before[i], 7);
+        want.go = true;
+        EXPECT_EQ(s[i]->pulse(), want) << i;
+    }
+    EXPECT_NE(s[1]->BStart, s[0]->BStart);
+}
+
