@@ -74,7 +74,6 @@ void NeironScript::TypeIndexNeiron(std::int32_t value) {
 
 void NeironScript::ActionN(bool value) {
     _ActionN = value;
-    if (!Area.id().valid()) return;  // no area (most firings of a plain net)
     AreaScript* a = area();
     if (!a) return;
     if (auto* line = directionLine()) line->visible = value;

@@ -82,28 +82,25 @@ public:
 
     // GoAction = true, as a transfer sets it, on a record's cell; `now` is clock() (a
     // transfer reads it once for all its synapses).
-    static void markTransfer(Hot& c, std::uint32_t now) {
-        catchUpTo(c, now);
-        c.pulse.go = true;
-    }
+    static void markTransfer(Hot& c, std::uint32_t now) { markTransfers(&c, 1, now); }
     // markTransfer on n cells in a row. Synapses made together and transferring together
     // share one pulse state, so each distinct state is brought up to date once.
     static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
         PulseState from, to;
-        std::uint32_t steps = 0;  // of the last state brought up to date (0: none)
+        std::uint32_t steps = 0;  // the steps `to` is `from` after (0: none yet)
         for (std::uint32_t i = 0; i < n; ++i) {
             Hot& c = cells[i];
-            if (live(c) && now != c.at) {
-                const std::uint32_t k = now - c.at;
-                if (k != steps || !(c.pulse == from)) {
-                    from = c.pulse;
-                    to = advancePulse(from, k);
-                    steps = k;
-                }
+            const std::uint32_t k = live(c) ? now - c.at : 0;
+            if (k != 0 && k == steps && c.pulse == from) {
                 c.pulse = to;
                 c.steps += k;
+                c.at = now;
+            } else {
+                from = c.pulse;
+                catchUpTo(c, now);
+                to = c.pulse;
+                steps = k;
             }
-            c.at = now;
             c.pulse.go = true;
         }
     }
@@ -138,7 +135,6 @@ private:
     friend class NeironScript;
     template <class>
     friend class host::Pool;
-
 
     void drawLine();
     // Hands every line this synapse paints back to its stored look.

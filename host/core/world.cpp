@@ -460,7 +460,9 @@ void World::advance(double frameSeconds) {
 // doubles, so a wait ends when the clock is within this much of its end.
 constexpr double kWaitSlack = 1e-6;
 
-void Routine::promise_type::unhandled_exception() {
+namespace {
+// Writes the line of a routine ended by the exception being handled now.
+void logRoutineException() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -469,6 +471,9 @@ void Routine::promise_type::unhandled_exception() {
         log::error("routine stopped by an exception");
     }
 }
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() { logRoutineException(); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NG_PLAIN_FRAMES 1
@@ -603,11 +608,8 @@ bool World::runPiece(std::uint32_t r) {
     Step next;
     try {
         next = (owner->*fn)(piece);
-    } catch (const std::exception& e) {
-        log::error(std::string("routine stopped by an exception: ") + e.what());
-        return true;
     } catch (...) {
-        log::error("routine stopped by an exception");
+        logRoutineException();
         return true;
     }
     if (next.done || routines_[r].dead) return true;  // the vector may have grown
