@@ -29,13 +29,13 @@ sim::SinapsScript* synapseOf(const host::Ref<host::Object>& r) {
 }
 
 void paintLine(host::Object& synapse, host::Color c) {
-    if (auto* line = synapse.getComponent<host::LineRenderer>()) line->startColor = line->endColor = c;
+    if (auto* s = synapse.getComponent<sim::SinapsScript>()) s->line()->startColor = s->line()->endColor = c;
 }
 
 void setWidths(host::Object& synapse, float start, float end) {
-    if (auto* line = synapse.getComponent<host::LineRenderer>()) {
-        line->startWidth = start;
-        line->endWidth = end;
+    if (auto* s = synapse.getComponent<sim::SinapsScript>()) {
+        s->line()->startWidth = start;
+        s->line()->endWidth = end;
     }
 }
 

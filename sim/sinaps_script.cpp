@@ -1,4 +1,4 @@
-// The synapse's start step, its pulse display as the line's painter, and how it follows the
+// The synapse's start step, its pulse display as its line's look, and how it follows the
 // state of its object.
 #include "sim/sinaps_script.h"
 
@@ -24,7 +24,7 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 }  // namespace
 
 SinapsScript::SinapsScript(const SinapsScript& o)
-    : Behaviour<SinapsScript>(o), host::Painter<host::LineLook>(o), NeironTarget(o.NeironTarget) {
+    : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), line_(o.line_) {
     // The cell starts from Hot{} (not started, no target found yet).
     const Hot& from = *o.hot_;
     Hot& c = *hot_;
@@ -33,12 +33,39 @@ SinapsScript::SinapsScript(const SinapsScript& o)
     c.pulse = o.pulse();
     c.objectLive = from.objectLive;
     c.enabledNow = from.enabledNow;
+    // The line shows what the original's shows now: the display, or a look written by hand
+    // that holds until this synapse's first step.
+    if (const host::LineLook shown = o.line_.look(); o.line_.written_)
+        line_.written_ = std::make_unique<Line::Written>(Line::Written{shown, paintCount()});
 }
 
 void SinapsScript::awake() {
     // Awake runs when the component joins an active, non-template object.
     hot_->objectLive = object().activeInHierarchy() && !object().isTemplate();
     world().service<ActiveFollower<SinapsScript>>();
+    world().service<host::LineSources>().add(&SinapsScript::drawLines);
+}
+
+void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
+    if (auto* p = w.findPool<SinapsScript>())
+        p->forEach([&](SinapsScript& s) {
+            if (s.line_.visible) sink.line(s, s.line_.positions, s.line_.look());
+        });
+}
+
+host::LineLook SinapsScript::Line::look() const {
+    const SinapsScript& s = owner();
+    if (written_) {
+        if (written_->at == s.paintCount()) return written_->look;
+        written_.reset();
+    }
+    return s.painted();
+}
+
+void SinapsScript::Line::setLook(const host::LineLook& l) {
+    const std::uint32_t now = owner().paintCount();
+    if (written_) *written_ = {l, now};
+    else written_ = std::make_unique<Written>(Written{l, now});
 }
 
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }
@@ -69,8 +96,6 @@ void SinapsScript::enabledChanging(bool next) {
     hot_->enabledNow = next;
 }
 
-host::LineRenderer* SinapsScript::line() { return object().getComponent<host::LineRenderer>(); }
-
 void SinapsScript::start() {
     catchUp();  // not counting yet: the steps count from here
     hot_->started = true;
@@ -81,26 +106,11 @@ void SinapsScript::onDestroy() {
     // The line keeps the look of the last step.
     catchUp();
     hot_->objectLive = false;
-    unpaint();
-}
-
-void SinapsScript::unpaint() {
-    // The lines this synapse paints are on its own object.
-    for (host::Component* c : object().components())
-        if (c->typeId() == host::typeIdOf<host::LineRenderer>()) {
-            auto* l = static_cast<host::LineRenderer*>(c);
-            if (l->painter() == this) l->paintBy(nullptr);
-        }
 }
 
 void SinapsScript::drawLine() {
-    host::LineRenderer* l = object().getComponent<host::LineRenderer>();
-    if (l && l->painter() != this) unpaint();
-    if (!l) return;
-    // Only a synapse that will see its own end (onDestroy) may paint.
-    if (l->painter() != this && awoken()) l->paintBy(this);
-    l->positions[0] = object().position();
-    if (host::Object* t = NeironTarget.get()) l->positions[1] = t->position();
+    line_.positions[0] = object().position();
+    if (host::Object* t = NeironTarget.get()) line_.positions[1] = t->position();
 }
 
 }  // namespace sim

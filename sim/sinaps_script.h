@@ -1,6 +1,7 @@
 #pragma once
 // The synapse record: a one-way connection to a target neuron and its pulse display.
 #include <cstdint>
+#include <memory>
 
 #include "host/core/computed.h"
 #include "host/core/fresh.h"
@@ -13,7 +14,7 @@ namespace sim {
 
 class NeironScript;
 
-class SinapsScript final : public host::Behaviour<SinapsScript>, public host::LinePainter {
+class SinapsScript final : public host::Behaviour<SinapsScript> {
 public:
     struct ForceField;
     struct TypeSinapsField;
@@ -46,6 +47,43 @@ public:
         }
     };
 
+    // The synapse's line, kept in its record (a synapse is made by the million; a renderer
+    // each would double its size): the end points, set at the start step, and the look,
+    // which is the pulse display's, except that a look written by hand shows until the
+    // display's next step. Reads and writes like a LineRenderer's fields.
+    class Line {
+    public:
+        template <int I>
+        using LookField = host::LineLookField<Line, I>;
+
+        Line(const Line& o) : positions{o.positions[0], o.positions[1]}, visible(o.visible) {}
+        Line& operator=(const Line&) = delete;
+
+        host::Vec3 positions[2];
+        [[no_unique_address]] host::Computed<Line, host::Color, LookField<0>> startColor;
+        [[no_unique_address]] host::Computed<Line, host::Color, LookField<1>> endColor;
+        [[no_unique_address]] host::Computed<Line, float, LookField<2>> startWidth;
+        [[no_unique_address]] host::Computed<Line, float, LookField<3>> endWidth;
+        bool visible = true;  // whether it is drawn
+
+        void setPosition(int i, host::Vec3 p) { positions[i] = p; }
+        // All four at once, as the fields read now.
+        host::LineLook look() const;
+        void setLook(const host::LineLook& l);
+
+    private:
+        friend class SinapsScript;
+        Line() = default;
+        const SinapsScript& owner() const;
+        // A look written by hand and the display's step count then (kept apart: only the few
+        // synapses the editor marks have one; it is let go once the display has stepped).
+        struct Written {
+            host::LineLook look;
+            std::uint32_t at;
+        };
+        mutable std::unique_ptr<Written> written_;
+    };
+
     SinapsScript() = default;
     // A copy takes the display as the original shows it now and runs it from its own start.
     SinapsScript(const SinapsScript& o);
@@ -65,8 +103,8 @@ public:
     [[no_unique_address]] host::Computed<SinapsScript, float, BHField> BH;
 
     void awake() override;
-    // The start step: draws the line from this object to the target once, and from then on
-    // paints the line's colours and widths with the display.
+    // The start step: draws the line from this object to the target once; from then on the
+    // display's steps count.
     void start() override;
     void onDestroy() override;
     void enabledChanging(bool next) override;
@@ -111,8 +149,9 @@ public:
     PulseState pulse() const;
     void setPulse(const PulseState& p);
 
-    // The synapse's line (the first on its object), or nullptr.
-    host::LineRenderer* line();
+    // The synapse's line.
+    Line* line() { return &line_; }
+    const Line* line() const { return &line_; }
     // The neuron record of NeironTarget (what getComponent<NeironScript>() on it gives), or
     // nullptr when there is no target or it has none. Remembered between calls and checked
     // against the target's current id each time.
@@ -120,8 +159,8 @@ public:
 
     // The line's look: (221, 221, BStart, BA) at the source end, (221, 221, BEnd, BA) at the
     // target end, BH wide, changing with each of the synapse's steps.
-    std::uint32_t paintCount() const override;
-    host::LineLook painted() const override;
+    std::uint32_t paintCount() const;
+    host::LineLook painted() const;
 
     template <class V>
     void refs(V& v) {
@@ -137,8 +176,8 @@ private:
     friend class host::Pool;
 
     void drawLine();
-    // Hands every line this synapse paints back to its stored look.
-    void unpaint();
+    // Hands the lines of a world's synapses to the renderer.
+    static void drawLines(host::World& w, host::LineSink& sink);
     // Whether the physics steps count for a synapse now.
     static bool live(const Hot& c) { return c.objectLive && c.started && c.enabledNow; }
     bool live() const { return live(*hot_); }
@@ -161,7 +200,13 @@ private:
     // The last neuron record found for the target, and the target's id when it was found.
     host::Fresh<NeironScript*> target_;
     host::Fresh<host::ObjectId> targetId_;
+    Line line_;
 };
+
+inline const SinapsScript& SinapsScript::Line::owner() const {
+    return *reinterpret_cast<const SinapsScript*>(reinterpret_cast<std::uintptr_t>(this) -
+                                                  NG_MEMBER_OFFSET(SinapsScript, line_));
+}
 
 inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<host::Object>& r) {
     host::Ref<host::Object>::operator=(r);

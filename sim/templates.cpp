@@ -50,10 +50,6 @@ host::Object& makeSynapseTemplate(host::World& w) {
     auto& s = t.addComponent<SinapsScript>();
     s.TypeSinaps = 0;
     s.Force = 0;
-    auto& line = t.addComponent<host::LineRenderer>();
-    line.startWidth = line.endWidth = s.BH;
-    line.startColor = host::Color32{221, 221, s.BStart, s.BA}.toColor();
-    line.endColor = host::Color32{221, 221, s.BEnd, s.BA}.toColor();
     return t;
 }
 

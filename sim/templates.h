@@ -15,7 +15,7 @@ namespace sim {
 // scene sets it.
 host::Object& makeNeuronTemplate(host::World& w, const host::Object* synapseTemplate = nullptr);
 
-// The synapse template "Sinaps": a SinapsScript (type 0, force 0) and its line.
+// The synapse template "Sinaps": a SinapsScript (type 0, force 0), which keeps its line.
 host::Object& makeSynapseTemplate(host::World& w);
 
 // Makes a synapse from `source` to `target`: a copy of the synapse template at the source's

@@ -356,24 +356,35 @@ void Renderer::gather(World& world) {
             list.push_back(in);
         });
 
+    auto addLine = [&](const Component& owner, const Vec3 (&ends)[2], const LineLook& look) {
+        if (look.startWidth <= 0 && look.endWidth <= 0) return;
+        if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
+        Instance in{};
+        in.a[0] = ends[0].x, in.a[1] = ends[0].y, in.a[2] = ends[0].z;
+        in.b[0] = ends[1].x, in.b[1] = ends[1].y, in.b[2] = ends[1].z;
+        in.w0 = std::max(look.startWidth, 0.0f);
+        in.w1 = std::max(look.endWidth, 0.0f);
+        toBytes(look.startColor, in.c0);
+        toBytes(look.endColor, in.c1);
+        in.kind = 0;
+        int layer = owner.object().layer() & 31;
+        std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];
+        list.push_back(in);
+    };
     if (auto* p = world.findPool<LineRenderer>())
         p->forEach([&](LineRenderer& l) {
-            if (!l.visible || !drawable(l)) return;
-            const LineLook look = l.look();
-            if (look.startWidth <= 0 && look.endWidth <= 0) return;
-            if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
-            Instance in{};
-            in.a[0] = l.positions[0].x, in.a[1] = l.positions[0].y, in.a[2] = l.positions[0].z;
-            in.b[0] = l.positions[1].x, in.b[1] = l.positions[1].y, in.b[2] = l.positions[1].z;
-            in.w0 = std::max(look.startWidth, 0.0f);
-            in.w1 = std::max(look.endWidth, 0.0f);
-            toBytes(look.startColor, in.c0);
-            toBytes(look.endColor, in.c1);
-            in.kind = 0;
-            int layer = l.object().layer() & 31;
-            std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];
-            list.push_back(in);
+            if (l.visible && drawable(l)) addLine(l, l.positions, l.look());
         });
+    if (auto* sources = world.findService<LineSources>()) {
+        struct Sink final : LineSink {
+            decltype(addLine)& add;
+            explicit Sink(decltype(addLine)& a) : add(a) {}
+            void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
+                if (drawable(owner)) add(owner, ends, look);
+            }
+        } sink{addLine};
+        for (LineSource source : sources->list()) source(world, sink);
+    }
 
     if (auto* p = world.findPool<MeshRenderer>())
         p->forEach([&](MeshRenderer& m) {

@@ -1,8 +1,8 @@
 #pragma once
-// A look (a colour, or a line's colours and widths) that another component may paint: the
-// painter's look counts from its first paint after the last write, and a value written after
-// that counts until its next paint. The painter's look is computed when read, so a painter
-// that changes every physics step writes nothing in it.
+// A look (a sprite's colour) that another component may paint: the painter's look counts from
+// its first paint after the last write, and a value written after that counts until its next
+// paint. The painter's look is computed when read, so a painter that changes every physics
+// step writes nothing in it.
 #include <cstdint>
 
 namespace host {

@@ -83,42 +83,11 @@ struct LineLook {
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
     float startWidth = 0.1f, endWidth = 0.1f;
 };
-using LinePainter = Painter<LineLook>;
 
-class LineRenderer final : public Behaviour<LineRenderer> {
-public:
-    template <int I>
-    struct LookField;
-
-    LineRenderer() = default;
-    LineRenderer(const LineRenderer&) = default;  // keeps the look shown, not the painter
-    LineRenderer& operator=(const LineRenderer&) = delete;
-
-    Vec3 positions[2];
-    // Read and written like plain fields; another component (a synapse) may paint them.
-    [[no_unique_address]] Computed<LineRenderer, Color, LookField<0>> startColor;
-    [[no_unique_address]] Computed<LineRenderer, Color, LookField<1>> endColor;
-    [[no_unique_address]] Computed<LineRenderer, float, LookField<2>> startWidth;
-    [[no_unique_address]] Computed<LineRenderer, float, LookField<3>> endWidth;
-
-private:
-    [[no_unique_address]] Painted<LineLook> look_;
-
-public:
-    bool visible = true;  // the renderer's enabled flag
-    void setPosition(int i, Vec3 p) { positions[i] = p; }
-
-    // All four at once, as the fields read now.
-    LineLook look() const { return look_.get(); }
-    void setLook(const LineLook& l) { look_.set(l); }
-    void paintBy(const LinePainter* p) { look_.paintBy(p); }
-    const LinePainter* painter() const { return look_.painter(); }
-};
-
-// One of the four values (0 to 3: start colour, end colour, start width, end width), read
-// and written through the whole look.
-template <int I>
-struct LineRenderer::LookField {
+// One of a line's four values (0 to 3: start colour, end colour, start width, end width),
+// read and written through the whole look of L (a line with look() and setLook()).
+template <class L, int I>
+struct LineLookField {
     static auto& in(LineLook& k) {
         if constexpr (I == 0) return k.startColor;
         else if constexpr (I == 1) return k.endColor;
@@ -126,21 +95,77 @@ struct LineRenderer::LookField {
         else return k.endWidth;
     }
     using T = std::remove_reference_t<decltype(in(std::declval<LineLook&>()))>;
-    static T get(const LineRenderer& l) {
+    static T get(const L& l) {
         LineLook k = l.look();
         return in(k);
     }
-    static void set(LineRenderer& l, T v) {
+    static void set(L& l, T v) {
         LineLook k = l.look();
         in(k) = v;
         l.setLook(k);
     }
     static std::size_t offset() {
-        if constexpr (I == 0) return NG_MEMBER_OFFSET(LineRenderer, startColor);
-        else if constexpr (I == 1) return NG_MEMBER_OFFSET(LineRenderer, endColor);
-        else if constexpr (I == 2) return NG_MEMBER_OFFSET(LineRenderer, startWidth);
-        else return NG_MEMBER_OFFSET(LineRenderer, endWidth);
+        if constexpr (I == 0) return NG_MEMBER_OFFSET(L, startColor);
+        else if constexpr (I == 1) return NG_MEMBER_OFFSET(L, endColor);
+        else if constexpr (I == 2) return NG_MEMBER_OFFSET(L, startWidth);
+        else return NG_MEMBER_OFFSET(L, endWidth);
     }
+};
+
+class LineRenderer final : public Behaviour<LineRenderer> {
+public:
+    template <int I>
+    using LookField = LineLookField<LineRenderer, I>;
+
+    LineRenderer() = default;
+    LineRenderer(const LineRenderer&) = default;
+    LineRenderer& operator=(const LineRenderer&) = delete;
+
+    Vec3 positions[2];
+    // Read and written like plain fields (through the whole look).
+    [[no_unique_address]] Computed<LineRenderer, Color, LookField<0>> startColor;
+    [[no_unique_address]] Computed<LineRenderer, Color, LookField<1>> endColor;
+    [[no_unique_address]] Computed<LineRenderer, float, LookField<2>> startWidth;
+    [[no_unique_address]] Computed<LineRenderer, float, LookField<3>> endWidth;
+
+private:
+    LineLook look_;
+
+public:
+    bool visible = true;  // the renderer's enabled flag
+    void setPosition(int i, Vec3 p) { positions[i] = p; }
+
+    // All four at once.
+    LineLook look() const { return look_; }
+    void setLook(const LineLook& l) { look_ = l; }
+};
+
+// Lines that components keep in their own records instead of a LineRenderer (made by the
+// million, where a renderer each would double their size). A source hands the sink every
+// line it has that is visible; the sink draws it as a LineRenderer on the owner's object
+// (when the owner is drawable).
+class LineSink {
+public:
+    virtual void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) = 0;
+
+protected:
+    ~LineSink() = default;
+};
+using LineSource = void (*)(World&, LineSink&);
+
+// The world's line sources (a service): each added once.
+class LineSources {
+public:
+    explicit LineSources(World&) {}
+    void add(LineSource s) {
+        for (LineSource k : list_)
+            if (k == s) return;
+        list_.push_back(s);
+    }
+    const std::vector<LineSource>& list() const { return list_; }
+
+private:
+    std::vector<LineSource> list_;
 };
 
 struct Mesh {

@@ -87,6 +87,17 @@ TEST(Render, LinesAreRibbonsWithEndColoursAndWorldWidths) {
     EXPECT_EQ(img.count(0, 40, 320, 80, lit), 0) << "the hidden line draws nothing";
 }
 
+TEST(Render, LinesOfALineSourceDrawOnlyOnDrawableObjects) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("ownLines");
+    if (!img.ok()) return;
+    auto red = [](Pixel p) { return p.r > 200 && p.g < 40; };
+    EXPECT_TRUE(red(img.at(160, 120))) << show(img.at(160, 120));
+    EXPECT_GE(img.count(160, 100, 161, 140, red), 9) << "0.5 units wide";
+    EXPECT_EQ(img.count(0, 40, 320, 80, red) + img.count(0, 160, 320, 200, red), 0)
+        << "an inactive object or a template draws nothing";
+}
+
 TEST(Render, OnlyActiveVisibleNonTemplateObjectsDraw) {
     SKIP_WITHOUT_XVFB();
     auto img = renderScene("hidden");

@@ -232,7 +232,7 @@ TEST(Selection, SelectingAnotherNeuronResetsTheFirstOnesSynapses) {
     EXPECT_EQ(only.tag(), "Neiron");
     EXPECT_EQ(shared.tag(), "SelectSinaps");
     EXPECT_FALSE(f.neuronOf(a).directionLine()->visible);
-    auto* line = sa.getComponent<host::LineRenderer>();
+    auto* line = sa.getComponent<sim::SinapsScript>()->line();
     EXPECT_EQ(line->startColor, c32(221, 221, 221, 109));
     EXPECT_EQ(line->endColor, c32(221, 221, 221, 109));
     EXPECT_EQ(line->startWidth, 0.2f);
@@ -248,7 +248,7 @@ TEST(Selection, TheSelectedNeuronsSynapsesAreHighlightedByType) {
     f.frame();
     const Color want[3] = {c32(255, 255, 0, 109), c32(0, 255, 255, 109), c32(255, 0, 255, 109)};
     for (int t = 0; t < 4; ++t) {
-        auto* line = s[t]->getComponent<host::LineRenderer>();
+        auto* line = s[t]->getComponent<sim::SinapsScript>()->line();
         if (t < 3) {
             EXPECT_EQ(line->startColor, want[t]) << t;
             EXPECT_EQ(line->endColor, want[t]) << t;

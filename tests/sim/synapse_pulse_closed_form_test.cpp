@@ -59,7 +59,7 @@ struct Net {
 TEST(PulseLine, AColourWrittenBetweenStepsHoldsUntilTheSynapsesNextStep) {
     Net net;
     net.w.advance(0.02);
-    host::LineRenderer& l = *net.s.line();
+    auto& l = *net.s.line();
     const host::Color red{1, 0, 0, 1};
     l.startColor = red;
     l.startWidth = 0.3f;
@@ -71,17 +71,12 @@ TEST(PulseLine, AColourWrittenBetweenStepsHoldsUntilTheSynapsesNextStep) {
     net.w.advance(0.02);
     EXPECT_EQ(toColor32(l.startColor), (host::Color32{221, 221, 2, 253}));
     EXPECT_EQ(l.startWidth, 0.6f);
-    // A synapse whose steps do not count leaves the written colour alone; a removed synapse
-    // leaves the look of its last step.
+    // A synapse whose steps do not count leaves the written colour alone.
     net.s.enabled = false;
     l.endColor = red;
     net.w.advance(0.02);
     EXPECT_EQ(l.endColor, red);
     net.s.enabled = true;
-    net.w.advance(0.02);
-    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 3, 252}));
-    net.src.destroyComponent(*net.s.object().getComponent<sim::SinapsScript>());
-    net.w.advance(0.02);
     net.w.advance(0.02);
     EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 3, 252}));
 }
@@ -91,11 +86,19 @@ TEST(PulseLine, ACopiedLineShowsTheOriginalsLookUntilItsOwnSynapseSteps) {
     for (int k = 0; k < 5; ++k) net.w.advance(0.02);
     host::Object& copy = net.w.instantiate(net.s.object());
     auto& cs = *copy.getComponent<sim::SinapsScript>();
-    host::LineRenderer& cl = *copy.getComponent<host::LineRenderer>();
+    auto& cl = *copy.getComponent<sim::SinapsScript>()->line();
     EXPECT_EQ(cs.BStart, 5);
     EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 5, 250}));
     net.w.advance(0.02);
     EXPECT_EQ(cs.BStart, 6);
     EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 6, 249}));
     EXPECT_EQ(net.s.BStart, 6);
+    // A look written on the original is copied with it, and holds until the copy's step.
+    const host::Color red{1, 0, 0, 1};
+    net.s.line()->startColor = red;
+    auto& second = *net.w.instantiate(net.s.object()).getComponent<sim::SinapsScript>();
+    EXPECT_EQ(second.line()->startColor, red);
+    EXPECT_EQ(toColor32(second.line()->endColor), (host::Color32{221, 221, 6, 249}));
+    net.w.advance(0.02);
+    EXPECT_EQ(toColor32(second.line()->startColor), (host::Color32{221, 221, 7, 248}));
 }

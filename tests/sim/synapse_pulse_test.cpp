@@ -42,7 +42,7 @@ struct Net {
     // One physics step, then the synapse's state and a check that its line shows it.
     State step(SinapsScript& s) {
         w.advance(0.02);
-        LineRenderer& l = *s.line();
+        auto& l = *s.line();
         EXPECT_EQ(toColor32(l.startColor), (Color32{221, 221, s.BStart, s.BA}));
         EXPECT_EQ(toColor32(l.endColor), (Color32{221, 221, s.BEnd, s.BA}));
         EXPECT_EQ(l.startColor, (Color32{221, 221, s.BStart, s.BA}.toColor()));
@@ -87,9 +87,39 @@ TEST(SynapseStart, DrawsTheLineFromSourceToTarget) {
     EXPECT_EQ(s.line()->positions[1], (Vec3{9, 9, 9}));
 }
 
+TEST(SynapseStart, TheRendererIsHandedEveryVisibleLineAsItReadsNow) {
+    Net net;
+    auto& s = net.make(&net.tgt);
+    auto& hidden = net.make(&net.src);
+    hidden.line()->visible = false;
+    net.w.advance(0.02);
+    struct Drawn {
+        const Component* owner;
+        Vec3 a, b;
+        LineLook look;
+    };
+    struct Sink final : LineSink {
+        std::vector<Drawn> got;
+        void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
+            got.push_back({&owner, ends[0], ends[1], look});
+        }
+    } sink;
+    auto* sources = net.w.findService<LineSources>();
+    ASSERT_NE(sources, nullptr);
+    for (LineSource source : sources->list()) source(net.w, sink);
+    // The template's synapse is handed too: the renderer leaves out what it cannot draw.
+    const auto mine = std::find_if(sink.got.begin(), sink.got.end(), [&](const Drawn& d) { return d.owner == &s; });
+    ASSERT_NE(mine, sink.got.end());
+    EXPECT_EQ(mine->a, (Vec3{1, 2, 3}));
+    EXPECT_EQ(mine->b, (Vec3{4, 6, 3}));
+    EXPECT_EQ(toColor32(mine->look.startColor), (Color32{221, 221, 1, 254}));
+    EXPECT_EQ(mine->look.endWidth, 0.6f);
+    EXPECT_TRUE(std::none_of(sink.got.begin(), sink.got.end(), [&](const Drawn& d) { return d.owner == &hidden; }));
+}
+
 TEST(SynapseStart, WithoutATargetKeepsTheSecondPointAndStillPulses) {
     Net net;
-    net.synT.getComponent<LineRenderer>()->positions[1] = {7, 7, 7};
+    net.synT.getComponent<SinapsScript>()->line()->positions[1] = {7, 7, 7};
     auto& s = net.make(nullptr);
     State st = net.step(s);
     EXPECT_EQ(s.line()->positions[0], (Vec3{1, 2, 3}));
@@ -232,7 +262,6 @@ TEST(SynapsePulse, EveryWayOfMakingASynapseIsSwept) {
     // On a plain object, under an inactive parent, on a template, and copied with a neuron.
     Object& plain = net.w.createObject("Plain");
     auto& a = plain.addComponent<SinapsScript>();
-    plain.addComponent<LineRenderer>();
     Object& hidden = net.w.createObject("Hidden");
     hidden.setActive(false);
     Object& child = net.w.createObject("Child", &hidden);
@@ -256,7 +285,7 @@ TEST(SynapsePulse, EveryWayOfMakingASynapseIsSwept) {
     hidden.setActive(true);
     net.w.advance(0.02);
     EXPECT_EQ(b.BStart, 1);
-    EXPECT_EQ(b.line(), nullptr);  // no line: the display still runs
+    EXPECT_EQ(toColor32(b.line()->startColor), (Color32{221, 221, 1, 254}));
     // A neuron made from the template brings a copy of the template's synapse.
     Object& fromTemplate = net.w.instantiate(net.neuronT, {0, 9, 0}, Quat::identity());
     auto& grown = *fromTemplate.getComponent<NeironScript>()->hitSinaps.back()->getComponent<SinapsScript>();
