@@ -48,10 +48,13 @@ Mat4 modelMatrix(Vec3 p, Quat q, Vec3 s) {
     return r;
 }
 
-bool drawable(const Component& c) {
+// A live component on an active object of the scene (not a template).
+bool onDrawableObject(const Component& c) {
     const Object& o = c.object();
-    return c.alive() && c.enabled && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
+    return c.alive() && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
 }
+
+bool drawable(const Component& c) { return c.enabled && onDrawableObject(c); }
 
 void toBytes(Color c, std::uint8_t out[4]) {
     Color32 b = toColor32(c);
@@ -380,7 +383,8 @@ void Renderer::gather(World& world) {
             decltype(addLine)& add;
             explicit Sink(decltype(addLine)& a) : add(a) {}
             void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
-                if (drawable(owner)) add(owner, ends, look);
+                // Whether a line of its own shows is its owner's (the source's) choice.
+                if (onDrawableObject(owner)) add(owner, ends, look);
             }
         } sink{addLine};
         for (LineSource source : sources->list()) source(world, sink);

@@ -143,7 +143,7 @@ public:
 // Lines that components keep in their own records instead of a LineRenderer (made by the
 // million, where a renderer each would double their size). A source hands the sink every
 // line it has that is visible; the sink draws it as a LineRenderer on the owner's object
-// (when the owner is drawable).
+// (when the owner is alive on an active object of the scene, whether enabled or not).
 class LineSink {
 public:
     virtual void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) = 0;

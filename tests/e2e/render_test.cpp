@@ -94,6 +94,7 @@ TEST(Render, LinesOfALineSourceDrawOnlyOnDrawableObjects) {
     auto red = [](Pixel p) { return p.r > 200 && p.g < 40; };
     EXPECT_TRUE(red(img.at(160, 120))) << show(img.at(160, 120));
     EXPECT_GE(img.count(160, 100, 161, 140, red), 9) << "0.5 units wide";
+    EXPECT_TRUE(red(img.at(160, 89))) << "a disabled owner's line: " << show(img.at(160, 89));
     EXPECT_EQ(img.count(0, 40, 320, 80, red) + img.count(0, 160, 320, 200, red), 0)
         << "an inactive object or a template draws nothing";
 }
