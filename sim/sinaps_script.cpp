@@ -35,8 +35,8 @@ SinapsScript::SinapsScript(const SinapsScript& o)
     c.enabledNow = from.enabledNow;
     // The line shows what the original's shows now: the display, or a look written by hand
     // that holds until this synapse's first step.
-    if (const host::LineLook shown = o.line_.look(); o.line_.written_)
-        line_.written_ = std::make_unique<Line::Written>(Line::Written{shown, paintCount()});
+    if (const Line::Written* w = o.line_.showing())
+        line_.written_ = std::make_unique<Line::Written>(Line::Written{w->look, paintCount()});
 }
 
 void SinapsScript::awake() {
@@ -53,13 +53,14 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
         });
 }
 
+const SinapsScript::Line::Written* SinapsScript::Line::showing() const {
+    if (written_ && written_->at != owner().paintCount()) written_.reset();
+    return written_.get();
+}
+
 host::LineLook SinapsScript::Line::look() const {
-    const SinapsScript& s = owner();
-    if (written_) {
-        if (written_->at == s.paintCount()) return written_->look;
-        written_.reset();
-    }
-    return s.painted();
+    if (const Written* w = showing()) return w->look;
+    return owner().painted();
 }
 
 void SinapsScript::Line::setLook(const host::LineLook& l) {

@@ -66,7 +66,6 @@ public:
         [[no_unique_address]] host::Computed<Line, float, LookField<3>> endWidth;
         bool visible = true;  // whether it is drawn
 
-        void setPosition(int i, host::Vec3 p) { positions[i] = p; }
         // All four at once, as the fields read now.
         host::LineLook look() const;
         void setLook(const host::LineLook& l);
@@ -82,6 +81,8 @@ public:
             std::uint32_t at;
         };
         mutable std::unique_ptr<Written> written_;
+        // The written look while it still shows (a stale one is let go here), or nullptr.
+        const Written* showing() const;
     };
 
     SinapsScript() = default;
