@@ -12,6 +12,7 @@
 
 #include "sim/active_follower.h"
 #include "sim/area_script.h"
+#include "sim/damping.h"
 #include "sim/sinaps_script.h"
 
 namespace sim {
@@ -98,13 +99,6 @@ void NeironScript::changeArea(const host::Ref<host::Object>& area) {
 // ---- each physics step
 
 namespace {
-// v moved toward 0 by d: to 0 when within d, else by d (each test on the value the one
-// before left, as selects).
-inline float damped(float v, float d) {
-    v = std::fabs(v) <= d ? 0.0f : v;
-    v = v > d ? v - d : v;
-    return v < -d ? v + d : v;
-}
 inline void damp(float& v, float d) { v = damped(v, d); }
 }  // namespace
 
@@ -138,52 +132,6 @@ void NeironScript::step(Hot& a, Warm& h) {
     }
     damp(a.Adder, h.DampferAdder);
     damp(h.bonusThreshold, h.DempferBonusThreshold);
-}
-
-void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
-    // In windows of neurons: each is tested and, unless it crosses a threshold, damped at
-    // once; the records of those that cross are asked for as they are found (a hint only) and
-    // take their steps, in slot order, a window later (so memory has time to answer). A
-    // crossing step touches nothing of the other neurons' cells, so this order is not seen.
-    constexpr int kWindow = 32;
-    struct Crossing {
-        Hot* a;
-        Warm* h;
-        std::uint32_t slot;
-    };
-    Crossing lists[2][kWindow + 1];
-    int counts[2] = {0, 0};
-    int cur = 0, seen = 0;
-    static const char spare[64] = {};
-    auto stepAll = [&](int list) {
-        for (int k = 0; k < counts[list]; ++k) {
-            const Crossing& c = lists[list][k];
-            pool.component(c.slot).step(*c.a, *c.h);
-        }
-        counts[list] = 0;
-    };
-    pool.forEachHot([&](Hot& a, Warm& h, std::uint32_t slot) {
-        if (h.swept) {
-            const bool cross = crossing(a, h);
-            lists[cur][counts[cur]] = {&a, &h, slot};
-            counts[cur] += cross;
-            const char* r = cross ? reinterpret_cast<const char*>(&pool.component(slot)) : spare;
-            // A firing starts on the record's first two lines.
-            __builtin_prefetch(r);
-            __builtin_prefetch(r + (cross ? 64 : 0));
-            const float adder = damped(a.Adder, h.DampferAdder);
-            const float bonus = damped(h.bonusThreshold, h.DempferBonusThreshold);
-            a.Adder = cross ? a.Adder : adder;
-            h.bonusThreshold = cross ? h.bonusThreshold : bonus;
-        }
-        if (++seen == kWindow) {
-            seen = 0;
-            cur ^= 1;
-            stepAll(cur);  // the window before
-        }
-    });
-    stepAll(cur ^ 1);
-    stepAll(cur);
 }
 
 // ---- whether the physics step visits the record

@@ -154,18 +154,25 @@ public:
     }
     std::size_t liveCount() const override { return count_; }
 
-    // Calls f(Hot&, Warm&, slot) for every live component's dense cells, in slot order; those
-    // made meanwhile are not visited (f may make components: chunks stay, the flags may move).
+    // One chunk of dense cells as forEachHotChunk hands it over: `count` slots from `base`,
+    // their cells, their live flags and their records. `live` holds only until a component is
+    // made; the cells and records stay where they are.
+    static constexpr std::uint32_t chunkSlots = kChunk;
+    struct HotChunk {
+        Hot* hot;
+        Warm* warm;
+        const std::uint8_t* live;
+        T* records;
+        std::uint32_t base, count;
+    };
+    // Calls f(const HotChunk&) for every chunk of slots in use now, in slot order.
     template <class F>
-    void forEachHot(F&& f) requires HasWarm<T> {
+    void forEachHotChunk(F&& f) requires HasWarm<T> {
         const std::uint32_t n = used_;
         for (std::uint32_t c = 0; c * kChunk < n; ++c) {
-            Hot* cells = hotChunks_[c].get();
-            Warm* warm = warmChunks_[c].get();
             const std::uint32_t base = c * kChunk;
-            const std::uint32_t end = std::min(kChunk, n - base);
-            for (std::uint32_t i = 0; i < end; ++i)
-                if (live_[base + i]) f(cells[i], warm[i], base + i);
+            f(HotChunk{hotChunks_[c].get(), warmChunks_[c].get(), live_.data() + base, at(base), base,
+                       std::min(kChunk, n - base)});
         }
     }
     // The live component in a slot.
