@@ -302,10 +302,33 @@ void NeironScript::aboutToResume(int stage) const {
 }
 
 void NeironScript::ExcitationTransfer() {
+    if (!linksHold()) buildOutLinks();
+    // The synapses' step count, read once (through this record's world, whose lines are at
+    // hand); nothing a delivery runs moves it.
+    const auto* synapses = world().findPool<SinapsScript>();
+    const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
+    std::size_t from = 0;
+    if (SinapsCell* run = run_.v) {
+        // Most often every synapse is a sum to a known target, on cells in a row: a sum runs
+        // nothing, so the links hold throughout and the cells are all that is read.
+        const std::uint32_t n = runLength_.v;
+        for (; from < n; ++from) {
+            const SinapsCell& c = run[from];
+            if (!c.targetHot || (c.TypeSinaps != 0 && c.TypeSinaps != 3)) break;
+            addSummator(*static_cast<Hot*>(c.targetHot), c.Force);
+        }
+        if (from == n) {
+            SinapsScript::markTransfers(run, n, now);
+            return;
+        }
+    }
+    transferFrom(from, now);
+}
+
+void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     // By index, the links checked at each entry: a delivery may run a target's routine, which
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
-    if (!linksHold()) buildOutLinks();
     // Whether the links hold: true now, and checked again after each delivery that ran
     // anything (a sum runs nothing).
     bool hold = true;
@@ -315,7 +338,7 @@ void NeironScript::ExcitationTransfer() {
         return run_.v ? run_.v + i : out_.links[i].c;
     };
     // The targets' sums are read at random: ask for all of them before the first is needed.
-    for (std::size_t i = 0; i < list.size(); ++i)
+    for (std::size_t i = from; i < list.size(); ++i)
         if (SinapsCell* c = heldCell(i)) __builtin_prefetch(c->targetHot, 1);
     auto synapseAt = [&](std::size_t i) -> Link {
         if (linksHold() && out_.links[i].s) return out_.links[i];
@@ -323,7 +346,7 @@ void NeironScript::ExcitationTransfer() {
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         return {s, s ? s->cell() : nullptr};
     };
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = from; i < list.size(); ++i) {
         // While the links hold, a target found for a synapse holds until its NeironTarget is
         // written (which forgets it). A sum needs only the target's dense cell.
         if (SinapsCell* c = heldCell(i); c && c->targetHot && (c->TypeSinaps == 0 || c->TypeSinaps == 3)) {
@@ -335,9 +358,6 @@ void NeironScript::ExcitationTransfer() {
         deliverTo(*l.s, l.s->targetNeuron());
         hold = linksHold();
     }
-    // The synapses' step count, read once (through this record's world, whose lines are at hand).
-    const auto* synapses = world().findPool<SinapsScript>();
-    const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
     if (hold && run_.v) {
         SinapsScript::markTransfers(run_.v, runLength_.v, now);
         return;

@@ -281,6 +281,9 @@ private:
                out_.links.size() == hitSinaps.size();
     }
     void buildOutLinks();
+    // The transfer from entry `from` on, when the entries before were sums on held links;
+    // `now` is the synapses' step count.
+    void transferFrom(std::size_t from, std::uint32_t now);
     void repeatBookkeeping();
     // Hands the sprites this record paints back to their stored colour.
     void unpaint();

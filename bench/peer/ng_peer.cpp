@@ -81,9 +81,13 @@ int main(int argc, char** argv) {
 
     const auto t0 = std::chrono::steady_clock::now();
     for (int t = 0; t < steps; ++t) {
-        for (int i = 0; i < n; ++i)
-            if ((7 * static_cast<std::int64_t>(i) + 729 * static_cast<std::int64_t>(t)) % 1000 < 40)
-                records[static_cast<std::size_t>(i)]->AddSummator(1.2f);
+        // (7i + 729t) mod 1000, kept as i rises instead of divided out for each neuron.
+        int residue = static_cast<int>((729 * static_cast<std::int64_t>(t)) % 1000);
+        for (int i = 0; i < n; ++i) {
+            if (residue < 40) records[static_cast<std::size_t>(i)]->AddSummator(1.2f);
+            residue += 7;
+            if (residue >= 1000) residue -= 1000;
+        }
         w.advance(0.02);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
