@@ -200,7 +200,7 @@ NeironScript* SinapsScript::targetNeuron() {
     host::Object* o = world().liveAddress(id);
     if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
         target_.v = nullptr;
-        hot_->targetHot = nullptr;
+        hot_->target = SinapsCell::kNoTarget;
         targetId_.v = id;
         return nullptr;
     }
@@ -208,7 +208,7 @@ NeironScript* SinapsScript::targetNeuron() {
     if (n && targetId_.v == id && &n->object() == o && n->alive()) return n;
     n = o->getComponent<NeironScript>();
     target_.v = n;
-    hot_->targetHot = n ? n->hotCell() : nullptr;
+    hot_->target = n ? n->slot() : SinapsCell::kNoTarget;
     targetId_.v = id;
     return n;
 }
@@ -285,19 +285,22 @@ void NeironScript::aboutToResume(int stage) const {
             fetch(reinterpret_cast<const char*>(this) + 128, 64);  // line 2, again: it is needed first
             fetch(run, runLength_.v * sizeof(SinapsCell));
         } else if (stage == 2) {
-            for (std::uint32_t i = 0; i < runLength_.v; ++i) __builtin_prefetch(run[i].targetHot, 1);
+            const auto& pool = *world().findPool<NeironScript>();
+            for (std::uint32_t i = 0; i < runLength_.v; ++i)
+                if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
         }
         return;
     }
     if (!linksHold()) return;
     const auto& links = out_.links;
+    const auto& pool = *world().findPool<NeironScript>();
     if (stage == 0) {
         fetch(links.data(), links.size() * sizeof(Link));
     } else if (stage == 1) {
         for (const Link& l : links) __builtin_prefetch(l.c, 1);
     } else {
         for (const Link& l : links)
-            if (l.c) __builtin_prefetch(l.c->targetHot, 1);
+            if (l.c && l.c->target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(l.c->target), 1);
     }
 }
 
@@ -307,6 +310,7 @@ void NeironScript::ExcitationTransfer() {
     // hand); nothing a delivery runs moves it.
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
+    auto& pool = *world().findPool<NeironScript>();  // this record's
     std::size_t from = 0;
     if (SinapsCell* run = run_.v) {
         // Most often every synapse is a sum to a known target, on cells in a row: a sum runs
@@ -314,8 +318,8 @@ void NeironScript::ExcitationTransfer() {
         const std::uint32_t n = runLength_.v;
         for (; from < n; ++from) {
             const SinapsCell& c = run[from];
-            if (!c.targetHot || (c.TypeSinaps != 0 && c.TypeSinaps != 3)) break;
-            addSummator(*static_cast<Hot*>(c.targetHot), c.Force);
+            if (c.target == SinapsCell::kNoTarget || c.kind() != SinapsCell::Sum) break;
+            addSummator(pool.hot(c.target), c.Force);
         }
         if (from == n) {
             SinapsScript::markTransfers(run, n, now);
@@ -329,6 +333,7 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     // By index, the links checked at each entry: a delivery may run a target's routine, which
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
+    auto& pool = *world().findPool<NeironScript>();
     // Whether the links hold: true now, and checked again after each delivery that ran
     // anything (a sum runs nothing).
     bool hold = true;
@@ -339,7 +344,8 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     };
     // The targets' sums are read at random: ask for all of them before the first is needed.
     for (std::size_t i = from; i < list.size(); ++i)
-        if (SinapsCell* c = heldCell(i)) __builtin_prefetch(c->targetHot, 1);
+        if (SinapsCell* c = heldCell(i); c && c->target != SinapsCell::kNoTarget)
+            __builtin_prefetch(pool.hotAt(c->target), 1);
     auto synapseAt = [&](std::size_t i) -> Link {
         if (linksHold() && out_.links[i].s) return out_.links[i];
         host::Object* so = list[i].get();
@@ -349,8 +355,8 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     for (std::size_t i = from; i < list.size(); ++i) {
         // While the links hold, a target found for a synapse holds until its NeironTarget is
         // written (which forgets it). A sum needs only the target's dense cell.
-        if (SinapsCell* c = heldCell(i); c && c->targetHot && (c->TypeSinaps == 0 || c->TypeSinaps == 3)) {
-            addSummator(*static_cast<Hot*>(c->targetHot), c->Force);
+        if (SinapsCell* c = heldCell(i); c && c->target != SinapsCell::kNoTarget && c->kind() == SinapsCell::Sum) {
+            addSummator(pool.hot(c->target), c->Force);
             continue;
         }
         const Link l = synapseAt(i);

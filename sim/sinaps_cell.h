@@ -1,27 +1,95 @@
 #pragma once
 // What a transfer reads and writes of one synapse, kept in a dense array beside the synapse
-// pool (in slot order, so the synapses of one neuron made together lie together).
+// pool (in slot order, so the synapses of one neuron made together lie together): sixteen
+// bytes, so the cells of a neuron's synapses take few cache lines.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "sim/sinaps_pulse.h"
 
 namespace sim {
 
 struct SinapsCell {
-    // The target's neuron cell, while it is known to hold: found by targetNeuron(), cleared
-    // when NeironTarget is written (a death makes every neuron look its links up again).
-    void* targetHot = nullptr;
+    static constexpr std::uint32_t kNoTarget = UINT32_MAX;
+    // What the synapse delivers, from TypeSinaps.
+    enum Kind : std::uint8_t { Sum = 0, Threshold = 1, Activate = 2, Nothing = 3 };
+    static Kind kindOf(std::int32_t type) {
+        return type == 0 || type == 3 ? Sum : type == 1 ? Threshold : type == 2 ? Activate : Nothing;
+    }
+
+    // The slot of the target's neuron record in its pool, while it is known to hold: found by
+    // targetNeuron(), cleared when NeironTarget is written (a death makes every neuron look
+    // its links up again).
+    std::uint32_t target = kNoTarget;
     float Force = 0;
-    std::int32_t TypeSinaps = 0;
-    PulseState pulse;
-    std::uint32_t at = 0;     // the sweep count pulse stands at
-    std::uint32_t steps = 0;  // steps run up to at
-    // The object is active and not part of a template (kept through objectActiveChanged).
-    bool objectLive = false;
-    // `enabled`, kept beside the rest of what the display reads.
-    bool enabledNow = true;
-    // The start step has run (a copy starts again).
-    bool started = false;
+    std::uint32_t at = 0;  // the sweep count the display stands at
+    // The display's state (see PulseState) packed: three channels, then the flags below.
+    std::uint8_t start = 0, end = 0, alpha = 255;
+    std::uint8_t bits = kUp | (kWidth06 << kWidthShift) | (Nothing << kKindShift);
+
+    static constexpr std::uint8_t kGo = 1, kUp = 2;
+    static constexpr int kWidthShift = 2;  // two bits: 0.6, 0.4, 0.2, or another width (kept by the record)
+    static constexpr std::uint8_t kWidth06 = 0, kWidth04 = 1, kWidth02 = 2, kWidthOther = 3;
+    static constexpr int kKindShift = 4;  // two bits: Kind
+    static constexpr std::uint8_t kLive = 64;  // the physics steps count for the display now
+    static constexpr std::uint8_t kDisplayBits = 15;  // go, up and the width
+
+    Kind kind() const { return static_cast<Kind>((bits >> kKindShift) & 3); }
+    void setKind(Kind k) { bits = static_cast<std::uint8_t>((bits & ~(3 << kKindShift)) | (k << kKindShift)); }
+    bool live() const { return bits & kLive; }
+    void setLive(bool v) { bits = static_cast<std::uint8_t>(v ? bits | kLive : bits & ~kLive); }
+    bool go() const { return bits & kGo; }
+    std::uint8_t widthCode() const { return (bits >> kWidthShift) & 3; }
+
+    // The display's state, with `other` as the width when it is none of the three.
+    PulseState display(float other) const {
+        static constexpr float kWidths[3] = {0.6f, 0.4f, 0.2f};
+        const std::uint8_t w = widthCode();
+        return {static_cast<bool>(bits & kGo), start, end, static_cast<bool>(bits & kUp), alpha,
+                w == kWidthOther ? other : kWidths[w]};
+    }
+    // Stores a state; false when its width is none of the three (the caller keeps it).
+    bool setDisplay(const PulseState& p) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(p.width);
+        const std::uint8_t w = b == std::bit_cast<std::uint32_t>(0.6f)   ? kWidth06
+                               : b == std::bit_cast<std::uint32_t>(0.4f) ? kWidth04
+                               : b == std::bit_cast<std::uint32_t>(0.2f) ? kWidth02
+                                                                         : kWidthOther;
+        start = p.start;
+        end = p.end;
+        alpha = p.alpha;
+        bits = static_cast<std::uint8_t>((bits & ~kDisplayBits) | (p.go ? kGo : 0) | (p.up ? kUp : 0) |
+                                         (w << kWidthShift));
+        return w != kWidthOther;
+    }
+    // n physics steps of the display (a width that is none of the three stays as it is
+    // unless a step sets one: the steps only ever set it).
+    void advance(std::uint32_t n) {
+        const bool other = widthCode() == kWidthOther;
+        PulseState p = display(kUnset);
+        advancePulseIn(p, n);
+        if (other && std::bit_cast<std::uint32_t>(p.width) == std::bit_cast<std::uint32_t>(kUnset)) {
+            p.width = 0.6f;  // placeholder: the code is set back below
+            setDisplay(p);
+            bits = static_cast<std::uint8_t>(bits | (kWidthOther << kWidthShift));
+        } else {
+            setDisplay(p);
+        }
+    }
+    // The sweep count and the display's state as one number: two cells with the same key show
+    // the same and, both live, stay the same through the same steps.
+    std::uint64_t displayKey() const {
+        std::uint64_t k;
+        std::memcpy(&k, &at, sizeof k);
+        return k & ~(std::uint64_t{static_cast<std::uint8_t>(~kDisplayBits)} << 56);
+    }
+
+private:
+    static constexpr float kUnset = std::bit_cast<float>(0x7FC0DEADu);  // never a step's width
 };
+static_assert(sizeof(SinapsCell) == 16 && offsetof(SinapsCell, at) == 8 && offsetof(SinapsCell, bits) == 15);
+static_assert(std::endian::native == std::endian::little, "displayKey reads the flags as the top byte");
 
 }  // namespace sim

@@ -7,8 +7,17 @@
 namespace sim {
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
+    setCounting(&State::objectLive, o.activeInHierarchy() && !o.isTemplate());
+}
+
+void SinapsScript::setCounting(bool State::*flag, bool v) {
     catchUp();
-    hot_->objectLive = o.activeInHierarchy() && !o.isTemplate();
+    state_.*flag = v;
+    const bool now = state_.objectLive && state_.enabledNow && state_.started;
+    if (now == hot_->live()) return;
+    // The count stands still while the steps do not count: turned from a count to a base and back.
+    stepBase_ = clock() - stepBase_;
+    hot_->setLive(now);
 }
 
 namespace {
@@ -24,15 +33,15 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 }  // namespace
 
 SinapsScript::SinapsScript(const SinapsScript& o)
-    : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), line_(o.line_) {
-    // The cell starts from Hot{} (not started, no target found yet).
-    const Hot& from = *o.hot_;
+    : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), typeSinaps_(o.typeSinaps_), line_(o.line_) {
+    // The cell starts from Hot{} (not counting, no target found yet).
     Hot& c = *hot_;
-    c.Force = from.Force;
-    c.TypeSinaps = from.TypeSinaps;
-    c.pulse = o.pulse();
-    c.objectLive = from.objectLive;
-    c.enabledNow = from.enabledNow;
+    c.Force = o.hot_->Force;
+    c.setKind(o.hot_->kind());
+    const PulseState shown = o.pulse();
+    if (!c.setDisplay(shown)) otherWidth_ = shown.width;
+    state_.objectLive = o.state_.objectLive;
+    state_.enabledNow = o.state_.enabledNow;
     // The line shows what the original's shows now: the display, or a look written by hand
     // that holds until this synapse's first step.
     if (const Line::Written* w = o.line_.showing())
@@ -41,7 +50,7 @@ SinapsScript::SinapsScript(const SinapsScript& o)
 
 void SinapsScript::awake() {
     // Awake runs when the component joins an active, non-template object.
-    hot_->objectLive = object().activeInHierarchy() && !object().isTemplate();
+    state_.objectLive = object().activeInHierarchy() && !object().isTemplate();
     world().service<ActiveFollower<SinapsScript>>();
     world().service<host::LineSources>().add(&SinapsScript::drawLines);
 }
@@ -73,18 +82,15 @@ std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript
 
 PulseState SinapsScript::pulse() const {
     if (live()) catchUp();
-    return hot_->pulse;
+    return hot_->display(otherWidth_);
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
     catchUp();
-    hot_->pulse = p;
+    if (!hot_->setDisplay(p)) otherWidth_ = p.width;
 }
 
-std::uint32_t SinapsScript::paintCount() const {
-    const Hot& c = *hot_;
-    return c.steps + (live(c) ? clock() - c.at : 0);
-}
+std::uint32_t SinapsScript::paintCount() const { return live() ? clock() - stepBase_ : stepBase_; }
 
 host::LineLook SinapsScript::painted() const {
     const PulseState p = pulse();
@@ -92,21 +98,16 @@ host::LineLook SinapsScript::painted() const {
     return {{k221, k221, kChannel.v[p.start], a}, {k221, k221, kChannel.v[p.end], a}, p.width, p.width};
 }
 
-void SinapsScript::enabledChanging(bool next) {
-    catchUp();
-    hot_->enabledNow = next;
-}
+void SinapsScript::enabledChanging(bool next) { setCounting(&State::enabledNow, next); }
 
 void SinapsScript::start() {
-    catchUp();  // not counting yet: the steps count from here
-    hot_->started = true;
+    setCounting(&State::started, true);  // the steps count from here
     drawLine();
 }
 
 void SinapsScript::onDestroy() {
     // The line keeps the look of the last step.
-    catchUp();
-    hot_->objectLive = false;
+    setCounting(&State::objectLive, false);
 }
 
 void SinapsScript::drawLine() {

@@ -123,24 +123,31 @@ public:
     // transfer reads it once for all its synapses).
     static void markTransfer(Hot& c, std::uint32_t now) { markTransfers(&c, 1, now); }
     // markTransfer on n cells in a row. Synapses made together and transferring together
-    // share one pulse state, so each distinct state is brought up to date once.
+    // share one display state, so each distinct state is brought up to date once.
     static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
-        PulseState from, to;
-        std::uint32_t steps = 0;  // the steps `to` is `from` after (0: none yet)
+        // The last cell brought up to date: its key before, and its state after.
+        std::uint64_t fromKey = 0;
+        bool shared = false;  // whether a cell was brought up by steps (so the next may share)
+        std::uint8_t to[4] = {};
         for (std::uint32_t i = 0; i < n; ++i) {
             Hot& c = cells[i];
-            const std::uint32_t k = live(c) ? now - c.at : 0;
-            if (k != 0 && k == steps && c.pulse == from) {
-                c.pulse = to;
-                c.steps += k;
+            const bool steps = c.live() && c.at != now;
+            if (steps && shared && c.displayKey() == fromKey) {
+                c.start = to[0];
+                c.end = to[1];
+                c.alpha = to[2];
+                c.bits = static_cast<std::uint8_t>((c.bits & ~Hot::kDisplayBits) | to[3]);
                 c.at = now;
             } else {
-                from = c.pulse;
+                fromKey = c.displayKey();
+                shared = steps;
                 catchUpTo(c, now);
-                to = c.pulse;
-                steps = k;
+                to[0] = c.start;
+                to[1] = c.end;
+                to[2] = c.alpha;
+                to[3] = c.bits & Hot::kDisplayBits;
             }
-            c.pulse.go = true;
+            c.bits |= Hot::kGo;
         }
     }
     Hot* cell() const { return hot_.p; }
@@ -179,25 +186,37 @@ private:
     void drawLine();
     // Hands the lines of a world's synapses to the renderer.
     static void drawLines(host::World& w, host::LineSink& sink);
-    // Whether the physics steps count for a synapse now.
-    static bool live(const Hot& c) { return c.objectLive && c.started && c.enabledNow; }
-    bool live() const { return live(*hot_); }
+    bool live() const { return hot_->live(); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
     void catchUp() const { catchUpTo(*hot_, clock()); }
     static void catchUpTo(Hot& c, std::uint32_t now) {
-        if (live(c) && now != c.at) {
-            advancePulseIn(c.pulse, now - c.at);
-            c.steps += now - c.at;
-        }
+        if (c.live() && now != c.at) c.advance(now - c.at);
         c.at = now;
     }
+    struct State;
+    // Sets one of the flags the steps count by (after catching up with the old ones).
+    void setCounting(bool State::*flag, bool v);
     void targetChanged() {
-        hot_->targetHot = nullptr;
+        hot_->target = Hot::kNoTarget;
         target_.v = nullptr;
     }
 
     host::DenseSlot<Hot> hot_;
+    // What the display counts by, kept here (the cell has only whether all hold): the object
+    // is active and not part of a template (kept through objectActiveChanged), `enabled`, and
+    // the start step has run (a copy starts again).
+    struct State {
+        bool objectLive = false;
+        bool enabledNow = true;
+        bool started = false;
+    } state_;
+    std::int32_t typeSinaps_ = 0;
+    // The display's width when it is none of the three the steps set.
+    float otherWidth_ = 0.6f;
+    // The display's steps so far: the count itself while the steps do not count, else the
+    // sweep count the steps are counted from.
+    std::uint32_t stepBase_ = 0;
     // The last neuron record found for the target, and the target's id when it was found.
     host::Fresh<NeironScript*> target_;
     host::Fresh<host::ObjectId> targetId_;
@@ -223,8 +242,11 @@ struct SinapsScript::ForceField {
     static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, Force); }
 };
 struct SinapsScript::TypeSinapsField {
-    static std::int32_t get(const SinapsScript& s) { return s.hot_->TypeSinaps; }
-    static void set(SinapsScript& s, std::int32_t v) { s.hot_->TypeSinaps = v; }
+    static std::int32_t get(const SinapsScript& s) { return s.typeSinaps_; }
+    static void set(SinapsScript& s, std::int32_t v) {
+        s.typeSinaps_ = v;
+        s.hot_->setKind(SinapsCell::kindOf(v));
+    }
     static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, TypeSinaps); }
 };
 

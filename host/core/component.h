@@ -72,6 +72,8 @@ public:
     // Awake has run, so onDestroy will.
     bool awoken() const { return awoken_; }
     std::uint32_t typeId() const { return typeId_; }
+    // Its place in its type's pool (reused after it is gone).
+    std::uint32_t slot() const { return slot_; }
 
     // `enabled` (declared last, beside the other flags): whether the clocks visit it.
 

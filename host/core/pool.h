@@ -175,6 +175,9 @@ public:
                        std::min(kChunk, n - base)});
         }
     }
+    // The dense cell of a slot.
+    Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
+    const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
     // The live component in a slot.
     T& component(std::uint32_t slot) { return *at(slot); }
 

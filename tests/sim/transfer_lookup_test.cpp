@@ -124,20 +124,27 @@ TEST(TransferLookup, ACopiedNeuronsSynapsesKeepTheirValuesAndPulse) {
     auto& src = net.make(0);
     auto& a = net.make(0, {1, 0, 0});
     auto& s = net.connect(src, &a.object(), 0.75f, 3);
+    auto& odd = net.connect(src, &a.object(), 0.5f, -7);  // another type, a width of its own
     net.w.advance(0.02);
     src.ExcitationTransfer();
     net.w.advance(0.02);
     net.w.advance(0.02);
+    odd.BH = 0.35f;
     const sim::PulseState shown = s.pulse();
+    const sim::PulseState oddShown = odd.pulse();
 
     Object& copy = net.w.instantiate(src.object(), {5, 0, 0}, Quat::identity());
     auto& cn = *copy.getComponent<NeironScript>();
-    ASSERT_EQ(cn.hitSinaps.size(), 1u);
+    ASSERT_EQ(cn.hitSinaps.size(), 2u);
     auto& cs = *cn.hitSinaps[0]->getComponent<SinapsScript>();
+    auto& codd = *cn.hitSinaps[1]->getComponent<SinapsScript>();
     ASSERT_NE(&cs, &s);
     EXPECT_EQ(cs.Force, 0.75f);
     EXPECT_EQ(cs.TypeSinaps, 3);
     EXPECT_EQ(cs.pulse(), shown);
+    EXPECT_EQ(codd.TypeSinaps, -7);
+    EXPECT_EQ(codd.BH, 0.35f);
+    EXPECT_EQ(codd.pulse(), oddShown);
     // The copy and the original are apart from now on.
     cs.Force = 4;
     EXPECT_EQ(s.Force, 0.75f);
@@ -263,11 +270,14 @@ TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
     auto& src = net.make(0);
     auto& tgt = net.make(0, {1, 0, 0});
     std::vector<SinapsScript*> s;
-    for (int i = 0; i < 4; ++i) s.push_back(&net.connect(src, &tgt.object(), 0));
+    for (int i = 0; i < 6; ++i) s.push_back(&net.connect(src, &tgt.object(), 0));
     for (int k = 0; k < 5; ++k) net.w.advance(0.02);
-    // The second is set apart, the third is disabled (its steps do not count), the rest alike.
+    // The second is set apart, the third is disabled (its steps do not count), the rest alike
+    // but for the last two, which have widths written by hand (shown until a step sets one).
     s[1]->BStart = 100;
     s[2]->enabled = false;
+    s[4]->BH = 0.35f;
+    s[5]->BH = 0.7f;
     std::vector<sim::PulseState> before;
     for (SinapsScript* x : s) before.push_back(x->pulse());
     for (int k = 0; k < 7; ++k) net.w.advance(0.02);
@@ -278,5 +288,8 @@ TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
         EXPECT_EQ(s[i]->pulse(), want) << i;
     }
     EXPECT_NE(s[1]->BStart, s[0]->BStart);
+    EXPECT_EQ(s[5]->BH, 0.7f);
+    net.w.advance(0.02);  // the transfer's step sets the width
+    for (std::size_t i : {0u, 4u, 5u}) EXPECT_EQ(s[i]->BH, 0.4f) << i;
 }
 
