@@ -195,21 +195,21 @@ void NeironScript::StopNeiron() { stopAllRoutines(); }
 
 NeironScript* SinapsScript::targetNeuron() {
     const host::ObjectId id = NeironTarget.id();
-    // The target's address without reading it; the remembered record still belongs to it when
-    // it is alive and sits on that object.
+    // The target's address without reading it; the record in the remembered slot still
+    // belongs to it when it is alive and sits on that object.
     host::Object* o = world().liveAddress(id);
+    SinapsCell& c = *hot_;
     if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
-        target_.v = nullptr;
-        hot_->target = SinapsCell::kNoTarget;
-        targetId_.v = id;
+        c.target = SinapsCell::kNoTarget;
         return nullptr;
     }
-    NeironScript* n = target_.v;
-    if (n && targetId_.v == id && &n->object() == o && n->alive()) return n;
-    n = o->getComponent<NeironScript>();
-    target_.v = n;
-    hot_->target = n ? n->slot() : SinapsCell::kNoTarget;
-    targetId_.v = id;
+    auto* pool = world().findPool<NeironScript>();
+    if (c.target != SinapsCell::kNoTarget && pool && pool->isLive(c.target)) {
+        NeironScript& n = pool->component(c.target);
+        if (&n.object() == o && n.alive()) return &n;
+    }
+    NeironScript* n = o->getComponent<NeironScript>();
+    c.target = n ? n->slot() : SinapsCell::kNoTarget;
     return n;
 }
 

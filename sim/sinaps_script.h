@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "host/core/computed.h"
-#include "host/core/fresh.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/sinaps_cell.h"
@@ -199,7 +198,6 @@ private:
     void setCounting(bool State::*flag, bool v);
     void targetChanged() {
         hot_->target = Hot::kNoTarget;
-        target_.v = nullptr;
     }
 
     host::DenseSlot<Hot> hot_;
@@ -217,9 +215,6 @@ private:
     // The display's steps so far: the count itself while the steps do not count, else the
     // sweep count the steps are counted from.
     std::uint32_t stepBase_ = 0;
-    // The last neuron record found for the target, and the target's id when it was found.
-    host::Fresh<NeironScript*> target_;
-    host::Fresh<host::ObjectId> targetId_;
     Line line_;
 };
 

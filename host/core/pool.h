@@ -178,6 +178,7 @@ public:
     // The dense cell of a slot.
     Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
     const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
+    bool isLive(std::uint32_t slot) const { return slot < used_ && live_[slot]; }
     // The live component in a slot.
     T& component(std::uint32_t slot) { return *at(slot); }
 
