@@ -420,6 +420,7 @@ void World::runStarts() {
 
 void World::advance(double frameSeconds) {
     ++frame_;
+    frameSeq_ = seq_;
     double dt = std::clamp(frameSeconds, 0.0, kMaxCatchUp);
     deltaTime_ = dt;
     time_ += dt;
@@ -568,7 +569,6 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     rec.used = true;
     rec.dead = false;
     rec.running = false;
-    rec.gen++;
     rec.prev = -1;
     rec.next = owner.routineHead_;
     if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
@@ -632,36 +632,38 @@ void World::freeRoutine(std::uint32_t r) {
     else if (rec.owner) rec.owner->routineHead_ = rec.next;
     if (rec.next >= 0) routines_[static_cast<std::size_t>(rec.next)].prev = rec.prev;
     Routine::Handle h = rec.handle;
-    std::uint32_t gen = rec.gen;
     rec = RoutineRec{};
-    rec.gen = gen;
     freeRoutines_.push_back(r);
     --liveRoutines_;
     if (h) h.destroy();
 }
 
 void World::scheduleWait(std::uint32_t record, double seconds) {
-    RoutineRec& rec = routines_[record];
     const double wake = time_ + seconds;
-    rec.seq = ++seq_;
-    // A wake between two already in the last bucket lies in that bucket too (the bucket
-    // rises with the time): most waits begun together end together.
-    if (!lastBucketList_ || !(wake >= lastLow_ && wake <= lastHigh_)) {
-        const std::int64_t b = waitBucket(wake);
-        if (!lastBucketList_ || b != lastBucket_) {
-            auto [it, made] = waits_.try_emplace(b);
-            if (made && !spareBuckets_.empty()) {
-                it->second.swap(spareBuckets_.back());
-                spareBuckets_.pop_back();
-            }
-            lastBucket_ = b;
-            lastBucketList_ = &it->second;
-            lastLow_ = lastHigh_ = wake;
+    const std::uint64_t seq = ++seq_;
+    routines_[record].seq = seq;
+    // Most waits begun together end together: a wake between two already in the last bucket
+    // lies in that bucket too (the bucket rises with the time).
+    WaitBucket* b = lastBucket_;
+    if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
+    b->keys.push_back({wake, seq, record});
+}
+
+World::WaitBucket& World::bucketFor(double wake) {
+    auto [it, made] = waits_.try_emplace(waitBucket(wake));
+    WaitBucket& b = it->second;
+    if (made) {
+        if (!spareBuckets_.empty()) {
+            b.keys.swap(spareBuckets_.back());
+            spareBuckets_.pop_back();
         }
-        lastLow_ = std::min(lastLow_, wake);
-        lastHigh_ = std::max(lastHigh_, wake);
+        b.low = b.high = wake;
+    } else {
+        b.low = std::min(b.low, wake);
+        b.high = std::max(b.high, wake);
     }
-    lastBucketList_->push_back({wake, rec.seq, frame_ + 1, record, rec.gen});
+    lastBucket_ = &b;
+    return b;
 }
 
 std::int64_t World::waitBucket(double wake) {
@@ -706,31 +708,55 @@ int World::runningRoutines(const Component& owner, std::string_view name) const 
 void World::runRoutines() {
     // Collect what is due now, then resume in the order the waits began; a routine that
     // waits again during this pass is due at the earliest in the next frame.
-    std::vector<WaitKey>& due = dueScratch_;
-    due.clear();
     const double now = time_ + kWaitSlack;
     const std::int64_t lastDue = waitBucket(now);
+    const auto due = [&](const WaitKey& k) { return k.wake <= now && k.seq <= frameSeq_; };
+    // By index and from a local: a resumed routine may start others, but never runs this pass.
+    std::vector<WaitKey> batch;
+    int parts = 0;  // buckets that gave keys
     for (auto it = waits_.begin(); it != waits_.end() && it->first <= lastDue;) {
-        std::vector<WaitKey>& list = it->second;
-        std::size_t keep = 0;
-        for (const WaitKey& k : list) {
-            if (k.wake <= now && k.minFrame <= frame_) due.push_back(k);
-            else list[keep++] = k;
+        WaitBucket& b = it->second;
+        std::vector<WaitKey>& keys = b.keys;
+        const bool all = b.high <= now && keys.back().seq <= frameSeq_;
+        if (!all && (b.low > now || keys.front().seq > frameSeq_)) {
+            ++it;  // nothing in it is due yet
+            continue;
         }
-        list.resize(keep);
-        if (keep > 0) {
+        ++parts;
+        if (all && batch.empty()) {
+            batch.swap(keys);  // usually the whole pass: no copy
+        } else if (all) {
+            batch.insert(batch.end(), keys.begin(), keys.end());
+            keys.clear();
+        } else {
+            if (batch.empty() && !spareBuckets_.empty() && batch.capacity() == 0) {
+                batch.swap(spareBuckets_.back());
+                spareBuckets_.pop_back();
+            }
+            std::size_t keep = 0;
+            double low = now;
+            for (const WaitKey& k : keys) {
+                if (due(k)) {
+                    batch.push_back(k);
+                } else {
+                    low = keep == 0 ? k.wake : std::min(low, k.wake);
+                    keys[keep++] = k;
+                }
+            }
+            keys.resize(keep);
+            b.low = low;
+        }
+        if (!keys.empty()) {
             ++it;
             continue;
         }
-        if (lastBucketList_ == &list) lastBucketList_ = nullptr;
-        spareBuckets_.emplace_back().swap(list);
+        if (lastBucket_ == &b) lastBucket_ = &noBucket_;
+        if (keys.capacity() > 0) spareBuckets_.push_back(std::move(keys));
         it = waits_.erase(it);
     }
+    // Each bucket is in order by itself; keys from two may interleave.
     auto bySeq = [](const WaitKey& a, const WaitKey& b) { return a.seq < b.seq; };
-    if (!std::is_sorted(due.begin(), due.end(), bySeq)) std::sort(due.begin(), due.end(), bySeq);
-    // By index and from a local: a resumed routine may start others, but never runs this pass.
-    std::vector<WaitKey> batch;
-    batch.swap(due);
+    if (parts > 1 && !std::is_sorted(batch.begin(), batch.end(), bySeq)) std::sort(batch.begin(), batch.end(), bySeq);
     // The records, frames and owners are spread out: fetch them some resumes ahead (far
     // enough for memory to answer while the resumes between run; measured on large nets).
     auto ahead = [&](std::size_t i) {
@@ -753,11 +779,13 @@ void World::runRoutines() {
         ahead(i);
         const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
-        if (!rec.used || rec.gen != k.gen || rec.dead || rec.seq != k.seq) continue;
+        if (rec.seq != k.seq || rec.dead) continue;
         resumeRoutine(k.record);
     }
-    batch.clear();
-    if (dueScratch_.capacity() < batch.capacity()) dueScratch_.swap(batch);
+    if (batch.capacity() > 0) {
+        batch.clear();
+        spareBuckets_.push_back(std::move(batch));
+    }
 }
 
 void World::invoke(Component& owner, std::string_view name, double seconds) {

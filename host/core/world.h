@@ -167,20 +167,25 @@ private:
         const MessageEntry* entry = nullptr;  // the routine's entry in its owner's message table
         std::string_view name() const { return entry ? entry->name : std::string_view{}; }
         std::int32_t prev = -1, next = -1;
-        std::uint64_t seq = 0;  // of its current wait (its key holds when and from which frame)
-        std::uint32_t gen = 0;
+        // Of its pending wait, 0 for none: a key resumes the routine only while it matches, so
+        // stopping (or ending) a routine drops its resume by clearing this. Numbers are never
+        // reused, so a later routine in the same record never matches an old key.
+        std::uint64_t seq = 0;
         bool used = false, dead = false, running = false;
         std::uint8_t piece = 0;  // the next piece of a routine in pieces
     };
     static_assert(sizeof(RoutineRec) == 64);
     // What the routine record holds of its wait, so the pass that collects what is due reads
-    // no record (a stopped routine's key is dropped when it comes due).
+    // no record.
     struct WaitKey {
         double wake;
         std::uint64_t seq;
-        std::uint64_t minFrame;
-        std::uint32_t record, gen;
-        bool operator>(const WaitKey& o) const { return wake != o.wake ? wake > o.wake : seq > o.seq; }
+        std::uint32_t record;
+    };
+    // Waits by the fixed step their end falls in, in the order they began (so by seq).
+    struct WaitBucket {
+        std::vector<WaitKey> keys;
+        double low, high;  // bounds of the wakes in it (the earliest and latest put in it)
     };
     struct TimedCall {
         double due;
@@ -234,17 +239,20 @@ private:
     std::vector<RoutineRec, BulkAllocator<RoutineRec>> routines_;
     std::vector<std::uint32_t> freeRoutines_;
     std::size_t liveRoutines_ = 0;
-    // Waits by the fixed step their end falls in (one bucket for each step that has any), each
-    // bucket in the order its waits began; emptied buckets keep their storage for reuse.
-    std::map<std::int64_t, std::vector<WaitKey>> waits_;
+    // One bucket for each fixed step that has waits ending in it; emptied buckets keep their
+    // storage for reuse.
+    std::map<std::int64_t, WaitBucket> waits_;
     std::vector<std::vector<WaitKey>> spareBuckets_;
-    std::int64_t lastBucket_ = 0;
-    std::vector<WaitKey>* lastBucketList_ = nullptr;  // the bucket of lastBucket_, when it exists
-    double lastLow_ = 0, lastHigh_ = 0;               // the earliest and latest wake put in it
+    // The bucket the last wait went into; none is an empty range that no wake falls in.
+    WaitBucket noBucket_{{}, 1, 0};
+    WaitBucket* lastBucket_ = &noBucket_;
     static std::int64_t waitBucket(double wake);
+    WaitBucket& bucketFor(double wake);
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
-    std::vector<WaitKey> dueScratch_;
+    // seq_ when this frame began: a wait numbered above it began in this frame, so it is due
+    // in the next frame at the earliest.
+    std::uint64_t frameSeq_ = 0;
     std::int64_t runningRoutine_ = -1;
     RoutineObserver routineObserver_;
 
