@@ -265,7 +265,7 @@ void NeironScript::buildOutLinks() {
     out_.version = hitSinaps.version();
 }
 
-void NeironScript::aboutToResume(int stage) const {
+int NeironScript::aboutToResume(int stage) const {
     auto fetch = [](const void* from, std::size_t bytes) {
         const char* p = static_cast<const char*>(from);
         const char* end = p + bytes;
@@ -277,31 +277,34 @@ void NeironScript::aboutToResume(int stage) const {
         __builtin_prefetch(hot_.p, 1);
     }
     // Only a firing about to transfer reads further than the record's first two lines.
-    if (!_ActionN) return;
+    if (!_ActionN) return 0;
     if (SinapsCell* run = run_.v) {
         // The cells in one stretch, found from the record's second line alone; the links
         // need not hold for a hint (the cells outlive their synapses).
         if (stage == 0) {
             fetch(reinterpret_cast<const char*>(this) + 128, 64);  // line 2, again: it is needed first
             fetch(run, runLength_.v * sizeof(SinapsCell));
-        } else if (stage == 2) {
-            const auto& pool = *world().findPool<NeironScript>();
-            for (std::uint32_t i = 0; i < runLength_.v; ++i)
-                if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
+            return 2;
         }
-        return;
+        const auto& pool = *world().findPool<NeironScript>();
+        for (std::uint32_t i = 0; i < runLength_.v; ++i)
+            if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
+        return 0;
     }
-    if (!linksHold()) return;
+    if (!linksHold()) return 0;
     const auto& links = out_.links;
-    const auto& pool = *world().findPool<NeironScript>();
     if (stage == 0) {
         fetch(links.data(), links.size() * sizeof(Link));
-    } else if (stage == 1) {
-        for (const Link& l : links) __builtin_prefetch(l.c, 1);
-    } else {
-        for (const Link& l : links)
-            if (l.c && l.c->target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(l.c->target), 1);
+        return 1;
     }
+    if (stage == 1) {
+        for (const Link& l : links) __builtin_prefetch(l.c, 1);
+        return 2;
+    }
+    const auto& pool = *world().findPool<NeironScript>();
+    for (const Link& l : links)
+        if (l.c && l.c->target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(l.c->target), 1);
+    return 0;
 }
 
 void NeironScript::ExcitationTransfer() {

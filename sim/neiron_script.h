@@ -262,7 +262,7 @@ public:
 
     // A resuming firing routine reads the dense cells; one waiting to transfer (the output
     // flag is up) then reads its links, their cells and their targets' sums.
-    void aboutToResume(int stage) const override;
+    int aboutToResume(int stage) const override;
     void awake() override;
     void start() override;
     void onDestroy() override;

@@ -97,11 +97,12 @@ public:
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
 
-    // A little before one of its routines resumes, in three stages (0 soonest after the
-    // owner's first lines were asked for, 2 just before the resume): may ask for memory it
-    // will read then, a stage's reads resting on what the stage before asked for (a hint; it
-    // must change nothing).
-    virtual void aboutToResume(int /*stage*/) const {}
+    // A little before one of its routines resumes: may ask for memory it will read then (a
+    // hint; it must change nothing). Stage 0 comes some resumes ahead, soon after the owner's
+    // first lines were asked for; it answers the later stage it wants (1, or 2 just before the
+    // resume), or 0 for none, and so does stage 1: a stage's reads may rest on what the stage
+    // before asked for, and an owner with nothing more to ask is not called again.
+    virtual int aboutToResume(int /*stage*/) const { return 0; }
     // Just before `enabled` changes to `next`.
     virtual void enabledChanging(bool /*next*/) {}
 

@@ -759,24 +759,45 @@ void World::runRoutines() {
     if (parts > 1 && !std::is_sorted(batch.begin(), batch.end(), bySeq)) std::sort(batch.begin(), batch.end(), bySeq);
     // The records, frames and owners are spread out: fetch them some resumes ahead (far
     // enough for memory to answer while the resumes between run; measured on large nets).
-    auto ahead = [&](std::size_t i) {
-        if (i + 40 < batch.size()) __builtin_prefetch(&routines_[batch[i + 40].record]);
-        if (i + 20 < batch.size()) {
-            const RoutineRec& r = routines_[batch[i + 20].record];
-            if (r.handle) __builtin_prefetch(r.handle.address());
-            // The first lines of the owner, where components keep what their routines use.
-            const char* o = reinterpret_cast<const char*>(r.owner);
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
-        }
-        constexpr std::size_t stageAhead[] = {12, 6, 2};
-        for (int stage = 0; stage < 3; ++stage)
-            if (i + stageAhead[stage] < batch.size()) {
-                const RoutineRec& r = routines_[batch[i + stageAhead[stage]].record];
-                if (r.owner && r.used && !r.dead) r.owner->aboutToResume(stage);
-            }
+    // An owner's hints follow in stages nearer its resume, each only when the one before
+    // asked for it; the owners come from a ring filled when their records are read.
+    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20, kStageAhead[] = {12, 6, 2};
+    struct Hint {
+        const Component* owner;  // none: no further stage
+        int stage;               // the stage it asked for
     };
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        ahead(i);
+    constexpr std::size_t kRing = 32;  // above kOwnerAhead: a slot is done with before reuse
+    Hint hints[kRing] = {};
+    const std::size_t n = batch.size();
+    auto readRecord = [&](std::size_t j) {
+        const WaitKey& k = batch[j];
+        const RoutineRec& r = routines_[k.record];
+        Hint& h = hints[j % kRing];
+        h = {};
+        if (r.seq != k.seq) return;
+        if (r.handle) __builtin_prefetch(r.handle.address());
+        // The first lines of the owner, where components keep what their routines use.
+        const char* o = reinterpret_cast<const char*>(r.owner);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
+        h = {r.owner, 0};
+    };
+    for (std::size_t j = 0; j < kOwnerAhead && j < n; ++j) readRecord(j);
+    std::uint64_t deaths = deaths_;
+    for (std::size_t i = 0; i < n; ++i) {
+        // A hint must not reach a destroyed owner; deaths during a pass are rare.
+        if (deaths != deaths_) {
+            deaths = deaths_;
+            for (Hint& h : hints) h = {};
+        }
+        if (i + kRecordAhead < n) __builtin_prefetch(&routines_[batch[i + kRecordAhead].record]);
+        if (i + kOwnerAhead < n) readRecord(i + kOwnerAhead);
+        for (int stage = 0; stage < 3; ++stage) {
+            Hint& h = hints[(i + kStageAhead[stage]) % kRing];
+            if (!h.owner || h.stage != stage) continue;
+            const int next = h.owner->aboutToResume(stage);
+            if (next > stage && next < 3) h.stage = next;
+            else h.owner = nullptr;
+        }
         const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
         if (rec.seq != k.seq || rec.dead) continue;
