@@ -339,7 +339,7 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::reclaim() {
-    if (runningRoutine_ >= 0) return;
+    if (routineDepth_ > 0) return;
     // Pending starts of dead components go first: releasing a component ends its lifetime.
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->dead_; }),
@@ -561,16 +561,15 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
         idx = static_cast<std::uint32_t>(routines_.size());
         routines_.emplace_back();
     }
+    // A free record is unused, idle, not dead and waits for nothing (see freeRoutine).
     RoutineRec& rec = routines_[idx];
     rec.handle = r.release();  // none for a routine in pieces
-    rec.piece = 0;
     rec.owner = &owner;
     rec.entry = &e;
-    rec.used = true;
-    rec.dead = false;
-    rec.running = false;
     rec.prev = -1;
     rec.next = owner.routineHead_;
+    rec.used = true;
+    rec.piece = 0;
     if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
     owner.routineHead_ = static_cast<std::int32_t>(idx);
     if (rec.handle) {
@@ -583,10 +582,9 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
 }
 
 void World::resumeRoutine(std::uint32_t r) {
-    std::int64_t outer = runningRoutine_;
-    runningRoutine_ = r;
+    ++routineDepth_;
     routines_[r].running = true;
-    Routine::Handle h = routines_[r].handle;
+    const Routine::Handle h = routines_[r].handle;
     bool done;
     if (h) {
         h.resume();
@@ -594,60 +592,54 @@ void World::resumeRoutine(std::uint32_t r) {
     } else {
         done = runPiece(r);
     }
+    --routineDepth_;
     RoutineRec& rec = routines_[r];  // the vector may have grown
     rec.running = false;
-    runningRoutine_ = outer;
-    if (rec.dead || done) freeRoutine(r);
+    if (done || rec.dead) freeRoutine(r);
 }
 
 bool World::runPiece(std::uint32_t r) {
-    RoutineRec& rec = routines_[r];
-    Component* owner = rec.owner;
-    const auto fn = rec.entry->step;
-    const int piece = rec.piece++;
     Step next;
-    try {
-        next = (owner->*fn)(piece);
-    } catch (...) {
-        logRoutineException();
+    {
+        RoutineRec& rec = routines_[r];
+        const int piece = rec.piece++;
+        try {
+            next = (rec.owner->*rec.entry->step)(piece);
+        } catch (...) {
+            logRoutineException();
+            return true;
+        }
+    }
+    if (next.done) return true;
+    RoutineRec& rec = routines_[r];  // the vector may have grown
+    if (rec.dead) return true;
+    if (rec.piece == 0) {
+        log::error("routine \"" + std::string(rec.name()) + "\" has more pieces than a routine may have");
         return true;
     }
-    if (next.done || routines_[r].dead) return true;  // the vector may have grown
-    if (routines_[r].piece == 0) {
-        log::error("routine \"" + std::string(routines_[r].name()) + "\" has more pieces than a routine may have");
-        return true;
-    }
-    scheduleWait(r, next.wait);
+    addWait(rec, r, next.wait);
     return false;
 }
 
 void World::freeRoutine(std::uint32_t r) {
     RoutineRec& rec = routines_[r];
     if (!rec.used) return;
+    rec.seq = 0;  // its pending resume, if any, is dropped
     if (rec.running) {
         rec.dead = true;  // destroyed when its resume returns
         return;
     }
     if (rec.prev >= 0) routines_[static_cast<std::size_t>(rec.prev)].next = rec.next;
-    else if (rec.owner) rec.owner->routineHead_ = rec.next;
+    else rec.owner->routineHead_ = rec.next;
     if (rec.next >= 0) routines_[static_cast<std::size_t>(rec.next)].prev = rec.prev;
-    Routine::Handle h = rec.handle;
-    rec = RoutineRec{};
+    rec.used = false;
+    rec.dead = false;
     freeRoutines_.push_back(r);
     --liveRoutines_;
-    if (h) h.destroy();
+    if (rec.handle) rec.handle.destroy();
 }
 
-void World::scheduleWait(std::uint32_t record, double seconds) {
-    const double wake = time_ + seconds;
-    const std::uint64_t seq = ++seq_;
-    routines_[record].seq = seq;
-    // Most waits begun together end together: a wake between two already in the last bucket
-    // lies in that bucket too (the bucket rises with the time).
-    WaitBucket* b = lastBucket_;
-    if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
-    b->keys.push_back({wake, seq, record});
-}
+void World::scheduleWait(std::uint32_t record, double seconds) { addWait(routines_[record], record, seconds); }
 
 World::WaitBucket& World::bucketFor(double wake) {
     auto [it, made] = waits_.try_emplace(waitBucket(wake));
@@ -800,8 +792,7 @@ void World::runRoutines() {
         }
         const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
-        if (rec.seq != k.seq || rec.dead) continue;
-        resumeRoutine(k.record);
+        if (rec.seq == k.seq) resumeRoutine(k.record);
     }
     if (batch.capacity() > 0) {
         batch.clear();

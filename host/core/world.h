@@ -248,12 +248,22 @@ private:
     WaitBucket* lastBucket_ = &noBucket_;
     static std::int64_t waitBucket(double wake);
     WaitBucket& bucketFor(double wake);
+    void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
+        const double wake = time_ + seconds;
+        const std::uint64_t seq = ++seq_;
+        rec.seq = seq;
+        // Most waits begun together end together: a wake between two already in the last
+        // bucket lies in that bucket too (the bucket rises with the time).
+        WaitBucket* b = lastBucket_;
+        if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
+        b->keys.push_back({wake, seq, record});
+    }
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
     // seq_ when this frame began: a wait numbered above it began in this frame, so it is due
     // in the next frame at the earliest.
     std::uint64_t frameSeq_ = 0;
-    std::int64_t runningRoutine_ = -1;
+    int routineDepth_ = 0;  // resumes under way (nested when a routine starts another)
     RoutineObserver routineObserver_;
 
     double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
