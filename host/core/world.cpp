@@ -538,6 +538,50 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     p.world->scheduleNextFrame(p.record);
 }
 
+inline void World::releaseRoutine(RoutineRec& rec, std::uint32_t r) {
+    if (rec.prev >= 0) routines_[static_cast<std::size_t>(rec.prev)].next = rec.next;
+    else rec.owner->routineHead_ = rec.next;
+    if (rec.next >= 0) routines_[static_cast<std::size_t>(rec.next)].prev = rec.prev;
+    rec.seq = 0;
+    rec.used = false;
+    rec.dead = false;
+    freeRoutines_.push_back(r);
+    --liveRoutines_;
+    if (rec.handle) rec.handle.destroy();
+}
+
+inline void World::resumeRoutine(std::uint32_t r) {
+    ++routineDepth_;
+    RoutineRec* rec = &routines_[r];
+    rec->running = true;
+    bool done = true;
+    if (const Routine::Handle h = rec->handle) {
+        h.resume();
+        done = h.done();
+        rec = &routines_[r];  // the vector may have grown
+    } else {
+        // A routine in pieces: its next piece, then the wait it asks for.
+        Step next;
+        try {
+            next = (rec->owner->*rec->entry->step)(rec->piece++);
+        } catch (...) {
+            logRoutineException();
+        }
+        rec = &routines_[r];
+        if (!next.done && !rec->dead) {
+            if (rec->piece != 0) {
+                addWait(*rec, r, next.wait);
+                done = false;
+            } else {
+                log::error("routine \"" + std::string(rec->name()) + "\" has more pieces than a routine may have");
+            }
+        }
+    }
+    --routineDepth_;
+    rec->running = false;
+    if (done || rec->dead) releaseRoutine(*rec, r);
+}
+
 void World::startRoutine(Component& owner, std::string_view name, const MsgArg& arg) {
     if (owner.dead_) return;
     for (const MessageEntry& e : owner.messageTable())
@@ -581,62 +625,15 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     resumeRoutine(idx);
 }
 
-void World::resumeRoutine(std::uint32_t r) {
-    ++routineDepth_;
-    routines_[r].running = true;
-    const Routine::Handle h = routines_[r].handle;
-    bool done;
-    if (h) {
-        h.resume();
-        done = h.done();
-    } else {
-        done = runPiece(r);
-    }
-    --routineDepth_;
-    RoutineRec& rec = routines_[r];  // the vector may have grown
-    rec.running = false;
-    if (done || rec.dead) freeRoutine(r);
-}
-
-bool World::runPiece(std::uint32_t r) {
-    Step next;
-    {
-        RoutineRec& rec = routines_[r];
-        const int piece = rec.piece++;
-        try {
-            next = (rec.owner->*rec.entry->step)(piece);
-        } catch (...) {
-            logRoutineException();
-            return true;
-        }
-    }
-    if (next.done) return true;
-    RoutineRec& rec = routines_[r];  // the vector may have grown
-    if (rec.dead) return true;
-    if (rec.piece == 0) {
-        log::error("routine \"" + std::string(rec.name()) + "\" has more pieces than a routine may have");
-        return true;
-    }
-    addWait(rec, r, next.wait);
-    return false;
-}
-
 void World::freeRoutine(std::uint32_t r) {
     RoutineRec& rec = routines_[r];
     if (!rec.used) return;
-    rec.seq = 0;  // its pending resume, if any, is dropped
     if (rec.running) {
-        rec.dead = true;  // destroyed when its resume returns
+        rec.seq = 0;      // its pending resume, if any, is dropped
+        rec.dead = true;  // and it is destroyed when its resume returns
         return;
     }
-    if (rec.prev >= 0) routines_[static_cast<std::size_t>(rec.prev)].next = rec.next;
-    else rec.owner->routineHead_ = rec.next;
-    if (rec.next >= 0) routines_[static_cast<std::size_t>(rec.next)].prev = rec.prev;
-    rec.used = false;
-    rec.dead = false;
-    freeRoutines_.push_back(r);
-    --liveRoutines_;
-    if (rec.handle) rec.handle.destroy();
+    releaseRoutine(rec, r);
 }
 
 void World::scheduleWait(std::uint32_t record, double seconds) { addWait(routines_[record], record, seconds); }
@@ -753,25 +750,35 @@ void World::runRoutines() {
     // enough for memory to answer while the resumes between run; measured on large nets).
     // An owner's hints follow in stages nearer its resume, each only when the one before
     // asked for it; the owners come from a ring filled when their records are read.
-    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20, kStageAhead[] = {12, 6, 2};
+    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20;
+    constexpr int kNoStage = 3;
     struct Hint {
-        const Component* owner;  // none: no further stage
-        int stage;               // the stage it asked for
+        const Component* owner;
+        int stage;  // the stage it asked for, or kNoStage
     };
     constexpr std::size_t kRing = 32;  // above kOwnerAhead: a slot is done with before reuse
-    Hint hints[kRing] = {};
+    Hint hints[kRing];
+    for (Hint& h : hints) h = {nullptr, kNoStage};
     const std::size_t n = batch.size();
     auto readRecord = [&](std::size_t j) {
         const WaitKey& k = batch[j];
         const RoutineRec& r = routines_[k.record];
         Hint& h = hints[j % kRing];
-        h = {};
-        if (r.seq != k.seq) return;
+        if (r.seq != k.seq) {
+            h.stage = kNoStage;
+            return;
+        }
         if (r.handle) __builtin_prefetch(r.handle.address());
         // The first lines of the owner, where components keep what their routines use.
         const char* o = reinterpret_cast<const char*>(r.owner);
         for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
         h = {r.owner, 0};
+    };
+    auto hint = [&](std::size_t j, int stage) {
+        Hint& h = hints[j % kRing];
+        if (h.stage != stage) return;
+        const int next = h.owner->aboutToResume(stage);
+        h.stage = next > stage && next < kNoStage ? next : kNoStage;
     };
     for (std::size_t j = 0; j < kOwnerAhead && j < n; ++j) readRecord(j);
     std::uint64_t deaths = deaths_;
@@ -779,17 +786,13 @@ void World::runRoutines() {
         // A hint must not reach a destroyed owner; deaths during a pass are rare.
         if (deaths != deaths_) {
             deaths = deaths_;
-            for (Hint& h : hints) h = {};
+            for (Hint& h : hints) h.stage = kNoStage;
         }
         if (i + kRecordAhead < n) __builtin_prefetch(&routines_[batch[i + kRecordAhead].record]);
         if (i + kOwnerAhead < n) readRecord(i + kOwnerAhead);
-        for (int stage = 0; stage < 3; ++stage) {
-            Hint& h = hints[(i + kStageAhead[stage]) % kRing];
-            if (!h.owner || h.stage != stage) continue;
-            const int next = h.owner->aboutToResume(stage);
-            if (next > stage && next < 3) h.stage = next;
-            else h.owner = nullptr;
-        }
+        hint(i + 12, 0);
+        hint(i + 6, 1);
+        hint(i + 2, 2);
         const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
         if (rec.seq == k.seq) resumeRoutine(k.record);

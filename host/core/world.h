@@ -209,9 +209,10 @@ private:
     void runTimedCalls();
     void changeScene();
     void freeRoutine(std::uint32_t r);
-    void resumeRoutine(std::uint32_t r);
-    // Runs the next piece of a routine in pieces and schedules its wait; true when it ended.
-    bool runPiece(std::uint32_t r);
+    // Frees the record of a routine that is not running.
+    [[gnu::always_inline]] inline void releaseRoutine(RoutineRec& rec, std::uint32_t r);
+    // Runs a routine up to its next wait (inlined: a pass runs it for every due wait).
+    [[gnu::always_inline]] inline void resumeRoutine(std::uint32_t r);
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void flushAwake();
@@ -248,7 +249,7 @@ private:
     WaitBucket* lastBucket_ = &noBucket_;
     static std::int64_t waitBucket(double wake);
     WaitBucket& bucketFor(double wake);
-    void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
+    [[gnu::always_inline]] void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
         const double wake = time_ + seconds;
         const std::uint64_t seq = ++seq_;
         rec.seq = seq;
