@@ -750,7 +750,7 @@ void World::runRoutines() {
     // enough for memory to answer while the resumes between run; measured on large nets).
     // An owner's hints follow in stages nearer its resume, each only when the one before
     // asked for it; the owners come from a ring filled when their records are read.
-    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20;
+    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20, kStage0Ahead = 12, kStage1Ahead = 6, kStage2Ahead = 2;
     constexpr int kNoStage = 3;
     struct Hint {
         const Component* owner;
@@ -780,7 +780,9 @@ void World::runRoutines() {
         const int next = h.owner->aboutToResume(stage);
         h.stage = next > stage && next < kNoStage ? next : kNoStage;
     };
-    for (std::size_t j = 0; j < kOwnerAhead && j < n; ++j) readRecord(j);
+    // The first resumes come too soon to be hinted; from there on every slot's stages end
+    // before the slot is filled again (or read past the end of the list).
+    for (std::size_t j = kStage0Ahead; j < kOwnerAhead && j < n; ++j) readRecord(j);
     std::uint64_t deaths = deaths_;
     for (std::size_t i = 0; i < n; ++i) {
         // A hint must not reach a destroyed owner; deaths during a pass are rare.
@@ -790,9 +792,9 @@ void World::runRoutines() {
         }
         if (i + kRecordAhead < n) __builtin_prefetch(&routines_[batch[i + kRecordAhead].record]);
         if (i + kOwnerAhead < n) readRecord(i + kOwnerAhead);
-        hint(i + 12, 0);
-        hint(i + 6, 1);
-        hint(i + 2, 2);
+        hint(i + kStage0Ahead, 0);
+        hint(i + kStage1Ahead, 1);
+        hint(i + kStage2Ahead, 2);
         const WaitKey& k = batch[i];
         const RoutineRec& rec = routines_[k.record];
         if (rec.seq == k.seq) resumeRoutine(k.record);
