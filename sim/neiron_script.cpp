@@ -272,17 +272,17 @@ int NeironScript::aboutToResume(int stage) const {
         for (p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63}); p < end; p += 64)
             __builtin_prefetch(p, 1);
     };
-    if (stage == 0) {
-        __builtin_prefetch(warm_.p, 1);
-        __builtin_prefetch(hot_.p, 1);
-    }
+    // Every piece of a firing reads the input flag and the type in the dense cell; none reads
+    // the sum.
+    if (stage == 0) __builtin_prefetch(warm_.p, 1);
     // Only a firing about to transfer reads further than the record's first two lines.
     if (!_ActionN) return 0;
+    const char* links = reinterpret_cast<const char*>(this) + 128;  // the list and its links: lines 2 and 3
     if (SinapsCell* run = run_.v) {
         // The cells in one stretch, found from the record's second line alone; the links
         // need not hold for a hint (the cells outlive their synapses).
         if (stage == 0) {
-            fetch(reinterpret_cast<const char*>(this) + 128, 64);  // line 2, again: it is needed first
+            fetch(links, 64);
             fetch(run, runLength_.v * sizeof(SinapsCell));
             return 2;
         }
@@ -291,19 +291,18 @@ int NeironScript::aboutToResume(int stage) const {
             if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
         return 0;
     }
-    if (!linksHold()) return 0;
-    const auto& links = out_.links;
+    // Synapses made apart: the links are found through the list, which is asked for first.
     if (stage == 0) {
-        fetch(links.data(), links.size() * sizeof(Link));
+        fetch(links, 128);
         return 1;
     }
+    if (!linksHold()) return 0;
+    const auto& held = out_.links;
     if (stage == 1) {
-        for (const Link& l : links) __builtin_prefetch(l.c, 1);
+        fetch(held.data(), held.size() * sizeof(Link));
         return 2;
     }
-    const auto& pool = *world().findPool<NeironScript>();
-    for (const Link& l : links)
-        if (l.c && l.c->target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(l.c->target), 1);
+    for (const Link& l : held) __builtin_prefetch(l.c, 1);
     return 0;
 }
 

@@ -26,7 +26,7 @@ inline constexpr host::Color32 Blue{0, 0, 255, 255};
 host::Color32 ofType(int type);
 }  // namespace colors
 
-class NeironScript final : public host::Behaviour<NeironScript>, public host::SpritePainter {
+class alignas(64) NeironScript final : public host::Behaviour<NeironScript>, public host::SpritePainter {
 public:
     struct TypeField;
     struct AdderField;

@@ -769,9 +769,11 @@ void World::runRoutines() {
             return;
         }
         if (r.handle) __builtin_prefetch(r.handle.address());
-        // The first lines of the owner, where components keep what their routines use.
+        // The first two lines of the owner, where components keep what their routines use
+        // (an owner asks for more itself).
         const char* o = reinterpret_cast<const char*>(r.owner);
-        for (int line = 0; line < 3; ++line) __builtin_prefetch(o + 64 * line);
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
         h = {r.owner, 0};
     };
     auto hint = [&](std::size_t j, int stage) {
