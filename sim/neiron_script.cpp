@@ -272,11 +272,13 @@ int NeironScript::aboutToResume(int stage) const {
         for (p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63}); p < end; p += 64)
             __builtin_prefetch(p, 1);
     };
-    // Every piece of a firing reads the input flag and the type in the dense cell; none reads
-    // the sum.
-    if (stage == 0) __builtin_prefetch(warm_.p, 1);
-    // Only a firing about to transfer reads further than the record's first two lines.
-    if (!_ActionN) return 0;
+    // A firing that is not about to transfer reads the input flag and the type in the dense
+    // cell (no firing reads the sum); one about to transfer reads further than the record's
+    // first two lines instead.
+    if (!_ActionN) {
+        if (stage == 0) __builtin_prefetch(warm_.p, 1);
+        return 0;
+    }
     const char* links = reinterpret_cast<const char*>(this) + 128;  // the list and its links: lines 2 and 3
     if (SinapsCell* run = run_.v) {
         // The cells in one stretch, found from the record's second line alone; the links
