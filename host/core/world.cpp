@@ -750,7 +750,7 @@ void World::runRoutines() {
     // enough for memory to answer while the resumes between run; measured on large nets).
     // An owner's hints follow in stages nearer its resume, each only when the one before
     // asked for it; the owners come from a ring filled when their records are read.
-    constexpr std::size_t kRecordAhead = 40, kOwnerAhead = 20, kStage0Ahead = 12, kStage1Ahead = 6, kStage2Ahead = 2;
+    constexpr std::size_t kRecordAhead = 48, kOwnerAhead = 28, kStage0Ahead = 14, kStage1Ahead = 7, kStage2Ahead = 3;
     constexpr int kNoStage = 3;
     struct Hint {
         const Component* owner;
