@@ -84,9 +84,15 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
         };
         std::uint32_t i = 0;
 #if defined(__SSE2__)
-        for (; i + 4 <= c.count; i += 4)
+        for (; i + 4 <= c.count; i += 4) {
+            // The cells a little ahead (a hint: the records the crossings ask for keep memory
+            // busy enough that the stream is not always seen coming).
+            __builtin_prefetch(c.warm + i + 32);
+            __builtin_prefetch(c.warm + i + 34);
+            if (i % 8 == 0) __builtin_prefetch(c.hot + i + 64);
             for (int m = sweepFour(c.hot + i, c.warm + i, c.live + i); m != 0; m &= m - 1)
                 crossed(i + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(m))));
+        }
 #endif
         for (; i < c.count; ++i) {
             Hot& a = c.hot[i];
