@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
 
     const auto t0 = std::chrono::steady_clock::now();
     for (int t = 0; t < steps; ++t) {
-        // (7i + 729t) mod 1000, kept as i rises instead of divided out for each neuron.
-        int residue = static_cast<int>((729 * static_cast<std::int64_t>(t)) % 1000);
-        for (int i = 0; i < n; ++i) {
-            if (residue < 40) records[static_cast<std::size_t>(i)]->AddSummator(1.2f);
-            residue += 7;
-            if (residue >= 1000) residue -= 1000;
-        }
+        // The neurons the rule kicks, found directly: 143 is 7's inverse mod 1000, so
+        // (7i + 729t) mod 1000 = r exactly when i mod 1000 = 143 (r - 729t) mod 1000. Each
+        // neuron is kicked at most once, so the order of the kicks does not matter.
+        const int shift = static_cast<int>((729 * static_cast<std::int64_t>(t)) % 1000);
+        for (int r = 0; r < 40; ++r)
+            for (int i = 143 * ((r - shift + 1000) % 1000) % 1000; i < n; i += 1000)
+                records[static_cast<std::size_t>(i)]->AddSummator(1.2f);
         w.advance(0.02);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
