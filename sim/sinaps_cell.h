@@ -40,7 +40,6 @@ struct SinapsCell {
     void setKind(Kind k) { bits = static_cast<std::uint8_t>((bits & ~(3 << kKindShift)) | (k << kKindShift)); }
     bool live() const { return bits & kLive; }
     void setLive(bool v) { bits = static_cast<std::uint8_t>(v ? bits | kLive : bits & ~kLive); }
-    bool go() const { return bits & kGo; }
     std::uint8_t widthCode() const { return (bits >> kWidthShift) & 3; }
 
     // The display's state, with `other` as the width when it is none of the three.
@@ -64,19 +63,12 @@ struct SinapsCell {
                                          (w << kWidthShift));
         return w != kWidthOther;
     }
-    // n physics steps of the display (a width that is none of the three stays as it is
-    // unless a step sets one: the steps only ever set it).
+    // n physics steps of the display. A width kept by the record stands in as a mark that
+    // no step writes (the steps only ever set the width), so it packs back as "another".
     void advance(std::uint32_t n) {
-        const bool other = widthCode() == kWidthOther;
         PulseState p = display(kUnset);
         advancePulseIn(p, n);
-        if (other && std::bit_cast<std::uint32_t>(p.width) == std::bit_cast<std::uint32_t>(kUnset)) {
-            p.width = 0.6f;  // placeholder: the code is set back below
-            setDisplay(p);
-            bits = static_cast<std::uint8_t>(bits | (kWidthOther << kWidthShift));
-        } else {
-            setDisplay(p);
-        }
+        setDisplay(p);
     }
     // The sweep count and the display's state as one number: two cells with the same key show
     // the same and, both live, stay the same through the same steps.
