@@ -601,6 +601,10 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     if (!freeRoutines_.empty()) {
         idx = freeRoutines_.back();
         freeRoutines_.pop_back();
+        // Routines start by the thousand in a step: the record a later start takes, asked
+        // for ahead (a hint).
+        constexpr std::size_t kAhead = 8;
+        if (freeRoutines_.size() > kAhead) __builtin_prefetch(&routines_[freeRoutines_[freeRoutines_.size() - kAhead]], 1);
     } else {
         idx = static_cast<std::uint32_t>(routines_.size());
         routines_.emplace_back();
