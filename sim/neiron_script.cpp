@@ -239,7 +239,8 @@ void deliverTo(SinapsScript& s, NeironScript* n) {
 
 void NeironScript::buildOutLinks() {
     const auto& list = std::as_const(hitSinaps);
-    auto& links = out_.links;
+    // Found in a scratch list, kept only when the cells do not lie in a row.
+    static thread_local std::vector<Link> links;
     links.clear();
     links.reserve(list.size());
     host::World& w = world();
@@ -261,6 +262,13 @@ void NeironScript::buildOutLinks() {
         if (!links[i].s || links[i].c != run + i) run = nullptr;
     run_.v = run;
     runLength_.v = run ? static_cast<std::uint32_t>(links.size()) : 0;
+    if (run) {
+        out_.links.clear();
+        out_.links.shrink_to_fit();
+    } else {
+        out_.links.assign(links.begin(), links.end());
+    }
+    out_.count = list.size();
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }
@@ -351,7 +359,7 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
         if (SinapsCell* c = heldCell(i); c && c->target != SinapsCell::kNoTarget)
             __builtin_prefetch(pool.hotAt(c->target), 1);
     auto synapseAt = [&](std::size_t i) -> Link {
-        if (linksHold() && out_.links[i].s) return out_.links[i];
+        if (linksHold() && !run_.v && out_.links[i].s) return out_.links[i];
         host::Object* so = list[i].get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         return {s, s ? s->cell() : nullptr};

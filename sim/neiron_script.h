@@ -118,6 +118,8 @@ private:
     struct OutCache {
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
+        std::size_t count = 0;  // entries in the list then
+        // Empty when the synapses' cells lie in a row (run_ then stands for them).
         std::vector<Link, host::BulkAllocator<Link>> links;
         OutCache() = default;
         OutCache(const OutCache&) {}
@@ -278,7 +280,7 @@ private:
     float PlasticBuffer = 0;
     bool linksHold() const {
         return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
-               out_.links.size() == hitSinaps.size();
+               out_.count == hitSinaps.size();
     }
     void buildOutLinks();
     // The transfer from entry `from` on, when the entries before were sums on held links;

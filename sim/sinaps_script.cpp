@@ -42,6 +42,7 @@ SinapsScript::SinapsScript(const SinapsScript& o)
     if (!c.setDisplay(shown)) otherWidth_ = shown.width;
     state_.objectLive = o.state_.objectLive;
     state_.enabledNow = o.state_.enabledNow;
+    state_.lineVisible = o.state_.lineVisible;
     // The line shows what the original's shows now: the display, or a look written by hand
     // that holds until this synapse's first step.
     if (const Line::Written* w = o.line_.showing())
@@ -58,7 +59,7 @@ void SinapsScript::awake() {
 void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
     if (auto* p = w.findPool<SinapsScript>())
         p->forEach([&](SinapsScript& s) {
-            if (s.line_.visible) sink.line(s, s.line_.positions, s.line_.look());
+            if (s.state_.lineVisible) sink.line(s, s.line_.positions, s.line_.look());
         });
 }
 

@@ -2,6 +2,7 @@
 // The synapse record: a one-way connection to a target neuron and its pulse display.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "host/core/computed.h"
 #include "host/core/world.h"
@@ -54,8 +55,9 @@ public:
     public:
         template <int I>
         using LookField = host::LineLookField<Line, I>;
+        struct VisibleField;
 
-        Line(const Line& o) : positions{o.positions[0], o.positions[1]}, visible(o.visible) {}
+        Line(const Line& o) : positions{o.positions[0], o.positions[1]} {}
         Line& operator=(const Line&) = delete;
 
         host::Vec3 positions[2];
@@ -63,7 +65,8 @@ public:
         [[no_unique_address]] host::Computed<Line, host::Color, LookField<1>> endColor;
         [[no_unique_address]] host::Computed<Line, float, LookField<2>> startWidth;
         [[no_unique_address]] host::Computed<Line, float, LookField<3>> endWidth;
-        bool visible = true;  // whether it is drawn
+        // Whether it is drawn (kept with the record's flags, where it takes no room).
+        [[no_unique_address]] host::Computed<Line, bool, VisibleField> visible;
 
         // All four at once, as the fields read now.
         host::LineLook look() const;
@@ -73,6 +76,7 @@ public:
         friend class SinapsScript;
         Line() = default;
         const SinapsScript& owner() const;
+        SinapsScript& owner() { return const_cast<SinapsScript&>(std::as_const(*this).owner()); }
         // A look written by hand and the display's step count then (kept apart: only the few
         // synapses the editor marks have one; it is let go once the display has stepped).
         struct Written {
@@ -208,6 +212,7 @@ private:
         bool objectLive = false;
         bool enabledNow = true;
         bool started = false;
+        bool lineVisible = true;  // the line's `visible`
     } state_;
     std::int32_t typeSinaps_ = 0;
     // The display's width when it is none of the three the steps set.
@@ -222,6 +227,12 @@ inline const SinapsScript& SinapsScript::Line::owner() const {
     return *reinterpret_cast<const SinapsScript*>(reinterpret_cast<std::uintptr_t>(this) -
                                                   NG_MEMBER_OFFSET(SinapsScript, line_));
 }
+
+struct SinapsScript::Line::VisibleField {
+    static bool get(const Line& l) { return l.owner().state_.lineVisible; }
+    static void set(Line& l, bool v) { l.owner().state_.lineVisible = v; }
+    static std::size_t offset() { return NG_MEMBER_OFFSET(Line, visible); }
+};
 
 inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<host::Object>& r) {
     host::Ref<host::Object>::operator=(r);
