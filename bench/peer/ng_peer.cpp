@@ -3,7 +3,8 @@
 // DampferAdder 0.05, MaxAdder 4, AnswerTime 0.06, TimeRepose 0.04. Neuron i gets
 // "AddSummator" 1.2 before step t when (7i + 729t) mod 1000 < 40. Times the step loop (the
 // kicks and one 0.02 s frame per step) and prints one JSON line: steps, seconds, steps per
-// second, firings, bytes per synapse and per neuron.
+// second, firings, bytes per synapse (as the net is made, and once its start steps have run:
+// the lists of components waiting for them are gone then) and per neuron.
 //
 //   ng_peer [steps]          NG_PEER_NEURONS overrides the neuron count
 #include <unistd.h>
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         }
     const double r2 = residentBytes();
     w.advance(0);  // the start steps, no physics step yet
+    const double r3 = residentBytes();
     // The kick is the "AddSummator" operation, called on the record as a script holding it does.
     std::vector<sim::NeironScript*> records;
     records.reserve(neurons.size());
@@ -93,8 +95,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf(
         "{\"steps\": %d, \"seconds\": %.6f, \"steps_per_s\": %.3f, \"firings\": %llu, \"bytes_per_synapse\": %.1f, "
-        "\"bytes_per_neuron\": %.1f}\n",
+        "\"bytes_per_neuron\": %.1f, \"bytes_per_synapse_started\": %.1f}\n",
         steps, seconds, seconds > 0 ? steps / seconds : 0.0, static_cast<unsigned long long>(firings),
-        (r2 - r1) / (static_cast<double>(n) * k), (r1 - r0) / n);
+        (r2 - r1) / (static_cast<double>(n) * k), (r1 - r0) / n, (r3 - r1) / (static_cast<double>(n) * k));
     return 0;
 }

@@ -209,6 +209,19 @@ void World::flushAwake() {
         if (!c->dead_) c->awake();
     }
     pendingAwake_.clear();
+    releaseSpare(pendingAwake_);
+}
+
+void World::releaseSpare(std::vector<Component*>& list) {
+    // A big net made at once leaves these lists long; what they keep for the next one is
+    // bounded (a net of a million synapses would keep 8 MB).
+    constexpr std::size_t kKeep = 4096;
+    if (list.capacity() > kKeep && list.size() < list.capacity() / 4) {
+        std::vector<Component*> smaller;
+        smaller.reserve(std::max(list.size(), kKeep));
+        smaller.assign(list.begin(), list.end());
+        list.swap(smaller);
+    }
 }
 
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
@@ -416,6 +429,7 @@ void World::runStarts() {
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](Component* c) { return c->dead_ || c->started_; }),
                         pendingStart_.end());
+    releaseSpare(pendingStart_);
 }
 
 void World::advance(double frameSeconds) {

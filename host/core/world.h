@@ -216,6 +216,8 @@ private:
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void flushAwake();
+    // Lets a pending list's storage go once it is mostly unused.
+    static void releaseSpare(std::vector<Component*>& list);
 
     std::uint8_t number_ = 0;
     std::vector<BulkArray<Object>> objectChunks_;
