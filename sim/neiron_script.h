@@ -73,7 +73,8 @@ public:
     // What a firing reads and writes comes first, in the record's first three cache lines:
     // the cells' addresses beside the engine's fields (line 0), what every firing step reads
     // (line 1), then what the transfer adds (line 2). The sweep asks for the first two ahead
-    // of a firing's start, the engine for all three ahead of a resume.
+    // of a firing's start and the engine for them ahead of a resume; a firing about to
+    // transfer asks for the third itself.
 private:
     host::DenseSlot<Hot> hot_;
     host::DenseSlot<Warm> warm_;
@@ -191,7 +192,6 @@ public:
         if (s < -h.MaxAdder) s = -h.MaxAdder;
         h.Adder = s;
     }
-    Hot* hotCell() { return hot_.p; }
     void AddTActual(float T);
     void StopNeiron();
     void plasticSetTime(host::Vec2 plasticTime);

@@ -42,26 +42,33 @@ struct SinapsCell {
     void setLive(bool v) { bits = static_cast<std::uint8_t>(v ? bits | kLive : bits & ~kLive); }
     std::uint8_t widthCode() const { return (bits >> kWidthShift) & 3; }
 
+    // The widths of kWidth06, kWidth04 and kWidth02.
+    static constexpr float kWidths[3] = {0.6f, 0.4f, 0.2f};
+
     // The display's state, with `other` as the width when it is none of the three.
     PulseState display(float other) const {
-        static constexpr float kWidths[3] = {0.6f, 0.4f, 0.2f};
         const std::uint8_t w = widthCode();
         return {static_cast<bool>(bits & kGo), start, end, static_cast<bool>(bits & kUp), alpha,
                 w == kWidthOther ? other : kWidths[w]};
     }
     // Stores a state; false when its width is none of the three (the caller keeps it).
     bool setDisplay(const PulseState& p) {
-        const std::uint32_t b = std::bit_cast<std::uint32_t>(p.width);
-        const std::uint8_t w = b == std::bit_cast<std::uint32_t>(0.6f)   ? kWidth06
-                               : b == std::bit_cast<std::uint32_t>(0.4f) ? kWidth04
-                               : b == std::bit_cast<std::uint32_t>(0.2f) ? kWidth02
-                                                                         : kWidthOther;
+        const std::uint32_t width = std::bit_cast<std::uint32_t>(p.width);
+        std::uint8_t w = 0;  // the first of the three it is, or kWidthOther
+        while (w < kWidthOther && width != std::bit_cast<std::uint32_t>(kWidths[w])) ++w;
         start = p.start;
         end = p.end;
         alpha = p.alpha;
         bits = static_cast<std::uint8_t>((bits & ~kDisplayBits) | (p.go ? kGo : 0) | (p.up ? kUp : 0) |
                                          (w << kWidthShift));
         return w != kWidthOther;
+    }
+    // The display of another cell (the channels and go, up and the width).
+    void copyDisplay(const SinapsCell& o) {
+        start = o.start;
+        end = o.end;
+        alpha = o.alpha;
+        bits = static_cast<std::uint8_t>((bits & ~kDisplayBits) | (o.bits & kDisplayBits));
     }
     // n physics steps of the display. A width kept by the record stands in as a mark that
     // no step writes (the steps only ever set the width), so it packs back as "another".

@@ -128,27 +128,20 @@ public:
     // markTransfer on n cells in a row. Synapses made together and transferring together
     // share one display state, so each distinct state is brought up to date once.
     static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
-        // The last cell brought up to date: its key before, and its state after.
-        std::uint64_t fromKey = 0;
-        bool shared = false;  // whether a cell was brought up by steps (so the next may share)
-        std::uint8_t to[4] = {};
+        // The last cell brought up by steps, and its key before (every cell ends with GoAction
+        // set, so copying the display after that is the same).
+        const Hot* last = nullptr;
+        std::uint64_t lastKey = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             Hot& c = cells[i];
             const bool steps = c.live() && c.at != now;
-            if (steps && shared && c.displayKey() == fromKey) {
-                c.start = to[0];
-                c.end = to[1];
-                c.alpha = to[2];
-                c.bits = static_cast<std::uint8_t>((c.bits & ~Hot::kDisplayBits) | to[3]);
+            if (steps && last && c.displayKey() == lastKey) {
+                c.copyDisplay(*last);
                 c.at = now;
             } else {
-                fromKey = c.displayKey();
-                shared = steps;
+                lastKey = c.displayKey();
                 catchUpTo(c, now);
-                to[0] = c.start;
-                to[1] = c.end;
-                to[2] = c.alpha;
-                to[3] = c.bits & Hot::kDisplayBits;
+                last = steps ? &c : nullptr;
             }
             c.bits |= Hot::kGo;
         }
@@ -164,8 +157,8 @@ public:
     Line* line() { return &line_; }
     const Line* line() const { return &line_; }
     // The neuron record of NeironTarget (what getComponent<NeironScript>() on it gives), or
-    // nullptr when there is no target or it has none. Remembered between calls and checked
-    // against the target's current id each time.
+    // nullptr when there is no target or it has none. The record's slot is remembered in the
+    // cell and checked against the target's object each time.
     NeironScript* targetNeuron();
 
     // The line's look: (221, 221, BStart, BA) at the source end, (221, 221, BEnd, BA) at the
@@ -200,9 +193,7 @@ private:
     struct State;
     // Sets one of the flags the steps count by (after catching up with the old ones).
     void setCounting(bool State::*flag, bool v);
-    void targetChanged() {
-        hot_->target = Hot::kNoTarget;
-    }
+    void targetChanged() { hot_->target = Hot::kNoTarget; }
 
     host::DenseSlot<Hot> hot_;
     // What the display counts by, kept here (the cell has only whether all hold): the object
