@@ -40,18 +40,19 @@ AreaScript* NeironScript::area() const {
     return a ? a->getComponent<AreaScript>() : nullptr;
 }
 
-void NeironScript::showColor(host::Color32 c) {
+void NeironScript::showColorLooked(host::Color32 c) {
     // The first live sprite of this object. A record that will see its own end paints it (the
     // colour is read from here when the sprite is read); any other writes it.
     host::SpriteRenderer* s = sprite_.p;
     if (!s || sprite_.deaths != world().deaths()) {
         s = sprite_.p = sprite();
         sprite_.deaths = world().deaths();
-        if (s && awoken() && s->painter() != this) s->paintBy(this);
-        sprite_.painted = s && s->painter() == this;
+        if (s && awoken() && s->painter() != &painter_) s->paintBy(&painter_);
     }
+    const bool painted = s && s->painter() == &painter_;
+    paintStamp_.v = painted ? paintStampNow() : 0;
     if (!s) return;
-    if (!sprite_.painted) {
+    if (!painted) {
         s->color = c.toColor();
         return;
     }
@@ -63,7 +64,7 @@ void NeironScript::unpaint() {
     for (host::Component* c : object().components())
         if (c->typeId() == host::typeIdOf<host::SpriteRenderer>()) {
             auto* sp = static_cast<host::SpriteRenderer*>(c);
-            if (sp->painter() == this) sp->paintBy(nullptr);
+            if (sp->painter() == &painter_) sp->paintBy(nullptr);
         }
 }
 
@@ -102,7 +103,7 @@ namespace {
 inline void damp(float& v, float d) { v = damped(v, d); }
 }  // namespace
 
-void NeironScript::fixedUpdate() { step(*hot_, *warm_); }
+void NeironScript::fixedUpdate() { step(hotCell(), warmCell()); }
 
 void NeironScript::step(Hot& a, Warm& h) {
     if (!h.IgnoreInput) {
@@ -142,7 +143,7 @@ void NeironScript::objectActiveChanged(const host::Object& o) {
 }
 
 void NeironScript::updateSwept(bool enabledNow) {
-    warm_->swept = objectLive_ && enabledNow && alive() && started();
+    warmCell().swept = objectLive_ && enabledNow && alive() && started();
 }
 
 void NeironScript::awake() {
@@ -153,7 +154,7 @@ void NeironScript::awake() {
 
 void NeironScript::start() { updateSwept(enabled); }
 void NeironScript::onDestroy() {
-    warm_->swept = false;
+    warmCell().swept = false;
     unpaint();
 }
 void NeironScript::enabledChanging(bool next) { updateSwept(next); }
@@ -260,20 +261,26 @@ void NeironScript::buildOutLinks() {
     SinapsCell* run = links.empty() ? nullptr : links[0].c;
     for (std::size_t i = 0; i < links.size() && run; ++i)
         if (!links[i].s || links[i].c != run + i) run = nullptr;
-    run_.v = run;
-    runLength_.v = run ? static_cast<std::uint32_t>(links.size()) : 0;
+    out_.run = run;
+    out_.runLength = run ? static_cast<std::uint32_t>(links.size()) : 0;
     if (run) {
-        out_.links.clear();
-        out_.links.shrink_to_fit();
+        links_.v.clear();
+        links_.v.shrink_to_fit();
     } else {
-        out_.links.assign(links.begin(), links.end());
+        links_.v.assign(links.begin(), links.end());
     }
-    out_.count = list.size();
+    out_.count = static_cast<std::uint32_t>(list.size());
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }
 
 int NeironScript::aboutToResume(int stage) const {
+    // A firing's start and end read the record's first line, its transfer the second too.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(NeironScript, TimeRepose) + sizeof(float) <= 64 && offsetof(NeironScript, hitSinaps) == 64 &&
+                  offsetof(NeironScript, out_) + sizeof(OutCache) <= 128);
+#pragma GCC diagnostic pop
     auto fetch = [](const void* from, std::size_t bytes) {
         const char* p = static_cast<const char*>(from);
         const char* end = p + bytes;
@@ -281,38 +288,30 @@ int NeironScript::aboutToResume(int stage) const {
             __builtin_prefetch(p, 1);
     };
     // A firing that is not about to transfer reads the input flag and the type in the dense
-    // cell (no firing reads the sum); one about to transfer reads further than the record's
-    // first two lines instead.
+    // cell (no firing reads the sum); one about to transfer (the output flag is up) reads the
+    // record's second line, then the cells, then the targets' sums.
     if (!_ActionN) {
-        if (stage == 0) __builtin_prefetch(warm_.p, 1);
+        if (stage == 0) __builtin_prefetch(&warmCell(), 1);
         return 0;
     }
-    const char* links = reinterpret_cast<const char*>(this) + 128;  // the list and its links: lines 2 and 3
-    if (SinapsCell* run = run_.v) {
-        // The cells in one stretch, found from the record's second line alone; the links
-        // need not hold for a hint (the cells outlive their synapses).
+    if (SinapsCell* run = out_.run) {
+        // The cells in one stretch; the links need not hold for a hint (the cells outlive
+        // their synapses).
         if (stage == 0) {
-            fetch(links, 64);
-            fetch(run, runLength_.v * sizeof(SinapsCell));
+            fetch(run, out_.runLength * sizeof(SinapsCell));
             return 2;
         }
-        const auto& pool = *world().findPool<NeironScript>();
-        for (std::uint32_t i = 0; i < runLength_.v; ++i)
+        const auto& pool = cellPool();
+        for (std::uint32_t i = 0; i < out_.runLength; ++i)
             if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
         return 0;
     }
-    // Synapses made apart: the links are found through the list, which is asked for first.
+    // Synapses made apart: the links, found through the list.
     if (stage == 0) {
-        fetch(links, 128);
-        return 1;
-    }
-    if (!linksHold()) return 0;
-    const auto& held = out_.links;
-    if (stage == 1) {
-        fetch(held.data(), held.size() * sizeof(Link));
+        __builtin_prefetch(&links_, 1);
         return 2;
     }
-    for (const Link& l : held) __builtin_prefetch(l.c, 1);
+    if (linksHold()) fetch(links_.v.data(), links_.v.size() * sizeof(Link));
     return 0;
 }
 
@@ -324,10 +323,10 @@ void NeironScript::ExcitationTransfer() {
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
     auto& pool = *world().findPool<NeironScript>();  // this record's
     std::size_t from = 0;
-    if (SinapsCell* run = run_.v) {
+    if (SinapsCell* run = out_.run) {
         // Most often every synapse is a sum to a known target, on cells in a row: a sum runs
         // nothing, so the links hold throughout and the cells are all that is read.
-        const std::uint32_t n = runLength_.v;
+        const std::uint32_t n = out_.runLength;
         for (; from < n; ++from) {
             const SinapsCell& c = run[from];
             if (c.target == SinapsCell::kNoTarget || c.kind() != SinapsCell::Sum) break;
@@ -352,14 +351,14 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     // The cell of entry i while the links hold (nullptr: look the entry up).
     auto heldCell = [&](std::size_t i) -> SinapsCell* {
         if (!hold) return nullptr;
-        return run_.v ? run_.v + i : out_.links[i].c;
+        return out_.run ? out_.run + i : links_.v[i].c;
     };
     // The targets' sums are read at random: ask for all of them before the first is needed.
     for (std::size_t i = from; i < list.size(); ++i)
         if (SinapsCell* c = heldCell(i); c && c->target != SinapsCell::kNoTarget)
             __builtin_prefetch(pool.hotAt(c->target), 1);
     auto synapseAt = [&](std::size_t i) -> Link {
-        if (linksHold() && !run_.v && out_.links[i].s) return out_.links[i];
+        if (linksHold() && !out_.run && links_.v[i].s) return links_.v[i];
         host::Object* so = list[i].get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         return {s, s ? s->cell() : nullptr};
@@ -376,8 +375,8 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
         deliverTo(*l.s, l.s->targetNeuron());
         hold = linksHold();
     }
-    if (hold && run_.v) {
-        SinapsScript::markTransfers(run_.v, runLength_.v, now);
+    if (hold && out_.run) {
+        SinapsScript::markTransfers(out_.run, out_.runLength, now);
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -26,7 +26,7 @@ inline constexpr host::Color32 Blue{0, 0, 255, 255};
 host::Color32 ofType(int type);
 }  // namespace colors
 
-class alignas(64) NeironScript final : public host::Behaviour<NeironScript>, public host::SpritePainter {
+class alignas(64) NeironScript final : public host::Behaviour<NeironScript> {
 public:
     struct TypeField;
     struct AdderField;
@@ -70,62 +70,78 @@ public:
         } swept;
     };
 
-    // What a firing reads and writes comes first, in the record's first three cache lines:
-    // the cells' addresses beside the engine's fields (line 0), what every firing step reads
-    // (line 1), then what the transfer adds (line 2). The sweep asks for the first two ahead
-    // of a firing's start and the engine for them ahead of a resume; a firing about to
-    // transfer asks for the third itself.
+    // The record keeps no pointer to its cells: they lie in its pool's block beside it.
+    static constexpr bool kCellsBySlot = true;
+
+    // What a firing reads and writes comes first. Its start and its end touch the record's
+    // first cache line alone (after the engine's fields there: the output flag, the colour
+    // shown, the area and the two times); its transfer adds the second (the synapse list and
+    // what was found from it). The sweep asks for the first line ahead of a firing's start,
+    // and the engine for the first two ahead of a resume.
+    bool _ActionN = false;
+
 private:
-    host::DenseSlot<Hot> hot_;
-    host::DenseSlot<Warm> warm_;
-    // The sprite last found on this object, while nothing has died since; a copy looks its
-    // own up (it starts from none).
-    struct SpriteCache {
-        host::SpriteRenderer* p = nullptr;
-        std::uint64_t deaths = UINT64_MAX;
-        bool painted = false;  // this record paints it
-        SpriteCache() = default;
-        SpriteCache(const SpriteCache&) {}
-        SpriteCache& operator=(const SpriteCache&) { return *this; }
-    } sprite_;
     // The colour the record shows on its sprite, and how many it has shown.
     host::Color32 shown_;
     std::uint32_t paints_ = 0;
+    // Nonzero while the record paints its sprite and nothing has died since: the low bits of
+    // the world's deaths then, shifted, with the lowest bit set (see paintStampNow). A copy
+    // looks its own sprite up.
+    host::Fresh<std::uint32_t> paintStamp_;
 
 public:
     host::Ref<host::Object> Area;
     float AnswerTime = 0.1f;
     float TimeRepose = 0;
-    bool _ActionN = false;
 
-private:
-    // The dense cells of all of hitSinaps's synapses when they lie one after another in the
-    // list's order (synapses made together): a transfer then need not read the links. Set
-    // with the links below, and holds with them.
-    host::Fresh<std::uint32_t> runLength_;
-    host::Fresh<SinapsCell*> run_;
-
-public:
+    // ---- line 1: the transfer
     host::RefList<host::Object> hitSinaps;
 
 private:
-    // The records of hitSinaps as found at the last transfer (nullptr where an entry had
-    // none). They hold while nothing in the world has died since and the list is unchanged
-    // (a copy starts without).
-    struct Link {
-        SinapsScript* s;
-        SinapsCell* c;  // its dense cell
-    };
+    // What the last transfer found from hitSinaps. It holds while nothing in the world has
+    // died since and the list is unchanged (a copy starts without). When the synapses' cells
+    // lie one after another in the list's order (synapses made together), `run` is the first
+    // and a transfer need not read the links.
     struct OutCache {
+        std::uint32_t runLength = 0;
+        std::uint32_t count = 0;  // entries in the list then
+        SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;
         std::uint64_t version = 0;
-        std::size_t count = 0;  // entries in the list then
-        // Empty when the synapses' cells lie in a row (run_ then stands for them).
-        std::vector<Link, host::BulkAllocator<Link>> links;
         OutCache() = default;
         OutCache(const OutCache&) {}
         OutCache& operator=(const OutCache&) { return *this; }
     } out_;
+
+    // ---- the rest
+    // The records of hitSinaps as found at the last transfer (nullptr where an entry had
+    // none), kept only when their cells do not lie in a row; they hold with out_.
+    struct Link {
+        SinapsScript* s;
+        SinapsCell* c;  // its dense cell
+    };
+    host::Fresh<std::vector<Link, host::BulkAllocator<Link>>> links_;
+    // The sprite last found on this object, while nothing has died since (deaths then); a
+    // copy looks its own up (it starts from none).
+    struct SpriteCache {
+        host::SpriteRenderer* p = nullptr;
+        std::uint64_t deaths = UINT64_MAX;
+        SpriteCache() = default;
+        SpriteCache(const SpriteCache&) {}
+        SpriteCache& operator=(const SpriteCache&) { return *this; }
+    } sprite_;
+    // What the sprite asks its painter: the record's colour and count (kept on line 0).
+    struct Painter final : host::SpritePainter {
+        std::uint32_t paintCount() const override { return owner().paints_; }
+        host::Color painted() const override { return owner().shown_.toColor(); }
+        const NeironScript& owner() const {
+            return *reinterpret_cast<const NeironScript*>(reinterpret_cast<std::uintptr_t>(this) -
+                                                         NG_MEMBER_OFFSET(NeironScript, painter_));
+        }
+        Painter() = default;
+        Painter(const Painter&) {}
+        Painter& operator=(const Painter&) { return *this; }
+    } painter_;
 
 public:
     host::Ref<host::Object> prefabNeiron;
@@ -184,7 +200,7 @@ public:
 
     // ---- named messages
     void ActiveNeiron();
-    void AddSummator(float Summ) { addSummator(*hot_, Summ); }
+    void AddSummator(float Summ) { addSummator(hotCell(), Summ); }
     // The sum delivery on a record's dense cell.
     static void addSummator(Hot& h, float Summ) {
         float s = h.Adder + Summ;
@@ -258,12 +274,8 @@ public:
         host::on("PositiveRepolarization", &NeironScript::PositiveRepolarization),
         host::on("PlasticTimeCoruntine", &NeironScript::PlasticTimeCoruntine));
 
-    // The sprite's colour: what the record last showed.
-    std::uint32_t paintCount() const override { return paints_; }
-    host::Color painted() const override { return shown_.toColor(); }
-
-    // A resuming firing routine reads the dense cells; one waiting to transfer (the output
-    // flag is up) then reads its links, their cells and their targets' sums.
+    // A resuming firing routine reads the dense cell; one waiting to transfer (the output flag
+    // is up) reads its synapses' cells and their targets' sums instead.
     int aboutToResume(int stage) const override;
     void awake() override;
     void start() override;
@@ -278,6 +290,10 @@ private:
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
     float PlasticBuffer = 0;
+    // The record's cells (in its pool's block beside it) and its pool.
+    Hot& hotCell() const;
+    Warm& warmCell() const;
+    host::Pool<NeironScript>& cellPool() const;
     bool linksHold() const {
         return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
                out_.count == hitSinaps.size();
@@ -290,30 +306,44 @@ private:
     // Hands the sprites this record paints back to their stored colour.
     void unpaint();
     // Sets the sprite's colour, when the object has a sprite.
-    void showColor(host::Color32 c);
+    void showColor(host::Color32 c) {
+        if (paintStamp_.v == paintStampNow()) {
+            shown_ = c;
+            ++paints_;
+            return;
+        }
+        showColorLooked(c);
+    }
+    // showColor after finding the sprite again.
+    void showColorLooked(host::Color32 c);
+    std::uint32_t paintStampNow() const { return static_cast<std::uint32_t>(world().deaths()) << 1 | 1; }
     // Sample i of the area's positive (Spike1) or negative (Spike2) curve; 0 without an area.
     float spikeSample(bool positive, int i) const;
 };
 
 #define NG_HOT_FIELD(Field, Type, cell, member)                                         \
     struct NeironScript::Field {                                                       \
-        static Type get(const NeironScript& n) { return n.cell->member; }              \
-        static void set(NeironScript& n, Type v) { n.cell->member = v; }               \
+        static Type get(const NeironScript& n) { return n.cell().member; }             \
+        static void set(NeironScript& n, Type v) { n.cell().member = v; }              \
         static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, member); } \
     };
-NG_HOT_FIELD(AdderField, float, hot_, Adder)
-NG_HOT_FIELD(MaxAdderField, float, hot_, MaxAdder)
-NG_HOT_FIELD(DampferAdderField, float, warm_, DampferAdder)
-NG_HOT_FIELD(thresholdTopField, float, warm_, thresholdTop)
-NG_HOT_FIELD(thresholdDownField, float, warm_, thresholdDown)
-NG_HOT_FIELD(bonusThresholdField, float, warm_, bonusThreshold)
-NG_HOT_FIELD(DempferBonusThresholdField, float, warm_, DempferBonusThreshold)
-NG_HOT_FIELD(IgnoreInputField, bool, warm_, IgnoreInput)
+NG_HOT_FIELD(AdderField, float, hotCell, Adder)
+NG_HOT_FIELD(MaxAdderField, float, hotCell, MaxAdder)
+NG_HOT_FIELD(DampferAdderField, float, warmCell, DampferAdder)
+NG_HOT_FIELD(thresholdTopField, float, warmCell, thresholdTop)
+NG_HOT_FIELD(thresholdDownField, float, warmCell, thresholdDown)
+NG_HOT_FIELD(bonusThresholdField, float, warmCell, bonusThreshold)
+NG_HOT_FIELD(DempferBonusThresholdField, float, warmCell, DempferBonusThreshold)
+NG_HOT_FIELD(IgnoreInputField, bool, warmCell, IgnoreInput)
 #undef NG_HOT_FIELD
 struct NeironScript::TypeField {
-    static std::int32_t get(const NeironScript& n) { return n.warm_->type; }
-    static void set(NeironScript& n, std::int32_t v) { n.warm_->type = v; }
+    static std::int32_t get(const NeironScript& n) { return n.warmCell().type; }
+    static void set(NeironScript& n, std::int32_t v) { n.warmCell().type = v; }
     static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, _TypeIndexNeiron); }
 };
+
+inline NeironScript::Hot& NeironScript::hotCell() const { return host::Pool<NeironScript>::hotOf(*this); }
+inline NeironScript::Warm& NeironScript::warmCell() const { return host::Pool<NeironScript>::warmOf(*this); }
+inline host::Pool<NeironScript>& NeironScript::cellPool() const { return *world().findPool<NeironScript>(); }
 
 }  // namespace sim

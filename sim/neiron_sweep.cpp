@@ -77,10 +77,8 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
         const char* records = reinterpret_cast<const char*>(c.records);
         auto crossed = [&](std::uint32_t i) {
             crossers[k++] = static_cast<std::uint16_t>(i);
-            // A firing starts on the record's first two lines.
-            const char* r = records + std::size_t{i} * sizeof(NeironScript);
-            __builtin_prefetch(r);
-            __builtin_prefetch(r + 64);
+            // A firing starts on the record's first line.
+            __builtin_prefetch(records + std::size_t{i} * sizeof(NeironScript));
         };
         std::uint32_t i = 0;
 #if defined(__SSE2__)

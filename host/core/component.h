@@ -20,6 +20,11 @@ namespace host {
 class World;
 class Object;
 
+namespace detail {
+// The live worlds by number (see World::worldNumber); 0 is none.
+extern World* worlds[256];
+}  // namespace detail
+
 // Visits every reference a component holds, so template copies can remap in-tree references.
 class RefVisitor {
 public:
@@ -66,7 +71,7 @@ public:
     virtual ~Component() = default;
 
     Object& object() const { return *object_; }
-    World& world() const { return *world_; }
+    World& world() const { return *detail::worlds[worldNumber_]; }
     bool alive() const { return !dead_; }
     bool started() const { return started_; }
     // Awake has run, so onDestroy will.
@@ -122,14 +127,16 @@ private:
     friend class Object;
     template <class T>
     friend class Pool;
+    // The fields are packed: a component's own fields may begin in the last bytes of its
+    // first cache line (its world is found by number, not kept as a pointer).
     Object* object_ = nullptr;
-    World* world_ = nullptr;
     std::uint32_t typeId_ = 0;
     std::uint32_t slot_ = 0;
     std::int32_t routineHead_ = -1;
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
+    std::uint8_t worldNumber_ = 0;
 
 public:
     EnabledFlag enabled;

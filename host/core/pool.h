@@ -75,11 +75,19 @@ private:
 
 // A second array, `struct Warm` with `HotSlot<Warm> warm_`, keeps the rest of what the sweep
 // reads apart from what other records' steps reach at random (Hot), so that array stays small.
+//
+// A type may also keep no member for its cells and find them by its slot (its record is then
+// smaller): it declares `static constexpr bool kCellsBySlot = true`. The pool starts a new
+// record's cells from Hot{} and Warm{}, or a copy's from the original's cells.
 template <class T>
 concept HasHot = requires { typename T::Hot; };
 template <class T>
 concept HasWarm = HasHot<T> && requires { typename T::Warm; };
 struct NoHot {};
+template <class T>
+concept CellsBySlot = HasWarm<T> && requires {
+    requires T::kCellsBySlot;
+};
 template <class T>
 struct HotOf {
     using type = NoHot;
@@ -109,6 +117,10 @@ public:
     ~Pool() override {
         for (std::uint32_t i = 0; i < used_; ++i)
             if (live_[i]) at(i)->~T();
+        for (std::size_t c = 0; c < blocks_.size(); ++c) {
+            if constexpr (kHotBytes) std::destroy_n(hotChunks_[c], kChunk);
+            if constexpr (kWarmBytes) std::destroy_n(warmChunks_[c], kChunk);
+        }
     }
 
     template <class... Args>
@@ -119,22 +131,31 @@ public:
             free_.pop_back();
         } else {
             slot = used_++;
-            if (slot / kChunk >= chunks_.size()) {
-                chunks_.emplace_back(kChunk);
-                if constexpr (HasHot<T>) hotChunks_.emplace_back(kChunk);
-                if constexpr (HasWarm<T>) warmChunks_.emplace_back(kChunk);
-            }
+            if (slot / kChunk >= chunks_.size()) addChunk();
             live_.push_back(0);
         }
         if constexpr (kDense) detail::denseCellForNext<Hot> = &hotChunks_[slot / kChunk][slot % kChunk];
         if constexpr (kDenseWarm) detail::denseCellForNext<Warm> = &warmChunks_[slot / kChunk][slot % kChunk];
         T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
-        if constexpr (HasHot<T> && !kDense) {
+        if constexpr (CellsBySlot<T>) {
+            Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
+            Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
+            if constexpr (sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, T> && ...)) {
+                // The original may live in another world's pool.
+                const T& src = (args, ...);
+                auto& from = *src.world().template findPool<T>();
+                h = from.hot(src.slot());
+                w = from.warm(src.slot());
+            } else {
+                h = Hot{};
+                w = Warm{};
+            }
+        } else if constexpr (HasHot<T> && !kDense) {
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
             h = *p->hot_.p;
             p->hot_.p = &h;
         }
-        if constexpr (HasWarm<T> && !kDenseWarm) {
+        if constexpr (HasWarm<T> && !kDenseWarm && !CellsBySlot<T>) {
             Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
             w = *p->warm_.p;
             p->warm_.p = &w;
@@ -171,13 +192,17 @@ public:
         const std::uint32_t n = used_;
         for (std::uint32_t c = 0; c * kChunk < n; ++c) {
             const std::uint32_t base = c * kChunk;
-            f(HotChunk{hotChunks_[c].get(), warmChunks_[c].get(), live_.data() + base, at(base), base,
-                       std::min(kChunk, n - base)});
+            f(HotChunk{hotChunks_[c], warmChunks_[c], live_.data() + base, at(base), base, std::min(kChunk, n - base)});
         }
     }
     // The dense cell of a slot.
     Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
     const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
+    Warm& warm(std::uint32_t slot) requires HasWarm<T> { return warmChunks_[slot / kChunk][slot % kChunk]; }
+    const Warm* warmAt(std::uint32_t slot) const requires HasWarm<T> { return &warmChunks_[slot / kChunk][slot % kChunk]; }
+    // A live record's cells, from its own address alone (they share its chunk's block).
+    static Hot& hotOf(const T& t) requires HasHot<T> { return cellsOf<Hot, kHotAt>(t); }
+    static Warm& warmOf(const T& t) requires HasWarm<T> { return cellsOf<Warm, kWarmAt>(t); }
     bool isLive(std::uint32_t slot) const { return slot < used_ && live_[slot]; }
     // The live component in a slot.
     T& component(std::uint32_t slot) { return *at(slot); }
@@ -191,11 +216,11 @@ public:
 
     // The record's cells are DenseSlots (they have no inline copy).
     static constexpr bool kDense = [] {
-        if constexpr (HasHot<T>) return std::is_same_v<decltype(std::declval<T&>().hot_), DenseSlot<Hot>>;
+        if constexpr (HasHot<T> && !CellsBySlot<T>) return std::is_same_v<decltype(std::declval<T&>().hot_), DenseSlot<Hot>>;
         else return false;
     }();
     static constexpr bool kDenseWarm = [] {
-        if constexpr (HasWarm<T>) return std::is_same_v<decltype(std::declval<T&>().warm_), DenseSlot<Warm>>;
+        if constexpr (HasWarm<T> && !CellsBySlot<T>) return std::is_same_v<decltype(std::declval<T&>().warm_), DenseSlot<Warm>>;
         else return false;
     }();
     static constexpr bool kFixedSweep = requires(Pool<T>& p) { T::fixedSweep(p); };
@@ -238,9 +263,39 @@ public:
 
 private:
     T* at(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(&chunks_[i / kChunk][i % kChunk])); }
-    std::vector<BulkArray<Cell>> chunks_;
-    std::vector<BulkArray<Hot>> hotChunks_;    // empty unless T has Hot
-    std::vector<BulkArray<Warm>> warmChunks_;  // empty unless T has Warm
+
+    // A chunk's records, then its Hot cells, then its Warm cells, in one block (each part
+    // starts on a multiple of the chunk size).
+    static constexpr std::size_t kHotBytes = HasHot<T> ? sizeof(Hot) : 0;
+    static constexpr std::size_t kWarmBytes = HasWarm<T> ? sizeof(Warm) : 0;
+    static constexpr std::size_t kHotAt = kChunk * sizeof(Cell);
+    static constexpr std::size_t kWarmAt = kHotAt + kChunk * kHotBytes;
+    struct alignas(alignof(T) > 64 ? alignof(T) : 64) Block {
+        unsigned char bytes[kWarmAt + kChunk * kWarmBytes];
+    };
+    static_assert(alignof(Hot) <= 1024 && alignof(Warm) <= 1024);
+    void addChunk() {
+        unsigned char* b = blocks_.emplace_back(1)[0].bytes;
+        chunks_.push_back(reinterpret_cast<Cell*>(b));
+        if constexpr (kHotBytes) {
+            hotChunks_.push_back(reinterpret_cast<Hot*>(b + kHotAt));
+            std::uninitialized_default_construct_n(hotChunks_.back(), kChunk);
+        }
+        if constexpr (kWarmBytes) {
+            warmChunks_.push_back(reinterpret_cast<Warm*>(b + kWarmAt));
+            std::uninitialized_default_construct_n(warmChunks_.back(), kChunk);
+        }
+    }
+    template <class C, std::size_t at>
+    static C& cellsOf(const T& t) {
+        const std::uint32_t i = static_cast<const Component&>(t).slot_ % kChunk;
+        auto* block = reinterpret_cast<unsigned char*>(const_cast<Cell*>(reinterpret_cast<const Cell*>(&t) - i));
+        return *std::launder(reinterpret_cast<C*>(block + at) + i);
+    }
+    std::vector<BulkArray<Block>> blocks_;
+    std::vector<Cell*> chunks_;
+    std::vector<Hot*> hotChunks_;    // empty unless T has Hot
+    std::vector<Warm*> warmChunks_;  // empty unless T has Warm
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;

@@ -14,8 +14,9 @@ namespace host {
 
 // ---- world numbers and tags
 
+World* detail::worlds[256] = {};
+
 namespace {
-World* gWorlds[256] = {};
 std::mutex gTagMutex;
 std::vector<std::string>& tagNames() {
     static std::vector<std::string> names{"Untagged"};
@@ -37,7 +38,7 @@ void detail::denseCellMissing() {
 
 Object* resolveObject(ObjectId id) {
     if (!id.valid()) return nullptr;
-    World* w = gWorlds[id.tag >> 24];
+    World* w = detail::worlds[id.tag >> 24];
     return w ? w->resolve(id) : nullptr;
 }
 
@@ -58,8 +59,8 @@ const std::string& World::tagName(std::uint16_t id) { return tagNames()[id]; }
 
 World::World(std::uint64_t seed) : random_(seed) {
     for (int i = 1; i < 256; ++i)
-        if (!gWorlds[i]) {
-            gWorlds[i] = this;
+        if (!detail::worlds[i]) {
+            detail::worlds[i] = this;
             number_ = static_cast<std::uint8_t>(i);
             break;
         }
@@ -75,7 +76,7 @@ World::~World() {
     services_.clear();
     pools_.clear();
     objectChunks_.clear();
-    if (gWorlds[number_] == this) gWorlds[number_] = nullptr;
+    if (detail::worlds[number_] == this) detail::worlds[number_] = nullptr;
 }
 
 // ---- objects
@@ -243,7 +244,7 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
         if (c->dead_) continue;
         Component* copy = pools_[c->typeId_]->clone(*c);
         copy->object_ = &o;
-        copy->world_ = this;
+        copy->worldNumber_ = number_;
         copy->typeId_ = c->typeId_;
         copy->routineHead_ = -1;
         copy->awoken_ = copy->started_ = copy->dead_ = false;
@@ -922,11 +923,11 @@ bool send(Object& obj, std::string_view name, const MsgArg& arg) {
 
 // ---- component conveniences
 
-void Component::startRoutine(std::string_view name, const MsgArg& arg) { world_->startRoutine(*this, name, arg); }
-void Component::startRoutine(const MessageEntry& entry, const MsgArg& arg) { world_->startRoutine(*this, entry, arg); }
-void Component::stopRoutine(std::string_view name) { world_->stopRoutine(*this, name); }
-void Component::stopAllRoutines() { world_->stopAllRoutines(*this); }
-int Component::runningRoutines(std::string_view name) const { return world_->runningRoutines(*this, name); }
-void Component::invoke(std::string_view name, float seconds) { world_->invoke(*this, name, seconds); }
+void Component::startRoutine(std::string_view name, const MsgArg& arg) { world().startRoutine(*this, name, arg); }
+void Component::startRoutine(const MessageEntry& entry, const MsgArg& arg) { world().startRoutine(*this, entry, arg); }
+void Component::stopRoutine(std::string_view name) { world().stopRoutine(*this, name); }
+void Component::stopAllRoutines() { world().stopAllRoutines(*this); }
+int Component::runningRoutines(std::string_view name) const { return world().runningRoutines(*this, name); }
+void Component::invoke(std::string_view name, float seconds) { world().invoke(*this, name, seconds); }
 
 }  // namespace host

@@ -342,7 +342,7 @@ T& Object::addComponent(Args&&... args) {
     T* p = world_->pool<T>().create(std::forward<Args>(args)...);
     Component* c = p;
     c->object_ = this;
-    c->world_ = world_;
+    c->worldNumber_ = world_->worldNumber();
     c->typeId_ = typeIdOf<T>();
     components_.push_back(c);
     world_->componentAdded(*c);

@@ -263,3 +263,44 @@ TEST(NeuronStep, OnlyNeuronsTheClocksVisitAreSteppedAndCopiesStartAfresh) {
     EXPECT_EQ(inTemplate.Adder, 1.5f);
     EXPECT_EQ(copy.Adder, 2.75f);
 }
+
+TEST(NeuronRecord, ACopyTakesTheOriginalsStepFieldsAndKeepsItsOwn) {
+    // The fields the step reads live beside the pool, so a copy (here into another world, and
+    // into a slot a destroyed neuron left) must take them from the original's cells.
+    Net net;
+    auto& n = net.make(1);
+    n.Adder = 0.75f;
+    n.MaxAdder = 3;
+    n.thresholdTop = 2.5f;
+    n.bonusThreshold = 0.25f;
+    n.IgnoreInput = true;
+    World other;
+    sim::makeNeuronTemplate(other);  // the other world has the neuron's kinds of component
+    Object& gone = net.make(0).object();  // leaves a slot for the copy to reuse
+    net.w.destroy(gone);
+    net.w.advance(0.02);
+    n.Adder = 0.75f;  // the step damped it
+    n.bonusThreshold = 0.25f;
+    for (World* w : {&net.w, &other}) {
+        Object& copyObj = w->instantiate(n.object());
+        auto& c = *copyObj.getComponent<NeironScript>();
+        EXPECT_EQ(c.Adder, 0.75f);
+        EXPECT_EQ(c.MaxAdder, 3);
+        EXPECT_EQ(c.thresholdTop, 2.5f);
+        EXPECT_EQ(c.bonusThreshold, 0.25f);
+        EXPECT_TRUE(c.IgnoreInput);
+        EXPECT_EQ(c.TypeIndexNeiron(), 1);
+        c.Adder = -1;
+        c.thresholdTop = 7;
+        EXPECT_EQ(n.Adder, 0.75f);
+        EXPECT_EQ(n.thresholdTop, 2.5f);
+    }
+    // A record made from nothing starts from the start values, in a reused slot too.
+    net.w.destroy(net.w.instantiate(n.object()));
+    net.w.advance(0.02);
+    auto& fresh = net.w.createObject("fresh").addComponent<NeironScript>();
+    EXPECT_EQ(fresh.Adder, 0);
+    EXPECT_EQ(fresh.MaxAdder, 30);
+    EXPECT_EQ(fresh.thresholdTop, 1);
+    EXPECT_FALSE(fresh.IgnoreInput);
+}
