@@ -299,7 +299,7 @@ int NeironScript::aboutToResume(int stage) const {
         // their synapses).
         if (stage == 0) {
             fetch(run, out_.runLength * sizeof(SinapsCell));
-            return 2;
+            return 1;
         }
         const auto& pool = cellPool();
         for (std::uint32_t i = 0; i < out_.runLength; ++i)

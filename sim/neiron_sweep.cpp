@@ -1,6 +1,7 @@
 // The physics-step sweep over all neurons: each swept neuron's threshold test and damping, in
 // slot order. Only a threshold crossing needs the record (and may start a routine, which
 // reaches nothing of the other neurons' cells); every other step is the damping of the cells.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -57,10 +58,18 @@ inline int sweepFour(Hot* hot, Warm* warm, const std::uint8_t* live) {
     const __m128 bonusOut = select(dampNow, damped4(bonus, bonusDampfer), bonus);
     _mm_storeu_ps(h, _mm_unpacklo_ps(adderOut, maxAdder));
     _mm_storeu_ps(h + 4, _mm_unpackhi_ps(adderOut, maxAdder));
-    _mm_store_ss(&warm[0].bonusThreshold, bonusOut);
-    _mm_store_ss(&warm[1].bonusThreshold, _mm_shuffle_ps(bonusOut, bonusOut, 1));
-    _mm_store_ss(&warm[2].bonusThreshold, _mm_shuffle_ps(bonusOut, bonusOut, 2));
-    _mm_store_ss(&warm[3].bonusThreshold, _mm_shuffle_ps(bonusOut, bonusOut, 3));
+    // Most bonuses rest at zero: a cell whose bonus keeps its bits is not written, so the
+    // warm cells mostly stay clean and need no writing back.
+    const int changed =
+        ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(bonusOut), _mm_castps_si128(bonus)))) & 15;
+    if (changed) {
+        alignas(16) float out[4];
+        _mm_store_ps(out, bonusOut);
+        for (int m = changed; m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(m));
+            warm[k].bonusThreshold = out[k];
+        }
+    }
     return _mm_movemask_ps(cross);
 }
 #endif
@@ -101,7 +110,8 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
                 continue;
             }
             a.Adder = damped(a.Adder, h.DampferAdder);
-            h.bonusThreshold = damped(h.bonusThreshold, h.DempferBonusThreshold);
+            const float bonus = damped(h.bonusThreshold, h.DempferBonusThreshold);
+            if (std::bit_cast<std::uint32_t>(bonus) != std::bit_cast<std::uint32_t>(h.bonusThreshold)) h.bonusThreshold = bonus;
         }
         for (std::uint32_t j = 0; j < k; ++j) {
             const std::uint32_t n = crossers[j];

@@ -63,13 +63,6 @@ struct SinapsCell {
                                          (w << kWidthShift));
         return w != kWidthOther;
     }
-    // The display of another cell (the channels and go, up and the width).
-    void copyDisplay(const SinapsCell& o) {
-        start = o.start;
-        end = o.end;
-        alpha = o.alpha;
-        bits = static_cast<std::uint8_t>((bits & ~kDisplayBits) | (o.bits & kDisplayBits));
-    }
     // n physics steps of the display. A width kept by the record stands in as a mark that
     // no step writes (the steps only ever set the width), so it packs back as "another".
     void advance(std::uint32_t n) {
@@ -77,13 +70,18 @@ struct SinapsCell {
         advancePulseIn(p, n);
         setDisplay(p);
     }
-    // The sweep count and the display's state as one number: two cells with the same key show
-    // the same and, both live, stay the same through the same steps.
-    std::uint64_t displayKey() const {
+    // The sweep count, the display's state and the flags as one word (`bits` is the top byte).
+    std::uint64_t word() const {
         std::uint64_t k;
         std::memcpy(&k, &at, sizeof k);
-        return k & ~(std::uint64_t{static_cast<std::uint8_t>(~kDisplayBits)} << 56);
+        return k;
     }
+    void setWord(std::uint64_t k) { std::memcpy(&at, &k, sizeof k); }
+    // The sweep count and the display's state in word().
+    static constexpr std::uint64_t kKeyMask = ~(std::uint64_t{static_cast<std::uint8_t>(~kDisplayBits)} << 56);
+    // The sweep count and the display's state as one number: two cells with the same key show
+    // the same and, both live, stay the same through the same steps.
+    std::uint64_t displayKey() const { return word() & kKeyMask; }
 
 private:
     static constexpr float kUnset = std::bit_cast<float>(0x7FC0DEADu);  // never a step's width

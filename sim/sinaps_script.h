@@ -128,22 +128,23 @@ public:
     // markTransfer on n cells in a row. Synapses made together and transferring together
     // share one display state, so each distinct state is brought up to date once.
     static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
-        // The last cell brought up by steps, and its key before (every cell ends with GoAction
-        // set, so copying the display after that is the same).
-        const Hot* last = nullptr;
-        std::uint64_t lastKey = 0;
+        // The last cell brought up by steps: its key before and after (every cell ends with
+        // GoAction set, so a cell that showed what it showed ends as it did).
+        bool last = false;
+        std::uint64_t lastKey = 0, lastAfter = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             Hot& c = cells[i];
+            const std::uint64_t w = c.word();
             const bool steps = c.live() && c.at != now;
-            if (steps && last && c.displayKey() == lastKey) {
-                c.copyDisplay(*last);
-                c.at = now;
-            } else {
-                lastKey = c.displayKey();
-                catchUpTo(c, now);
-                last = steps ? &c : nullptr;
+            if (steps && last && (w & Hot::kKeyMask) == lastKey) {
+                c.setWord((w & ~Hot::kKeyMask) | lastAfter);
+                continue;
             }
+            lastKey = w & Hot::kKeyMask;
+            catchUpTo(c, now);
             c.bits |= Hot::kGo;
+            last = steps;
+            lastAfter = c.displayKey();
         }
     }
     Hot* cell() const { return hot_.p; }
