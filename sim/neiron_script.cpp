@@ -402,7 +402,8 @@ host::Step NeironScript::StartSummator(int piece) {
         case 1:
             ActionN(false);
             ExcitationTransfer();
-            return host::Step::after(TimeRepose);
+            // The end reads the dense cell (and the record's first line).
+            return host::Step::after(TimeRepose, &warmCell());
         default:
             IgnoreInput = false;
             TypeIndexNeiron(TypeIndexNeiron());

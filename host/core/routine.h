@@ -57,8 +57,12 @@ private:
 struct Step {
     float wait = 0;
     bool done = true;
+    // What the next piece reads first, when the piece names it (a hint: the engine asks for
+    // it, with the owner's first lines, some resumes ahead, and then asks the owner for no
+    // hints of its own).
+    const void* reads = nullptr;
     // Ends this piece with a wait of that many seconds (0: until the next frame).
-    static Step after(float seconds) { return {seconds, false}; }
+    static Step after(float seconds, const void* reads = nullptr) { return {seconds, false, reads}; }
     // Ends the routine.
     static Step end() { return {}; }
 };

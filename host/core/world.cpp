@@ -583,6 +583,7 @@ inline void World::resumeRoutine(std::uint32_t r) {
             logRoutineException();
         }
         rec = &routines_[r];
+        rec->reads = next.reads;
         if (!next.done && !rec->dead) {
             if (rec->piece != 0) {
                 addWait(*rec, r, next.wait);
@@ -633,6 +634,7 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     rec.next = owner.routineHead_;
     rec.used = true;
     rec.piece = 0;
+    rec.reads = nullptr;
     if (owner.routineHead_ >= 0) routines_[static_cast<std::size_t>(owner.routineHead_)].prev = static_cast<std::int32_t>(idx);
     owner.routineHead_ = static_cast<std::int32_t>(idx);
     if (rec.handle) {
@@ -793,6 +795,11 @@ void World::runRoutines() {
         const char* o = reinterpret_cast<const char*>(r.owner);
         __builtin_prefetch(o);
         __builtin_prefetch(o + 64);
+        if (r.reads) {
+            __builtin_prefetch(r.reads, 1);
+            h = {r.owner, kNoStage};
+            return;
+        }
         h = {r.owner, 0};
     };
     auto hint = [&](std::size_t j, int stage) {

@@ -173,6 +173,7 @@ private:
         std::uint64_t seq = 0;
         bool used = false, dead = false, running = false;
         std::uint8_t piece = 0;  // the next piece of a routine in pieces
+        const void* reads = nullptr;  // what the next piece reads first, when named (Step::reads)
     };
     static_assert(sizeof(RoutineRec) == 64);
     // What the routine record holds of its wait, so the pass that collects what is due reads

@@ -119,7 +119,14 @@ struct Hinter final : Behaviour<Hinter> {
             world().destroy((*destroyOnWake)[static_cast<std::size_t>(index + destroyAhead)]);
         }
     }
-    static constexpr auto messages = host::messages(on("Nap", &Hinter::Nap));
+    // In pieces: the first wait names what the next piece reads when `names` is set.
+    bool names = false;
+    Step Doze(int piece) {
+        if (piece == 0) return Step::after(0.05f, names ? &index : nullptr);
+        gLog.push_back("r" + std::to_string(index));
+        return Step::end();
+    }
+    static constexpr auto messages = host::messages(on("Nap", &Hinter::Nap), on("Doze", &Hinter::Doze));
 };
 
 // Per owner, the stages of the hints it got before its resume; -1 marks a hint after it (or
@@ -173,6 +180,33 @@ TEST(RoutineWaits, OwnersHearOfResumesInTheStagesTheyAskFor) {
         }
         EXPECT_GT(hinted, kOwners / 2);
     }
+}
+
+TEST(RoutineWaits, APieceThatNamesWhatItReadsNextSparesItsOwnerTheHints) {
+    constexpr int kOwners = 40;
+    World w;
+    gLog.clear();
+    for (int i = 0; i < kOwners; ++i) {
+        auto& h = w.createObject("H").addComponent<Hinter>();
+        h.index = i;
+        h.answers[0] = 1;
+        h.names = i % 2 == 1;
+        h.startRoutine("Doze");
+    }
+    for (int i = 0; i < 4; ++i) w.advance(0.02);
+    ASSERT_EQ(std::count_if(gLog.begin(), gLog.end(), [](const std::string& e) { return e[0] == 'r'; }), kOwners);
+    const auto by = hintsByOwner(kOwners);
+    int hinted = 0;
+    for (int i = 0; i < kOwners; ++i) {
+        SCOPED_TRACE("owner " + std::to_string(i));
+        if (i % 2 == 1) {
+            EXPECT_TRUE(by[static_cast<std::size_t>(i)].empty());
+        } else if (!by[static_cast<std::size_t>(i)].empty()) {
+            ++hinted;
+            EXPECT_EQ(by[static_cast<std::size_t>(i)], (std::vector<int>{0, 1}));
+        }
+    }
+    EXPECT_GT(hinted, kOwners / 4);
 }
 
 TEST(RoutineWaits, ADestroyedOwnerHearsNoMore) {
