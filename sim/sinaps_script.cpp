@@ -6,13 +6,21 @@
 
 namespace sim {
 
+// Synapses are made by the million: the record's flags sit in bytes the component's own
+// fields leave free, so the record takes 96 bytes.
+static_assert(sizeof(SinapsScript) <= 96);
+
 void SinapsScript::objectActiveChanged(const host::Object& o) {
-    setCounting(&State::objectLive, o.activeInHierarchy() && !o.isTemplate());
+    setCounting(Counting::ObjectLive, o.activeInHierarchy() && !o.isTemplate());
 }
 
-void SinapsScript::setCounting(bool State::*flag, bool v) {
+void SinapsScript::setCounting(Counting flag, bool v) {
     catchUp();
-    state_.*flag = v;
+    switch (flag) {
+        case Counting::ObjectLive: state_.objectLive = v; break;
+        case Counting::EnabledNow: state_.enabledNow = v; break;
+        case Counting::Started: state_.started = v; break;
+    }
     const bool now = state_.objectLive && state_.enabledNow && state_.started;
     if (now == hot_->live()) return;
     // The count stands still while the steps do not count: turned from a count to a base and back.
@@ -99,16 +107,16 @@ host::LineLook SinapsScript::painted() const {
     return {{k221, k221, kChannel.v[p.start], a}, {k221, k221, kChannel.v[p.end], a}, p.width, p.width};
 }
 
-void SinapsScript::enabledChanging(bool next) { setCounting(&State::enabledNow, next); }
+void SinapsScript::enabledChanging(bool next) { setCounting(Counting::EnabledNow, next); }
 
 void SinapsScript::start() {
-    setCounting(&State::started, true);  // the steps count from here
+    setCounting(Counting::Started, true);  // the steps count from here
     drawLine();
 }
 
 void SinapsScript::onDestroy() {
     // The line keeps the look of the last step.
-    setCounting(&State::objectLive, false);
+    setCounting(Counting::ObjectLive, false);
 }
 
 void SinapsScript::drawLine() {

@@ -15,6 +15,17 @@ namespace sim {
 class NeironScript;
 
 class SinapsScript final : public host::Behaviour<SinapsScript> {
+    // What the display counts by, kept here (the cell has only whether all hold): the object
+    // is active and not part of a template (kept through objectActiveChanged), `enabled`, and
+    // the start step has run (a copy starts again). One byte, first: it fits beside the
+    // engine's fields, so the record takes 96 bytes.
+    struct State {
+        bool objectLive : 1 = false;
+        bool enabledNow : 1 = true;
+        bool started : 1 = false;
+        bool lineVisible : 1 = true;  // the line's `visible`
+    } state_;
+
 public:
     struct ForceField;
     struct TypeSinapsField;
@@ -191,27 +202,18 @@ private:
         if (c.live() && now != c.at) c.advance(now - c.at);
         c.at = now;
     }
-    struct State;
+    enum class Counting { ObjectLive, EnabledNow, Started };
     // Sets one of the flags the steps count by (after catching up with the old ones).
-    void setCounting(bool State::*flag, bool v);
+    void setCounting(Counting flag, bool v);
     void targetChanged() { hot_->target = Hot::kNoTarget; }
 
-    host::DenseSlot<Hot> hot_;
-    // What the display counts by, kept here (the cell has only whether all hold): the object
-    // is active and not part of a template (kept through objectActiveChanged), `enabled`, and
-    // the start step has run (a copy starts again).
-    struct State {
-        bool objectLive = false;
-        bool enabledNow = true;
-        bool started = false;
-        bool lineVisible = true;  // the line's `visible`
-    } state_;
     std::int32_t typeSinaps_ = 0;
     // The display's width when it is none of the three the steps set.
     float otherWidth_ = 0.6f;
     // The display's steps so far: the count itself while the steps do not count, else the
     // sweep count the steps are counted from.
     std::uint32_t stepBase_ = 0;
+    host::DenseSlot<Hot> hot_;
     Line line_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The components of one object, in the order they were added. Most objects carry one or two,
-// kept inline; more move to the heap.
+// The components of one object, in the order they were added. Most objects (synapses, by the
+// million) carry one, kept inline; more move to the heap.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kInline = 2;
+    static constexpr std::uint32_t kInline = 1;
     Component** data() { return cap_ > kInline ? heap_ : inline_; }
     Component* const* data() const { return cap_ > kInline ? heap_ : inline_; }
     void grow() {

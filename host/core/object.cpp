@@ -18,8 +18,8 @@ int nameToLayer(std::string_view name) {
 void Object::setName(std::string name) {
     if (name == *name_) return;
     const std::string& old = *name_;  // interned: stays valid
-    name_ = world_->internName(std::move(name));
-    world_->nameChanged(*this, old);
+    name_ = w()->internName(std::move(name));
+    w()->nameChanged(*this, old);
 }
 
 const std::string& Object::tag() const { return World::tagName(tag_); }
@@ -30,7 +30,7 @@ void Object::setTag(std::string_view tag) {
     if (id == tag_) return;
     std::uint16_t old = tag_;
     tag_ = id;
-    world_->tagChanged(*this, old);
+    w()->tagChanged(*this, old);
 }
 
 void Object::setActive(bool active) {
@@ -46,12 +46,12 @@ void Object::refreshActive(bool parentActive, bool parentTemplate) {
     bool changed = now != activeInHierarchy_ || tmpl != template_;
     activeInHierarchy_ = now;
     template_ = tmpl;
-    if (changed) world_->activeHook(*this);
+    if (changed) w()->activeHook(*this);
     for (auto idx : children_)
-        if (Object* c = world_->objectAt(idx)) c->refreshActive(activeInHierarchy_, template_);
+        if (Object* c = w()->objectAt(idx)) c->refreshActive(activeInHierarchy_, template_);
 }
 
-Object* Object::parent() const { return parent_ == UINT32_MAX ? nullptr : world_->objectAt(parent_); }
+Object* Object::parent() const { return parent_ == UINT32_MAX ? nullptr : w()->objectAt(parent_); }
 
 Vec3 Object::position() const {
     Object* p = parent();
@@ -105,9 +105,9 @@ Vec3 Object::lossyScale() const {
 }
 
 void Object::notifyMoved() {
-    world_->movedHook(*this);
+    w()->movedHook(*this);
     for (auto idx : children_)
-        if (Object* c = world_->objectAt(idx)) c->notifyMoved();
+        if (Object* c = w()->objectAt(idx)) c->notifyMoved();
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
@@ -137,20 +137,20 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
 }
 
 Object* Object::child(std::size_t i) const {
-    return i < children_.size() ? world_->objectAt(children_[i]) : nullptr;
+    return i < children_.size() ? w()->objectAt(children_[i]) : nullptr;
 }
 
 std::vector<Object*> Object::children() const {
     std::vector<Object*> out;
     out.reserve(children_.size());
     for (auto idx : children_)
-        if (Object* c = world_->objectAt(idx)) out.push_back(c);
+        if (Object* c = w()->objectAt(idx)) out.push_back(c);
     return out;
 }
 
 Object* Object::findChild(std::string_view name) const {
     for (auto idx : children_) {
-        Object* c = world_->objectAt(idx);
+        Object* c = w()->objectAt(idx);
         if (!c) continue;
         if (*c->name_ == name) return c;
         if (Object* d = c->findChild(name)) return d;
@@ -158,6 +158,6 @@ Object* Object::findChild(std::string_view name) const {
     return nullptr;
 }
 
-void Object::destroyComponent(Component& c) { world_->destroyComponentNow(c); }
+void Object::destroyComponent(Component& c) { w()->destroyComponentNow(c); }
 
 }  // namespace host

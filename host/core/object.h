@@ -29,7 +29,7 @@ int nameToLayer(std::string_view name);  // -1 when unknown
 
 class Object {
 public:
-    World& world() const { return *world_; }
+    World& world() const { return *w(); }
     ObjectId id() const { return id_; }
     Ref<Object> ref() const { return Ref<Object>(this); }
     std::uint64_t serial() const { return serial_; }
@@ -101,7 +101,8 @@ private:
     void refreshActive(bool parentActive, bool parentTemplate);
     void notifyMoved();
 
-    World* world_ = nullptr;
+    World* w() const { return detail::worlds[worldNumber_]; }
+
     ObjectId id_;
     // Interned in its world: objects with one name share one string.
     const std::string* name_ = &kNoName;
@@ -117,6 +118,7 @@ private:
     bool persistent_ : 1 = false;
     bool inUse_ : 1 = false;
     std::uint8_t colliders_ = 0;
+    std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
     std::uint32_t namePos_ = 0, tagPos_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;

@@ -111,7 +111,7 @@ Object& World::allocObject(const std::string* name) {
     objectGen_[idx] = gen;
     Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
     o = Object{};
-    o.world_ = this;
+    o.worldNumber_ = number_;
     o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(number_) << 24)};
     o.serial_ = nextSerial_++;
     o.inUse_ = true;
@@ -228,7 +228,7 @@ void World::releaseSpare(std::vector<Component*>& list) {
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                      std::vector<Component*>& made) {
     // A name of this world is interned here already.
-    Object& o = allocObject(src.world_ == this ? src.name_ : internName(*src.name_));
+    Object& o = allocObject(src.w() == this ? src.name_ : internName(*src.name_));
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
     o.active_ = src.active_;

@@ -340,13 +340,13 @@ T* World::findService() const {
 
 template <class T, class... Args>
 T& Object::addComponent(Args&&... args) {
-    T* p = world_->pool<T>().create(std::forward<Args>(args)...);
+    T* p = w()->pool<T>().create(std::forward<Args>(args)...);
     Component* c = p;
     c->object_ = this;
-    c->worldNumber_ = world_->worldNumber();
+    c->worldNumber_ = worldNumber_;
     c->typeId_ = typeIdOf<T>();
     components_.push_back(c);
-    world_->componentAdded(*c);
+    w()->componentAdded(*c);
     return *p;
 }
 
@@ -354,7 +354,7 @@ template <class T>
 T* Object::getComponentInChildren() const {
     if (auto c = getComponent<T>()) return c;
     for (auto idx : children_)
-        if (Object* ch = world_->objectAt(idx))
+        if (Object* ch = w()->objectAt(idx))
             if (auto c = ch->getComponentInChildren<T>()) return c;
     return nullptr;
 }
