@@ -23,6 +23,8 @@ public:
     virtual bool hasUpdate() const = 0;
     virtual bool hasGui() const = 0;
     virtual Component* clone(const Component& src) = 0;
+    // A new, empty pool of the same type (for a world that copies its first component of it).
+    virtual std::unique_ptr<PoolBase> emptyLike() const = 0;
     virtual void release(Component* c) = 0;
     virtual std::size_t liveCount() const = 0;
 };
@@ -166,6 +168,7 @@ public:
         return p;
     }
     Component* clone(const Component& src) override { return create(static_cast<const T&>(src)); }
+    std::unique_ptr<PoolBase> emptyLike() const override { return std::make_unique<Pool<T>>(); }
     void release(Component* c) override {
         std::uint32_t slot = c->slot_;
         static_cast<T*>(c)->~T();

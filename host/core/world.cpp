@@ -225,6 +225,16 @@ void World::releaseSpare(std::vector<Component*>& list) {
     }
 }
 
+PoolBase& World::poolLike(const Component& c) {
+    // A component of another world may be of a type this world has not made yet.
+    if (c.typeId_ >= pools_.size()) pools_.resize(c.typeId_ + 1);
+    if (!pools_[c.typeId_]) {
+        pools_[c.typeId_] = c.world().pools_[c.typeId_]->emptyLike();
+        poolOrder_.push_back(pools_[c.typeId_].get());
+    }
+    return *pools_[c.typeId_];
+}
+
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                      std::vector<Component*>& made) {
     // A name of this world is interned here already.
@@ -242,7 +252,7 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
     map.emplace_back(src.id_, o.id_);
     for (Component* c : src.components_) {
         if (c->dead_) continue;
-        Component* copy = pools_[c->typeId_]->clone(*c);
+        Component* copy = poolLike(*c).clone(*c);
         copy->object_ = &o;
         copy->worldNumber_ = number_;
         copy->typeId_ = c->typeId_;

@@ -201,6 +201,8 @@ private:
     };
 
     Object& allocObject(const std::string* name);  // name: interned in this world
+    // This world's pool for c's type, made when it has none.
+    PoolBase& poolLike(const Component& c);
     void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                   std::vector<Component*>& made);
     void killTree(Object& o);

@@ -169,6 +169,20 @@ TEST(World, InstantiateRemapsInTreeRefs) {
     EXPECT_EQ(cc->fixed, 1);
 }
 
+TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
+    World from;
+    Object& t = from.createTemplate("T");
+    t.addComponent<Counter>().got = 2.5f;
+    World to;
+    Object& copy = to.instantiate(t);
+    auto* cc = copy.getComponent<Counter>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->got, 2.5f);
+    EXPECT_EQ(&cc->world(), &to);
+    to.advance(0.02);
+    EXPECT_EQ(cc->fixed, 1);  // swept by the new world's pool
+}
+
 TEST(World, SceneChangeKeepsPersistentObjects) {
     World w;
     int built = 0;

@@ -274,8 +274,7 @@ TEST(NeuronRecord, ACopyTakesTheOriginalsStepFieldsAndKeepsItsOwn) {
     n.thresholdTop = 2.5f;
     n.bonusThreshold = 0.25f;
     n.IgnoreInput = true;
-    World other;
-    sim::makeNeuronTemplate(other);  // the other world has the neuron's kinds of component
+    World other;  // which has made no component yet
     Object& gone = net.make(0).object();  // leaves a slot for the copy to reuse
     net.w.destroy(gone);
     net.w.advance(0.02);
