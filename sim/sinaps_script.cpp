@@ -2,13 +2,17 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 #include "sim/active_follower.h"
 
 namespace sim {
 
 // Synapses are made by the million: the record's flags sit in bytes the component's own
-// fields leave free, so the record takes 96 bytes.
-static_assert(sizeof(SinapsScript) <= 96);
+// fields leave free, and a look written by hand is kept apart, so the record takes 88 bytes.
+static_assert(sizeof(SinapsScript) <= 88);
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
     setCounting(Counting::ObjectLive, o.activeInHierarchy() && !o.isTemplate());
@@ -53,8 +57,7 @@ SinapsScript::SinapsScript(const SinapsScript& o)
     state_.lineVisible = o.state_.lineVisible;
     // The line shows what the original's shows now: the display, or a look written by hand
     // that holds until this synapse's first step.
-    if (const Line::Written* w = o.line_.showing())
-        line_.written_ = std::make_unique<Line::Written>(Line::Written{w->look, paintCount()});
+    if (const auto w = o.line_.showing()) line_.write({w->look, paintCount()});
 }
 
 void SinapsScript::awake() {
@@ -71,20 +74,51 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
         });
 }
 
-const SinapsScript::Line::Written* SinapsScript::Line::showing() const {
-    if (written_ && written_->at != owner().paintCount()) written_.reset();
-    return written_.get();
+namespace {
+// The written looks of all worlds' synapse lines (few, and read only while a flag says there is
+// one). Never destroyed: records may go during exit.
+struct WrittenLooks {
+    std::mutex m;
+    std::unordered_map<const void*, std::pair<host::LineLook, std::uint32_t>> looks;
+};
+WrittenLooks& writtenLooks() {
+    static auto* w = new WrittenLooks;
+    return *w;
+}
+}  // namespace
+
+SinapsScript::Line::~Line() {
+    if (!owner().state_.written) return;
+    WrittenLooks& w = writtenLooks();
+    std::lock_guard lock(w.m);
+    w.looks.erase(this);
+}
+
+void SinapsScript::Line::write(const Written& written) {
+    WrittenLooks& w = writtenLooks();
+    std::lock_guard lock(w.m);
+    w.looks[this] = {written.look, written.at};
+    owner().state_.written = true;
+}
+
+std::optional<SinapsScript::Line::Written> SinapsScript::Line::showing() const {
+    if (!owner().state_.written) return std::nullopt;
+    WrittenLooks& w = writtenLooks();
+    std::lock_guard lock(w.m);
+    const auto it = w.looks.find(this);
+    if (it != w.looks.end() && it->second.second == owner().paintCount()) return Written{it->second.first, it->second.second};
+    if (it != w.looks.end()) w.looks.erase(it);
+    const_cast<SinapsScript&>(owner()).state_.written = false;
+    return std::nullopt;
 }
 
 host::LineLook SinapsScript::Line::look() const {
-    if (const Written* w = showing()) return w->look;
+    if (const auto w = showing()) return w->look;
     return owner().painted();
 }
 
 void SinapsScript::Line::setLook(const host::LineLook& l) {
-    const std::uint32_t now = owner().paintCount();
-    if (written_) *written_ = {l, now};
-    else written_ = std::make_unique<Written>(Written{l, now});
+    write({l, owner().paintCount()});
 }
 
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }

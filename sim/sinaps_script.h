@@ -2,6 +2,7 @@
 // The synapse record: a one-way connection to a target neuron and its pulse display.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "host/core/computed.h"
@@ -18,12 +19,13 @@ class SinapsScript final : public host::Behaviour<SinapsScript> {
     // What the display counts by, kept here (the cell has only whether all hold): the object
     // is active and not part of a template (kept through objectActiveChanged), `enabled`, and
     // the start step has run (a copy starts again). One byte, first: it fits beside the
-    // engine's fields, so the record takes 96 bytes.
+    // engine's fields.
     struct State {
         bool objectLive : 1 = false;
         bool enabledNow : 1 = true;
         bool started : 1 = false;
         bool lineVisible : 1 = true;  // the line's `visible`
+        bool written : 1 = false;     // the line has a look written by hand (see Line)
     } state_;
 
 public:
@@ -70,6 +72,7 @@ public:
 
         Line(const Line& o) : positions{o.positions[0], o.positions[1]} {}
         Line& operator=(const Line&) = delete;
+        ~Line();
 
         host::Vec3 positions[2];
         [[no_unique_address]] host::Computed<Line, host::Color, LookField<0>> startColor;
@@ -88,15 +91,16 @@ public:
         Line() = default;
         const SinapsScript& owner() const;
         SinapsScript& owner() { return const_cast<SinapsScript&>(std::as_const(*this).owner()); }
-        // A look written by hand and the display's step count then (kept apart: only the few
-        // synapses the editor marks have one; it is let go once the display has stepped).
+        // A look written by hand and the display's step count then. Only the few synapses the
+        // editor marks have one, so they are kept apart, by line, while the record's flag is
+        // up; one is let go once the display has stepped.
         struct Written {
             host::LineLook look;
             std::uint32_t at;
         };
-        mutable std::unique_ptr<Written> written_;
-        // The written look while it still shows (a stale one is let go here), or nullptr.
-        const Written* showing() const;
+        // The written look while it still shows (a stale one is let go here).
+        std::optional<Written> showing() const;
+        void write(const Written& w);
     };
 
     SinapsScript() = default;
