@@ -199,7 +199,7 @@ NeironScript* SinapsScript::targetNeuron() {
     // The target's address without reading it; the record in the remembered slot still
     // belongs to it when it is alive and sits on that object.
     host::Object* o = world().liveAddress(id);
-    SinapsCell& c = *hot_;
+    SinapsCell& c = *cell();
     if (!o && (!id.valid() || !(o = NeironTarget.get()))) {
         c.target = SinapsCell::kNoTarget;
         return nullptr;

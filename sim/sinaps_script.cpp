@@ -11,8 +11,9 @@
 namespace sim {
 
 // Synapses are made by the million: the record's flags sit in bytes the component's own
-// fields leave free, and a look written by hand is kept apart, so the record takes 88 bytes.
-static_assert(sizeof(SinapsScript) <= 88);
+// fields leave free, its cell is found from its address and a look written by hand is kept
+// apart, so the record takes 80 bytes.
+static_assert(sizeof(SinapsScript) <= 80);
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
     setCounting(Counting::ObjectLive, o.activeInHierarchy() && !o.isTemplate());
@@ -26,10 +27,10 @@ void SinapsScript::setCounting(Counting flag, bool v) {
         case Counting::Started: state_.started = v; break;
     }
     const bool now = state_.objectLive && state_.enabledNow && state_.started;
-    if (now == hot_->live()) return;
+    if (now == cell()->live()) return;
     // The count stands still while the steps do not count: turned from a count to a base and back.
     stepBase_ = clock() - stepBase_;
-    hot_->setLive(now);
+    cell()->setLive(now);
 }
 
 namespace {
@@ -47,9 +48,9 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), typeSinaps_(o.typeSinaps_), line_(o.line_) {
     // The cell starts from Hot{} (not counting, no target found yet).
-    Hot& c = *hot_;
-    c.Force = o.hot_->Force;
-    c.setKind(o.hot_->kind());
+    Hot& c = *cell();
+    c.Force = o.cell()->Force;
+    c.setKind(o.cell()->kind());
     const PulseState shown = o.pulse();
     if (!c.setDisplay(shown)) otherWidth_ = shown.width;
     state_.objectLive = o.state_.objectLive;
@@ -125,12 +126,12 @@ std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript
 
 PulseState SinapsScript::pulse() const {
     if (live()) catchUp();
-    return hot_->display(otherWidth_);
+    return cell()->display(otherWidth_);
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
     catchUp();
-    if (!hot_->setDisplay(p)) otherWidth_ = p.width;
+    if (!cell()->setDisplay(p)) otherWidth_ = p.width;
 }
 
 std::uint32_t SinapsScript::paintCount() const { return live() ? clock() - stepBase_ : stepBase_; }

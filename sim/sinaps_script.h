@@ -39,6 +39,9 @@ public:
     struct BHField;
 
     using Hot = SinapsCell;
+    // The cell lies in the pool's block beside the record; the copy constructor sets it.
+    static constexpr bool kCellsBySlot = true;
+    static constexpr bool kCopiesOwnCells = true;
 
     // The target: reads like a Ref; a write lets the record forget what it found for the old one.
     class Target : public host::Ref<host::Object> {
@@ -162,7 +165,7 @@ public:
             lastAfter = c.displayKey();
         }
     }
-    Hot* cell() const { return hot_.p; }
+    Hot* cell() const { return &host::Pool<SinapsScript>::hotOf(*this); }
     // The pool's physics-step sweeps so far.
     std::uint32_t clock() const;
     // The display's state now, and a write of all of it.
@@ -198,10 +201,10 @@ private:
     void drawLine();
     // Hands the lines of a world's synapses to the renderer.
     static void drawLines(host::World& w, host::LineSink& sink);
-    bool live() const { return hot_->live(); }
+    bool live() const { return cell()->live(); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
-    void catchUp() const { catchUpTo(*hot_, clock()); }
+    void catchUp() const { catchUpTo(*cell(), clock()); }
     static void catchUpTo(Hot& c, std::uint32_t now) {
         if (c.live() && now != c.at) c.advance(now - c.at);
         c.at = now;
@@ -209,7 +212,7 @@ private:
     enum class Counting { ObjectLive, EnabledNow, Started };
     // Sets one of the flags the steps count by (after catching up with the old ones).
     void setCounting(Counting flag, bool v);
-    void targetChanged() { hot_->target = Hot::kNoTarget; }
+    void targetChanged() { cell()->target = Hot::kNoTarget; }
 
     std::int32_t typeSinaps_ = 0;
     // The display's width when it is none of the three the steps set.
@@ -217,7 +220,6 @@ private:
     // The display's steps so far: the count itself while the steps do not count, else the
     // sweep count the steps are counted from.
     std::uint32_t stepBase_ = 0;
-    host::DenseSlot<Hot> hot_;
     Line line_;
 };
 
@@ -241,15 +243,15 @@ inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<hos
 }
 
 struct SinapsScript::ForceField {
-    static float get(const SinapsScript& s) { return s.hot_->Force; }
-    static void set(SinapsScript& s, float v) { s.hot_->Force = v; }
+    static float get(const SinapsScript& s) { return s.cell()->Force; }
+    static void set(SinapsScript& s, float v) { s.cell()->Force = v; }
     static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, Force); }
 };
 struct SinapsScript::TypeSinapsField {
     static std::int32_t get(const SinapsScript& s) { return s.typeSinaps_; }
     static void set(SinapsScript& s, std::int32_t v) {
         s.typeSinaps_ = v;
-        s.hot_->setKind(SinapsCell::kindOf(v));
+        s.cell()->setKind(SinapsCell::kindOf(v));
     }
     static std::size_t offset() { return NG_MEMBER_OFFSET(SinapsScript, TypeSinaps); }
 };

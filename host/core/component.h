@@ -23,6 +23,9 @@ class Object;
 namespace detail {
 // The live worlds by number (see World::worldNumber); 0 is none.
 extern World* worlds[256];
+// The pool slot of the component being made (set by its pool just before), so its constructor
+// knows it.
+inline thread_local std::uint32_t slotForNext = 0;
 }  // namespace detail
 
 // Visits every reference a component holds, so template copies can remap in-tree references.
@@ -131,7 +134,7 @@ private:
     // first cache line (its world is found by number, not kept as a pointer).
     Object* object_ = nullptr;
     std::uint32_t typeId_ = 0;
-    std::uint32_t slot_ = 0;
+    std::uint32_t slot_ = detail::slotForNext;
     std::int32_t routineHead_ = -1;
     bool awoken_ = false;
     bool started_ = false;

@@ -78,17 +78,23 @@ private:
 // A second array, `struct Warm` with `HotSlot<Warm> warm_`, keeps the rest of what the sweep
 // reads apart from what other records' steps reach at random (Hot), so that array stays small.
 //
-// A type may also keep no member for its cells and find them by its slot (its record is then
-// smaller): it declares `static constexpr bool kCellsBySlot = true`. The pool starts a new
-// record's cells from Hot{} and Warm{}, or a copy's from the original's cells.
+// A type may also keep no member for its cells and find them from its own address (its record
+// is then smaller): it declares `static constexpr bool kCellsBySlot = true`. The pool starts a
+// new record's cells from Hot{} and Warm{} before the record is made (its constructor may use
+// them), and a copy's from the original's cells after, unless the type declares
+// `static constexpr bool kCopiesOwnCells = true` (its copy constructor sets them).
 template <class T>
 concept HasHot = requires { typename T::Hot; };
 template <class T>
 concept HasWarm = HasHot<T> && requires { typename T::Warm; };
 struct NoHot {};
 template <class T>
-concept CellsBySlot = HasWarm<T> && requires {
+concept CellsBySlot = HasHot<T> && requires {
     requires T::kCellsBySlot;
+};
+template <class T>
+concept CopiesOwnCells = CellsBySlot<T> && requires {
+    requires T::kCopiesOwnCells;
 };
 template <class T>
 struct HotOf {
@@ -138,21 +144,21 @@ public:
         }
         if constexpr (kDense) detail::denseCellForNext<Hot> = &hotChunks_[slot / kChunk][slot % kChunk];
         if constexpr (kDenseWarm) detail::denseCellForNext<Warm> = &warmChunks_[slot / kChunk][slot % kChunk];
-        T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
         if constexpr (CellsBySlot<T>) {
-            Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
-            Warm& w = warmChunks_[slot / kChunk][slot % kChunk];
+            hotChunks_[slot / kChunk][slot % kChunk] = Hot{};
+            if constexpr (HasWarm<T>) warmChunks_[slot / kChunk][slot % kChunk] = Warm{};
+        }
+        detail::slotForNext = slot;
+        T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
+        if constexpr (CellsBySlot<T> && !CopiesOwnCells<T>) {
             if constexpr (sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, T> && ...)) {
                 // The original may live in another world's pool.
                 const T& src = (args, ...);
                 auto& from = *src.world().template findPool<T>();
-                h = from.hot(src.slot());
-                w = from.warm(src.slot());
-            } else {
-                h = Hot{};
-                w = Warm{};
+                hotChunks_[slot / kChunk][slot % kChunk] = from.hot(src.slot());
+                if constexpr (HasWarm<T>) warmChunks_[slot / kChunk][slot % kChunk] = from.warm(src.slot());
             }
-        } else if constexpr (HasHot<T> && !kDense) {
+        } else if constexpr (HasHot<T> && !kDense && !CellsBySlot<T>) {
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
             h = *p->hot_.p;
             p->hot_.p = &h;
