@@ -27,6 +27,8 @@ public:
 
     void push_back(std::uint32_t i) {
         if (!v_) v_ = std::make_unique<std::vector<std::uint32_t>>();
+        // By half again rather than doubling, as a neuron's synapses come one by one.
+        if (v_->size() == v_->capacity()) v_->reserve(v_->size() + v_->size() / 2 + 1);
         v_->push_back(i);
     }
     // Removes the first entry equal to i, if any.

@@ -47,11 +47,18 @@ public:
     iterator end() { return (++version_, v_.end()); }
     void reserve(std::size_t n) { v_.reserve(n); }
     void clear() { (++version_, v_.clear()); }
-    void push_back(const Ref<T>& r) { (++version_, v_.push_back(r)); }
+    void push_back(const Ref<T>& r) {
+        ++version_;
+        const Ref<T> copy = r;  // r may be one of the entries, which growing moves
+        grow();
+        v_.push_back(copy);
+    }
     template <class... A>
     Ref<T>& emplace_back(A&&... a) {
         ++version_;
-        return v_.emplace_back(static_cast<A&&>(a)...);
+        const Ref<T> made(static_cast<A&&>(a)...);
+        grow();
+        return v_.emplace_back(made);
     }
     void pop_back() { (++version_, v_.pop_back()); }
     iterator erase(const_iterator p) { return (++version_, v_.erase(p)); }
@@ -60,6 +67,11 @@ public:
     void resize(std::size_t n) { (++version_, v_.resize(n)); }
 
 private:
+    // Lists grow by half again rather than doubling: a neuron's synapse list, filled one by
+    // one, then keeps little spare room.
+    void grow() {
+        if (v_.size() == v_.capacity()) v_.reserve(v_.size() + v_.size() / 2 + 1);
+    }
     std::vector<Ref<T>> v_;
     std::uint64_t version_ = 0;
 };
