@@ -1,11 +1,11 @@
 #include "host/core/world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 
 #include "host/gui/gui.h"
 #include "host/platform/log.h"
@@ -64,7 +64,8 @@ World::World(std::uint64_t seed) : random_(seed) {
             number_ = static_cast<std::uint8_t>(i);
             break;
         }
-    assert(number_ != 0 && "more than 255 worlds alive at once");
+    // Objects and components find their world by its number.
+    if (number_ == 0) throw std::runtime_error("more than 255 worlds alive at once");
 }
 
 World::~World() {

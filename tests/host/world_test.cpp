@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "host/core/world.h"
 #include "host/platform/log.h"
 
@@ -181,6 +184,16 @@ TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     EXPECT_EQ(&cc->world(), &to);
     to.advance(0.02);
     EXPECT_EQ(cc->fixed, 1);  // swept by the new world's pool
+}
+
+TEST(World, AWorldBeyondTheNumberedOnesIsRefused) {
+    std::vector<std::unique_ptr<World>> worlds;
+    EXPECT_THROW(
+        for (int i = 0; i < 256; ++i) worlds.push_back(std::make_unique<World>()), std::runtime_error);
+    EXPECT_LE(worlds.size(), 255u);
+    worlds.clear();
+    World w;  // numbers come back as worlds go
+    EXPECT_EQ(&w.createObject("o").addComponent<Counter>().world(), &w);
 }
 
 TEST(World, SceneChangeKeepsPersistentObjects) {
