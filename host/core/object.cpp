@@ -95,13 +95,34 @@ void Object::setLocalRotation(Quat q) {
     notifyMoved();
 }
 void Object::setLocalScale(Vec3 s) {
-    localScale_ = s;
+    storeScale(s);
     notifyMoved();
+}
+
+Vec3 Object::localScale() const { return scaleAt_ == kUnitScale ? Vec3{1, 1, 1} : w()->scales_[scaleAt_]; }
+
+void Object::storeScale(Vec3 s) {
+    World& world = *w();
+    if (s.x == 1 && s.y == 1 && s.z == 1) {
+        if (scaleAt_ != kUnitScale) world.freeScales_.push_back(scaleAt_);
+        scaleAt_ = kUnitScale;
+        return;
+    }
+    if (scaleAt_ == kUnitScale) {
+        if (world.freeScales_.empty()) {
+            scaleAt_ = static_cast<std::uint32_t>(world.scales_.size());
+            world.scales_.push_back(s);
+            return;
+        }
+        scaleAt_ = world.freeScales_.back();
+        world.freeScales_.pop_back();
+    }
+    world.scales_[scaleAt_] = s;
 }
 
 Vec3 Object::lossyScale() const {
     Object* p = parent();
-    return p ? host::scale(p->lossyScale(), localScale_) : localScale_;
+    return p ? host::scale(p->lossyScale(), localScale()) : localScale();
 }
 
 void Object::notifyMoved() {
@@ -125,11 +146,11 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
             localRotation_ = inverse(parent->rotation()) * wr;
             Vec3 ps = parent->lossyScale();
             auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+            storeScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
-            localScale_ = ws;
+            storeScale(ws);
         }
     }
     refreshActive(parent ? parent->activeInHierarchy_ : true, parent ? parent->template_ : false);

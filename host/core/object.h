@@ -57,7 +57,7 @@ public:
     void setLocalPosition(Vec3 p);
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localScale() const;
     void setLocalScale(Vec3 s);
     Vec3 lossyScale() const;
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
@@ -122,7 +122,10 @@ private:
     std::uint32_t namePos_ = 0, tagPos_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
-    Vec3 localScale_{1, 1, 1};
+    // Most objects keep the scale (1, 1, 1); any other is kept by the world, in this place.
+    static constexpr std::uint32_t kUnitScale = UINT32_MAX;
+    std::uint32_t scaleAt_ = kUnitScale;
+    void storeScale(Vec3 s);
     std::uint32_t parent_ = UINT32_MAX;
     ChildList children_;
     ComponentList components_;

@@ -245,7 +245,7 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
     o.active_ = src.active_;
     o.localPosition_ = src.localPosition_;
     o.localRotation_ = src.localRotation_;
-    o.localScale_ = src.localScale_;
+    o.storeScale(src.localScale());
     if (parent) {
         o.parent_ = parent->id_.index;
         parent->children_.push_back(o.id_.index);
@@ -373,6 +373,7 @@ void World::reclaim() {
     deadComponents_.clear();
     for (auto idx : deadObjects_) {
         Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
+        if (o.scaleAt_ != Object::kUnitScale) freeScales_.push_back(o.scaleAt_);
         o = Object{};
         freeObjects_.push_back(idx);
     }

@@ -38,6 +38,7 @@ public:
 };
 
 class World {
+    friend class Object;  // an object keeps its scale here when it is not (1, 1, 1)
 public:
     static constexpr double kFixedStep = 0.02;
     static constexpr double kMaxCatchUp = 0.3333;
@@ -231,6 +232,9 @@ private:
     std::uint64_t deaths_ = 0;
     std::uint32_t nextSerial_ = 1;
     std::vector<std::uint32_t> deadObjects_;
+    // The scales of objects whose scale is not (1, 1, 1), and the free places among them.
+    std::vector<Vec3> scales_;
+    std::vector<std::uint32_t> freeScales_;
     std::vector<Component*> deadComponents_;
 
     std::unordered_map<std::string, Index> byName_, byTag_;

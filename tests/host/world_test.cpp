@@ -233,6 +233,39 @@ TEST(World, ParentTransform) {
     EXPECT_TRUE(c.dead());
 }
 
+TEST(World, EachObjectKeepsItsOwnScale) {
+    // Scales other than (1, 1, 1) are kept apart from the objects; each must still read back
+    // exactly, through copies, reparenting, going back to one and objects coming and going.
+    World w;
+    Object& a = w.createObject("A");
+    Object& b = w.createObject("B");
+    a.setLocalScale({2, 3, 4});
+    b.setLocalScale({0.5f, 0.5f, 0.5f});
+    Object& copy = w.instantiate(a);
+    EXPECT_EQ(copy.localScale(), (Vec3{2, 3, 4}));
+    copy.setLocalScale({7, 7, 7});
+    EXPECT_EQ(a.localScale(), (Vec3{2, 3, 4}));
+    Object& kid = w.createObject("Kid", &a);
+    EXPECT_EQ(kid.localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(kid.lossyScale(), (Vec3{2, 3, 4}));
+    kid.setParent(nullptr);  // keeps its world scale
+    EXPECT_EQ(kid.localScale(), (Vec3{2, 3, 4}));
+    kid.setParent(&a);
+    EXPECT_EQ(kid.localScale(), (Vec3{1, 1, 1}));
+    b.setLocalScale({1, 1, 1});
+    EXPECT_EQ(b.localScale(), (Vec3{1, 1, 1}));
+    // A destroyed object's scale goes with it: the objects made after it read their own.
+    w.destroy(copy);
+    w.advance(0.02);
+    Object& fresh = w.createObject("Fresh");
+    EXPECT_EQ(fresh.localScale(), (Vec3{1, 1, 1}));
+    fresh.setLocalScale({9, 8, 7});
+    b.setLocalScale({3, 3, 3});
+    EXPECT_EQ(fresh.localScale(), (Vec3{9, 8, 7}));
+    EXPECT_EQ(b.localScale(), (Vec3{3, 3, 3}));
+    EXPECT_EQ(a.localScale(), (Vec3{2, 3, 4}));
+}
+
 namespace {
 struct Waiter final : Behaviour<Waiter> {
     int done = 0;
