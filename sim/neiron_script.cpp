@@ -288,8 +288,8 @@ int NeironScript::aboutToResume(int stage) const {
             __builtin_prefetch(p, 1);
     };
     // A firing that is not about to transfer reads the input flag and the type in the dense
-    // cell (no firing reads the sum); one about to transfer (the output flag is up) reads the
-    // record's second line, then the cells, then the targets' sums.
+    // cell (no firing reads the sum); one about to transfer (the output flag is up) reads its
+    // synapses' cells, then the targets' sums (the engine asked for the record's second line).
     if (!_ActionN) {
         if (stage == 0) __builtin_prefetch(&warmCell(), 1);
         return 0;
@@ -321,7 +321,7 @@ void NeironScript::ExcitationTransfer() {
     // hand); nothing a delivery runs moves it.
     const auto* synapses = world().findPool<SinapsScript>();
     const std::uint32_t now = synapses ? synapses->fixedSweeps() : 0;
-    auto& pool = *world().findPool<NeironScript>();  // this record's
+    auto& pool = cellPool();
     std::size_t from = 0;
     if (SinapsCell* run = out_.run) {
         // Most often every synapse is a sum to a known target, on cells in a row: a sum runs
@@ -344,7 +344,7 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     // By index, the links checked at each entry: a delivery may run a target's routine, which
     // may change the list or destroy things.
     const auto& list = std::as_const(hitSinaps);
-    auto& pool = *world().findPool<NeironScript>();
+    auto& pool = cellPool();
     // Whether the links hold: true now, and checked again after each delivery that ran
     // anything (a sum runs nothing).
     bool hold = true;

@@ -1,7 +1,7 @@
 #pragma once
-// What a transfer reads and writes of one synapse, kept in a dense array beside the synapse
-// pool (in slot order, so the synapses of one neuron made together lie together): sixteen
-// bytes, so the cells of a neuron's synapses take few cache lines.
+// What a transfer reads and writes of one synapse, kept in a dense array in the synapse pool's
+// block beside the records (in slot order, so the synapses of one neuron made together lie
+// together): sixteen bytes, so the cells of a neuron's synapses take few cache lines.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
