@@ -72,6 +72,8 @@ public:
 
     // The record keeps no pointer to its cells: they lie in its pool's block beside it.
     static constexpr bool kCellsBySlot = true;
+    // A summator fires by the thousand each step: the firing runs in the record itself.
+    static constexpr std::string_view kOwnRoutine = "StartSummator";
 
     // What a firing reads and writes comes first. Its start and its end touch the record's
     // first cache line alone (after the engine's fields there: the output flag, the colour

@@ -143,6 +143,12 @@ private:
 
 public:
     EnabledFlag enabled;
+
+private:
+    // The one routine in pieces the type may run in the record itself (its kOwnRoutine),
+    // while it runs there: the next piece and the World's own-routine bits.
+    std::uint8_t ownPiece_ = 0;
+    std::uint8_t ownState_ = 0;
 };
 
 EnabledFlag& EnabledFlag::operator=(bool v) {

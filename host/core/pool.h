@@ -27,6 +27,11 @@ public:
     virtual std::unique_ptr<PoolBase> emptyLike() const = 0;
     virtual void release(Component* c) = 0;
     virtual std::size_t liveCount() const = 0;
+
+    // The routine in pieces that the type's records run in themselves, one at a time, when
+    // the type names one (`static constexpr std::string_view kOwnRoutine`): no routine
+    // record to make, keep and read for the routines a type starts by the thousand.
+    const MessageEntry* ownRoutine = nullptr;
 };
 
 // A type may keep the fields its physics sweep reads in a dense array beside its pool, in
@@ -122,6 +127,9 @@ class Pool final : public PoolBase {
     using Warm = typename HotOf<T>::warm;
 
 public:
+    Pool() {
+        if constexpr (requires { T::kOwnRoutine; }) ownRoutine = &routineEntry<T>(T::kOwnRoutine);
+    }
     ~Pool() override {
         for (std::uint32_t i = 0; i < used_; ++i)
             if (live_[i]) at(i)->~T();

@@ -617,8 +617,15 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
     log::error("no routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ + "\"");
 }
 
+namespace {
+// Component::ownState_ bits.
+constexpr std::uint8_t kOwnUsed = 1, kOwnRunning = 2, kOwnDead = 4;
+}  // namespace
+
 void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& arg) {
     if (owner.dead_) return;
+    // A second one while the owner's own runs takes a record like any other routine.
+    if (e.step && owner.ownState_ == 0 && ownRoutineOf(owner) == &e) return startOwnRoutine(owner, e);
     Routine r;
     if (!e.step && !e.call(&owner, arg, &r)) {
         log::error("routine \"" + std::string(e.name) + "\" on \"" + *owner.object_->name_ +
@@ -656,6 +663,69 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     ++liveRoutines_;
     if (routineObserver_) routineObserver_(owner, e.name);
     resumeRoutine(idx);
+}
+
+void World::startOwnRoutine(Component& owner, const MessageEntry& e) {
+    ++liveRoutines_;
+    if (routineObserver_) {
+        // Marked as running, so that an observer that stops it leaves no key behind.
+        owner.ownState_ = kOwnUsed | kOwnRunning;
+        routineObserver_(owner, e.name);
+        if (owner.ownState_ & kOwnDead) {
+            owner.ownState_ = 0;
+            --liveRoutines_;
+            return;
+        }
+    }
+    owner.ownState_ = kOwnUsed;
+    owner.ownPiece_ = 0;
+    resumeOwnRoutine(owner);
+}
+
+inline void World::resumeOwnRoutine(Component& owner) {
+    const MessageEntry& e = *ownRoutineOf(owner);
+    ++routineDepth_;
+    owner.ownState_ |= kOwnRunning;
+    Step next;
+    try {
+        next = (owner.*e.step)(owner.ownPiece_++);
+    } catch (...) {
+        logRoutineException();
+    }
+    --routineDepth_;
+    owner.ownState_ &= static_cast<std::uint8_t>(~kOwnRunning);
+    if (!next.done && !(owner.ownState_ & kOwnDead)) {
+        if (owner.ownPiece_ != 0) {
+            addKey(next.wait, reinterpret_cast<std::uintptr_t>(&owner));
+            return;
+        }
+        log::error("routine \"" + std::string(e.name) + "\" has more pieces than a routine may have");
+    }
+    owner.ownState_ = 0;
+    --liveRoutines_;
+}
+
+void World::stopOwnRoutine(Component& owner) {
+    if (!(owner.ownState_ & kOwnUsed) || (owner.ownState_ & kOwnDead)) return;
+    if (owner.ownState_ & kOwnRunning) {
+        owner.ownState_ |= kOwnDead;  // ended when its piece returns
+        return;
+    }
+    // Waiting: its key is dropped when it comes due.
+    StaleKeys& st = staleOwn_[&owner];
+    st.before = seq_;
+    ++st.count;
+    ++staleKeys_;
+    owner.ownState_ = 0;
+    --liveRoutines_;
+}
+
+bool World::staleOwnKey(const Component& owner, std::uint64_t seq) {
+    const auto it = staleOwn_.find(&owner);
+    if (it == staleOwn_.end() || seq > it->second.before) return false;
+    if (--it->second.count == 0) staleOwn_.erase(it);
+    --staleKeys_;
+    return true;
 }
 
 void World::freeRoutine(std::uint32_t r) {
@@ -701,6 +771,7 @@ std::int64_t World::waitBucket(double wake) {
 void World::scheduleNextFrame(std::uint32_t record) { scheduleWait(record, 0); }
 
 void World::stopRoutine(Component& owner, std::string_view name) {
+    if (owner.ownState_ && ownRoutineOf(owner)->name == name) stopOwnRoutine(owner);
     std::int32_t r = owner.routineHead_;
     while (r >= 0) {
         std::int32_t next = routines_[static_cast<std::size_t>(r)].next;
@@ -710,6 +781,7 @@ void World::stopRoutine(Component& owner, std::string_view name) {
 }
 
 void World::stopAllRoutines(Component& owner) {
+    if (owner.ownState_) stopOwnRoutine(owner);
     std::int32_t r = owner.routineHead_;
     while (r >= 0) {
         std::int32_t next = routines_[static_cast<std::size_t>(r)].next;
@@ -720,6 +792,9 @@ void World::stopAllRoutines(Component& owner) {
 
 int World::runningRoutines(const Component& owner, std::string_view name) const {
     int n = 0;
+    if ((owner.ownState_ & kOwnUsed) && !(owner.ownState_ & kOwnDead) &&
+        (name.empty() || ownRoutineOf(owner)->name == name))
+        ++n;
     for (std::int32_t r = owner.routineHead_; r >= 0; r = routines_[static_cast<std::size_t>(r)].next) {
         const RoutineRec& rec = routines_[static_cast<std::size_t>(r)];
         if (!rec.dead && (name.empty() || rec.name() == name)) ++n;
@@ -793,20 +868,30 @@ void World::runRoutines() {
     Hint hints[kRing];
     for (Hint& h : hints) h = {nullptr, kNoStage};
     const std::size_t n = batch.size();
+    // The first two lines of the owner, where components keep what their routines use (an
+    // owner asks for more itself).
+    auto fetchOwner = [](const Component* owner) {
+        const char* o = reinterpret_cast<const char*>(owner);
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+    };
     auto readRecord = [&](std::size_t j) {
         const WaitKey& k = batch[j];
-        const RoutineRec& r = routines_[k.record];
         Hint& h = hints[j % kRing];
+        if (!k.ofRecord()) {
+            // An own routine: the key names its owner. One left by a stopped routine may
+            // name a destroyed record, which must hear no hint.
+            fetchOwner(k.owner());
+            h = {k.owner(), staleKeys_ ? kNoStage : 0};
+            return;
+        }
+        const RoutineRec& r = routines_[k.record()];
         if (r.seq != k.seq) {
             h.stage = kNoStage;
             return;
         }
         if (r.handle) __builtin_prefetch(r.handle.address());
-        // The first two lines of the owner, where components keep what their routines use
-        // (an owner asks for more itself).
-        const char* o = reinterpret_cast<const char*>(r.owner);
-        __builtin_prefetch(o);
-        __builtin_prefetch(o + 64);
+        fetchOwner(r.owner);
         if (r.reads) {
             __builtin_prefetch(r.reads, 1);
             h = {r.owner, kNoStage};
@@ -830,14 +915,18 @@ void World::runRoutines() {
             deaths = deaths_;
             for (Hint& h : hints) h.stage = kNoStage;
         }
-        if (i + kRecordAhead < n) __builtin_prefetch(&routines_[batch[i + kRecordAhead].record]);
+        if (i + kRecordAhead < n && batch[i + kRecordAhead].ofRecord())
+            __builtin_prefetch(&routines_[batch[i + kRecordAhead].record()]);
         if (i + kOwnerAhead < n) readRecord(i + kOwnerAhead);
         hint(i + kStage0Ahead, 0);
         hint(i + kStage1Ahead, 1);
         hint(i + kStage2Ahead, 2);
         const WaitKey& k = batch[i];
-        const RoutineRec& rec = routines_[k.record];
-        if (rec.seq == k.seq) resumeRoutine(k.record);
+        if (k.ofRecord()) {
+            if (routines_[k.record()].seq == k.seq) resumeRoutine(k.record());
+        } else if (staleKeys_ == 0 || !staleOwnKey(*k.owner(), k.seq)) {
+            resumeOwnRoutine(*k.owner());
+        }
     }
     if (batch.capacity() > 0) {
         batch.clear();

@@ -179,11 +179,17 @@ private:
     static_assert(sizeof(RoutineRec) == 64);
     // What the routine record holds of its wait, so the pass that collects what is due reads
     // no record.
+    // Its routine: a record's number shifted up with the lowest bit set, or the address of
+    // an owner whose own routine waits (see ownRoutine).
     struct WaitKey {
         double wake;
         std::uint64_t seq;
-        std::uint32_t record;
+        std::uintptr_t ref;
+        bool ofRecord() const { return ref & 1; }
+        std::uint32_t record() const { return static_cast<std::uint32_t>(ref >> 1); }
+        Component* owner() const { return reinterpret_cast<Component*>(ref); }
     };
+    static std::uintptr_t recordRef(std::uint32_t r) { return (static_cast<std::uintptr_t>(r) << 1) | 1; }
     // Waits by the fixed step their end falls in, in the order they began (so by seq).
     struct WaitBucket {
         std::vector<WaitKey> keys;
@@ -217,6 +223,16 @@ private:
     [[gnu::always_inline]] inline void releaseRoutine(RoutineRec& rec, std::uint32_t r);
     // Runs a routine up to its next wait (inlined: a pass runs it for every due wait).
     [[gnu::always_inline]] inline void resumeRoutine(std::uint32_t r);
+    // An owner's own routine (see PoolBase::ownRoutine): the entry it runs there, if any.
+    const MessageEntry* ownRoutineOf(const Component& owner) const {
+        const std::uint32_t id = owner.typeId_;
+        return id < pools_.size() && pools_[id] ? pools_[id]->ownRoutine : nullptr;
+    }
+    void startOwnRoutine(Component& owner, const MessageEntry& entry);
+    [[gnu::always_inline]] inline void resumeOwnRoutine(Component& owner);
+    void stopOwnRoutine(Component& owner);
+    // Whether a due key of an own routine was left by one stopped since (and drops it).
+    bool staleOwnKey(const Component& owner, std::uint64_t seq);
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void flushAwake();
@@ -259,15 +275,28 @@ private:
     static std::int64_t waitBucket(double wake);
     WaitBucket& bucketFor(double wake);
     [[gnu::always_inline]] void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
+        rec.seq = addKey(seconds, recordRef(record));
+    }
+    [[gnu::always_inline]] std::uint64_t addKey(double seconds, std::uintptr_t ref) {
         const double wake = time_ + seconds;
         const std::uint64_t seq = ++seq_;
-        rec.seq = seq;
         // Most waits begun together end together: a wake between two already in the last
         // bucket lies in that bucket too (the bucket rises with the time).
         WaitBucket* b = lastBucket_;
         if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
-        b->keys.push_back({wake, seq, record});
+        b->keys.push_back({wake, seq, ref});
+        return seq;
     }
+    // The own routines stopped while they waited: their keys stay in the buckets until due,
+    // where every key of the owner numbered up to `before` is dropped. An own routine has one
+    // key at a time, so each stop leaves one; a routine the owner starts later waits with
+    // higher numbers.
+    struct StaleKeys {
+        std::uint64_t before;
+        std::uint32_t count;
+    };
+    std::unordered_map<const Component*, StaleKeys> staleOwn_;
+    std::size_t staleKeys_ = 0;
     std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
     std::uint64_t seq_ = 0;
     // seq_ when this frame began: a wait numbered above it began in this frame, so it is due
