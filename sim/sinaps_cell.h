@@ -63,12 +63,30 @@ struct SinapsCell {
                                          (w << kWidthShift));
         return w != kWidthOther;
     }
-    // n physics steps of the display. A width kept by the record stands in as a mark that
-    // no step writes (the steps only ever set the width), so it packs back as "another".
-    void advance(std::uint32_t n) {
-        PulseState p = display(kUnset);
-        advancePulseIn(p, n);
-        setDisplay(p);
+    // The word once the display has caught up with sweep count `now`, worked out in
+    // registers: a read of the whole word just after stores of its pieces would wait for
+    // them. A width kept by the record stands in as a mark that no step writes (the steps
+    // only ever set the width), so it packs back as "another".
+    std::uint64_t caughtUpWord(std::uint32_t now) const {
+        const std::uint64_t w = word();
+        const std::uint64_t moved = (w & ~std::uint64_t{UINT32_MAX}) | now;
+        const auto from = static_cast<std::uint32_t>(w);
+        const auto b = static_cast<std::uint8_t>(w >> 56);
+        if (!(b & kLive) || from == now) return moved;
+        const std::uint8_t code = (b >> kWidthShift) & 3;
+        PulseState p{static_cast<bool>(b & kGo),
+                     static_cast<std::uint8_t>(w >> 32),
+                     static_cast<std::uint8_t>(w >> 40),
+                     static_cast<bool>(b & kUp),
+                     static_cast<std::uint8_t>(w >> 48),
+                     code == kWidthOther ? kUnset : kWidths[code]};
+        advancePulseIn(p, now - from);
+        const std::uint32_t width = std::bit_cast<std::uint32_t>(p.width);
+        std::uint8_t to = 0;  // the first of the three it is, or kWidthOther
+        while (to < kWidthOther && width != std::bit_cast<std::uint32_t>(kWidths[to])) ++to;
+        const std::uint64_t bits2 = (b & ~kDisplayBits) | (p.go ? kGo : 0) | (p.up ? kUp : 0) | (to << kWidthShift);
+        return now | std::uint64_t{p.start} << 32 | std::uint64_t{p.end} << 40 | std::uint64_t{p.alpha} << 48 |
+               bits2 << 56;
     }
     // The sweep count, the display's state and the flags as one word (`bits` is the top byte).
     std::uint64_t word() const {

@@ -159,10 +159,10 @@ public:
                 continue;
             }
             lastKey = w & Hot::kKeyMask;
-            catchUpTo(c, now);
-            c.bits |= Hot::kGo;
+            const std::uint64_t after = c.caughtUpWord(now) | std::uint64_t{Hot::kGo} << 56;
+            c.setWord(after);
             last = steps;
-            lastAfter = c.displayKey();
+            lastAfter = after & Hot::kKeyMask;
         }
     }
     Hot* cell() const { return &host::Pool<SinapsScript>::hotOf(*this); }
@@ -205,10 +205,7 @@ private:
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
     void catchUp() const { catchUpTo(*cell(), clock()); }
-    static void catchUpTo(Hot& c, std::uint32_t now) {
-        if (c.live() && now != c.at) c.advance(now - c.at);
-        c.at = now;
-    }
+    static void catchUpTo(Hot& c, std::uint32_t now) { c.setWord(c.caughtUpWord(now)); }
     enum class Counting { ObjectLive, EnabledNow, Started };
     // Sets one of the flags the steps count by (after catching up with the old ones).
     void setCounting(Counting flag, bool v);

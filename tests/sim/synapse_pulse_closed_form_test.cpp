@@ -7,6 +7,7 @@
 
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/sinaps_cell.h"
 #include "sim/sinaps_pulse.h"
 #include "sim/sinaps_script.h"
 #include "sim/templates.h"
@@ -43,6 +44,42 @@ TEST(PulseClosedForm, MatchesTheStepsOneByOneFromAnyState) {
                             FAIL() << "start " << start << " end " << end << " after a very long rest";
                     }
     EXPECT_GT(checked, 5'000'000u);
+}
+
+TEST(PulseClosedForm, ACellCatchesUpAsItsStateWould) {
+    // The cell's packed catch-up against the state's: the three widths and one the record
+    // keeps, the synapse's kind kept, the sweep count wrapping, and a cell whose steps do not
+    // count (only its count moves).
+    const float kept = 0.7f;
+    for (int start : {0, 50, 110, 111, 112, 221, 222, 255})
+        for (int end : {0, 1, 109, 110, 221, 222, 255})
+            for (bool up : {false, true})
+                for (bool go : {false, true})
+                    for (float width : {0.6f, 0.4f, 0.2f, kept})
+                        for (int alpha : {109, 110, 255})
+                            for (std::uint32_t n : {0u, 1u, 2u, 37u, 146u, 700u})
+                                for (bool live : {true, false}) {
+                                    const PulseState p{go, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(end),
+                                                       up, static_cast<std::uint8_t>(alpha), width};
+                                    sim::SinapsCell c;
+                                    c.target = 7;
+                                    c.Force = 0.25f;
+                                    c.setDisplay(p);
+                                    c.setKind(sim::SinapsCell::Threshold);
+                                    c.setLive(live);
+                                    c.at = UINT32_MAX - 20;
+                                    const std::uint32_t now = c.at + n;
+                                    sim::SinapsCell d = c;
+                                    d.setWord(c.caughtUpWord(now));
+                                    const PulseState want = live ? sim::advancePulse(p, n) : p;
+                                    ASSERT_TRUE(d.display(kept) == want)
+                                        << "start " << start << " end " << end << " up " << up << " go " << go
+                                        << " width " << width << " alpha " << alpha << " after " << n << " live " << live;
+                                    ASSERT_EQ(d.at, now);
+                                    ASSERT_EQ(d.kind(), sim::SinapsCell::Threshold);
+                                    ASSERT_EQ(d.live(), live);
+                                    ASSERT_EQ(d.target, 7u);
+                                }
 }
 
 namespace {
