@@ -720,6 +720,11 @@ void World::stopOwnRoutine(Component& owner) {
     --liveRoutines_;
 }
 
+bool World::isStaleOwnKey(const Component& owner, std::uint64_t seq) const {
+    const auto it = staleOwn_.find(&owner);
+    return it != staleOwn_.end() && seq <= it->second.before;
+}
+
 bool World::staleOwnKey(const Component& owner, std::uint64_t seq) {
     const auto it = staleOwn_.find(&owner);
     if (it == staleOwn_.end() || seq > it->second.before) return false;
@@ -882,7 +887,7 @@ void World::runRoutines() {
             // An own routine: the key names its owner. One left by a stopped routine may
             // name a destroyed record, which must hear no hint.
             fetchOwner(k.owner());
-            h = {k.owner(), staleKeys_ ? kNoStage : 0};
+            h = {k.owner(), staleKeys_ && isStaleOwnKey(*k.owner(), k.seq) ? kNoStage : 0};
             return;
         }
         const RoutineRec& r = routines_[k.record()];

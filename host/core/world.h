@@ -233,6 +233,7 @@ private:
     void stopOwnRoutine(Component& owner);
     // Whether a due key of an own routine was left by one stopped since (and drops it).
     bool staleOwnKey(const Component& owner, std::uint64_t seq);
+    bool isStaleOwnKey(const Component& owner, std::uint64_t seq) const;
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void flushAwake();
