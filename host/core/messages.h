@@ -44,6 +44,8 @@ struct MessageEntry {
     std::function<bool(Component*, const MsgArg&, Routine* out)> call;
     // A routine in pieces (see Step): its piece function, on the component type's own base.
     Step (Component::*step)(int) = nullptr;
+    // The routine in pieces the type runs in its records themselves (its kOwnRoutine).
+    bool own = false;
 };
 using MessageTable = std::vector<MessageEntry>;
 
@@ -108,6 +110,12 @@ const MessageTable& messageTableFor() {
         MessageTable t;
         if constexpr (requires { T::messages; }) {
             std::apply([&](auto... e) { (t.push_back(detail::makeEntry(e.name, e.fn)), ...); }, T::messages);
+        }
+        if constexpr (requires { T::kOwnRoutine; }) {
+            bool found = false;
+            for (MessageEntry& e : t)
+                if (e.step && e.name == T::kOwnRoutine) e.own = found = true;
+            if (!found) std::abort();  // it must name one of T's routines in pieces
         }
         return t;
     }();
