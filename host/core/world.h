@@ -178,9 +178,8 @@ private:
     };
     static_assert(sizeof(RoutineRec) == 64);
     // What the routine record holds of its wait, so the pass that collects what is due reads
-    // no record.
-    // Its routine: a record's number shifted up with the lowest bit set, or the address of
-    // an owner whose own routine waits (see ownRoutine).
+    // no record. `ref` names the routine: a record's number shifted up with the lowest bit
+    // set, or the address of an owner whose own routine waits (see PoolBase::ownRoutine).
     struct WaitKey {
         double wake;
         std::uint64_t seq;
