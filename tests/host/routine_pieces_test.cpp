@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/world.h"
@@ -54,7 +55,13 @@ struct TwinsOf final : Behaviour<TwinsOf<Where>>, Where {
 template <class T>
 class RoutinePieces : public ::testing::Test {};
 using Kinds = ::testing::Types<TwinsOf<RecordPieces>, TwinsOf<OwnPieces>>;
-TYPED_TEST_SUITE(RoutinePieces, Kinds);
+struct KindName {
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, TwinsOf<OwnPieces>> ? "InTheRecord" : "InARoutineRecord";
+    }
+};
+TYPED_TEST_SUITE(RoutinePieces, Kinds, KindName);
 
 std::vector<std::string> piecesOnly() {
     std::vector<std::string> pieces;
