@@ -696,7 +696,7 @@ inline void World::resumeOwnRoutine(Component& owner) {
     owner.ownState_ &= static_cast<std::uint8_t>(~kOwnRunning);
     if (!next.done && !(owner.ownState_ & kOwnDead)) {
         if (owner.ownPiece_ != 0) {
-            addKey(next.wait, reinterpret_cast<std::uintptr_t>(&owner));
+            addKey(next.wait, reinterpret_cast<std::uintptr_t>(&owner), next.reads);
             return;
         }
         log::error("routine \"" + std::string(e.name) + "\" has more pieces than a routine may have");
@@ -887,6 +887,11 @@ void World::runRoutines() {
             // An own routine: the key names its owner. One left by a stopped routine may
             // name a destroyed record, which must hear no hint.
             fetchOwner(k.owner());
+            if (k.reads) {
+                __builtin_prefetch(k.reads, 1);
+                h = {k.owner(), kNoStage};
+                return;
+            }
             h = {k.owner(), staleKeys_ && isStaleOwnKey(*k.owner(), k.seq) ? kNoStage : 0};
             return;
         }

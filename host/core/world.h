@@ -179,11 +179,14 @@ private:
     static_assert(sizeof(RoutineRec) == 64);
     // What the routine record holds of its wait, so the pass that collects what is due reads
     // no record. `ref` names the routine: a record's number shifted up with the lowest bit
-    // set, or the address of an owner whose own routine waits (see PoolBase::ownRoutine).
+    // set, or the address of an owner whose own routine waits (see PoolBase::ownRoutine). An
+    // own routine's key also holds what its next piece reads first (Step::reads; a record
+    // keeps its own).
     struct WaitKey {
         double wake;
         std::uint64_t seq;
         std::uintptr_t ref;
+        const void* reads;
         bool ofRecord() const { return ref & 1; }
         std::uint32_t record() const { return static_cast<std::uint32_t>(ref >> 1); }
         Component* owner() const { return reinterpret_cast<Component*>(ref); }
@@ -275,16 +278,16 @@ private:
     static std::int64_t waitBucket(double wake);
     WaitBucket& bucketFor(double wake);
     [[gnu::always_inline]] void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
-        rec.seq = addKey(seconds, recordRef(record));
+        rec.seq = addKey(seconds, recordRef(record), nullptr);
     }
-    [[gnu::always_inline]] std::uint64_t addKey(double seconds, std::uintptr_t ref) {
+    [[gnu::always_inline]] std::uint64_t addKey(double seconds, std::uintptr_t ref, const void* reads) {
         const double wake = time_ + seconds;
         const std::uint64_t seq = ++seq_;
         // Most waits begun together end together: a wake between two already in the last
         // bucket lies in that bucket too (the bucket rises with the time).
         WaitBucket* b = lastBucket_;
         if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
-        b->keys.push_back({wake, seq, ref});
+        b->keys.push_back({wake, seq, ref, reads});
         return seq;
     }
     // The own routines stopped while they waited: their keys stay in the buckets until due,

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/world.h"
@@ -102,7 +104,18 @@ TEST(RoutineWaits, AStoppedRoutinesWaitResumesNothing) {
 
 namespace {
 
-struct Hinter final : Behaviour<Hinter> {
+// The hints for routines in records, and for a routine the record runs in itself ("Doze").
+struct HintsForRecords {
+    static constexpr const char* kRoutine = "Nap";
+};
+struct HintsInTheRecord {
+    static constexpr std::string_view kOwnRoutine = "Doze";
+    static constexpr const char* kRoutine = "Doze";
+};
+
+template <class Where>
+struct HinterOf final : Behaviour<HinterOf<Where>>, Where {
+    using Behaviour<HinterOf<Where>>::world;
     int index = 0;
     int answers[2] = {0, 0};  // to stages 0 and 1
     std::vector<Object*>* destroyOnWake = nullptr;  // on waking, destroys the object
@@ -111,23 +124,38 @@ struct Hinter final : Behaviour<Hinter> {
         gLog.push_back("h" + std::to_string(index) + ":" + std::to_string(stage));
         return stage < 2 ? answers[stage] : 0;
     }
-    Routine Nap() {
-        co_await Wait{0.05f};
+    void wake() {
         gLog.push_back("r" + std::to_string(index));
         if (destroyAhead > 0) {
             gLog.push_back("x" + std::to_string(index + destroyAhead));
             world().destroy((*destroyOnWake)[static_cast<std::size_t>(index + destroyAhead)]);
         }
     }
+    Routine Nap() {
+        co_await Wait{0.05f};
+        wake();
+    }
     // In pieces: the first wait names what the next piece reads when `names` is set.
     bool names = false;
     Step Doze(int piece) {
         if (piece == 0) return Step::after(0.05f, names ? &index : nullptr);
-        gLog.push_back("r" + std::to_string(index));
+        wake();
         return Step::end();
     }
-    static constexpr auto messages = host::messages(on("Nap", &Hinter::Nap), on("Doze", &Hinter::Doze));
+    static constexpr auto messages = host::messages(on("Nap", &HinterOf::Nap), on("Doze", &HinterOf::Doze));
 };
+using Hinter = HinterOf<HintsForRecords>;
+
+template <class T>
+class RoutineHints : public ::testing::Test {};
+struct HintKindName {
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, HinterOf<HintsInTheRecord>> ? "InTheRecord" : "InARoutineRecord";
+    }
+};
+using HintKinds = ::testing::Types<HinterOf<HintsForRecords>, HinterOf<HintsInTheRecord>>;
+TYPED_TEST_SUITE(RoutineHints, HintKinds, HintKindName);
 
 // Per owner, the stages of the hints it got before its resume; -1 marks a hint after it (or
 // after its destruction).
@@ -182,7 +210,8 @@ TEST(RoutineWaits, OwnersHearOfResumesInTheStagesTheyAskFor) {
     }
 }
 
-TEST(RoutineWaits, APieceThatNamesWhatItReadsNextSparesItsOwnerTheHints) {
+TYPED_TEST(RoutineHints, APieceThatNamesWhatItReadsNextSparesItsOwnerTheHints) {
+    using Hinter = TypeParam;
     constexpr int kOwners = 40;
     World w;
     gLog.clear();
@@ -209,7 +238,8 @@ TEST(RoutineWaits, APieceThatNamesWhatItReadsNextSparesItsOwnerTheHints) {
     EXPECT_GT(hinted, kOwners / 4);
 }
 
-TEST(RoutineWaits, ADestroyedOwnerHearsNoMore) {
+TYPED_TEST(RoutineHints, ADestroyedOwnerHearsNoMore) {
+    using Hinter = TypeParam;
     constexpr int kOwners = 40, kAhead = 10;
     World w;
     gLog.clear();
@@ -226,7 +256,7 @@ TEST(RoutineWaits, ADestroyedOwnerHearsNoMore) {
             h.destroyOnWake = &objects;
             h.destroyAhead = kAhead;
         }
-        h.startRoutine("Nap");
+        h.startRoutine(Hinter::kRoutine);
     }
     for (int i = 0; i < 4; ++i) w.advance(0.02);
     const auto by = hintsByOwner(kOwners);
