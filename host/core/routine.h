@@ -58,7 +58,7 @@ struct Step {
     float wait = 0;
     bool done = true;
     // What the next piece reads first, when the piece names it (a hint: the engine asks for
-    // it, with the owner's first lines, some resumes ahead, and then asks the owner for no
+    // it, with the owner's first line, some resumes ahead, and then asks the owner for no
     // hints of its own).
     const void* reads = nullptr;
     // Ends this piece with a wait of that many seconds (0: until the next frame).

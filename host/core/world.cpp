@@ -874,11 +874,12 @@ void World::runRoutines() {
     for (Hint& h : hints) h = {nullptr, kNoStage};
     const std::size_t n = batch.size();
     // The first two lines of the owner, where components keep what their routines use (an
-    // owner asks for more itself).
-    auto fetchOwner = [](const Component* owner) {
+    // owner asks for more itself); only the first with a piece that names what it reads.
+    auto fetchOwner = [](const Component* owner, const void* reads) {
         const char* o = reinterpret_cast<const char*>(owner);
         __builtin_prefetch(o);
-        __builtin_prefetch(o + 64);
+        if (reads) __builtin_prefetch(reads, 1);
+        else __builtin_prefetch(o + 64);
     };
     auto readRecord = [&](std::size_t j) {
         const WaitKey& k = batch[j];
@@ -886,9 +887,8 @@ void World::runRoutines() {
         if (!k.ofRecord()) {
             // An own routine: the key names its owner. One left by a stopped routine may
             // name a destroyed record, which must hear no hint.
-            fetchOwner(k.owner());
+            fetchOwner(k.owner(), k.reads);
             if (k.reads) {
-                __builtin_prefetch(k.reads, 1);
                 h = {k.owner(), kNoStage};
                 return;
             }
@@ -901,9 +901,8 @@ void World::runRoutines() {
             return;
         }
         if (r.handle) __builtin_prefetch(r.handle.address());
-        fetchOwner(r.owner);
+        fetchOwner(r.owner, r.reads);
         if (r.reads) {
-            __builtin_prefetch(r.reads, 1);
             h = {r.owner, kNoStage};
             return;
         }
