@@ -1,6 +1,7 @@
 // The neuron's per-step threshold test and damping, its messages and its firing routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -431,6 +432,71 @@ TEST(NeuronCycle, SummatorStaysRedThroughResponseAndRest) {
     EXPECT_EQ(activeFrames, 3);  // 0.05 s: resumed on the third frame after the trigger
     EXPECT_EQ(restFrames, 4);
     EXPECT_EQ(n.runningRoutines("EvaluationTime"), 0);  // summators open no window
+}
+
+TEST(NeuronCycle, AFiringCutShortLeavesNothingForTheNextOne) {
+    // Enough summators for the routine pass to look ahead among their waits. The first
+    // firings wait long and are cut short (stopped, or destroyed with new neurons made in
+    // their places); the next firings must run their ordinary course and end.
+    constexpr int kCount = 40;
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+        Net net;
+        auto makeAll = [&] {
+            std::vector<NeironScript*> ns;
+            for (int i = 0; i < kCount; ++i) {
+                Object& o = net.w.instantiate(net.neuronT, {static_cast<float>(i), 0, 0}, Quat::identity());
+                auto& n = *o.getComponent<NeironScript>();
+                n.TypeIndexNeiron(0);
+                n.NewNeironDinamic = false;
+                n.AdaptationTime = 0;
+                ns.push_back(&n);
+            }
+            net.step();  // the start steps
+            return ns;
+        };
+        std::vector<NeironScript*> ns = makeAll();
+        for (NeironScript* n : ns) {
+            n->AnswerTime = 0.3f;
+            n->Adder = 2;
+        }
+        net.step(2);
+        const std::vector<NeironScript*> first = ns;
+        if (destroy) {
+            for (NeironScript* n : ns) net.w.destroy(n->object());
+            net.step();  // their places are free again
+            ns = makeAll();
+            std::vector<NeironScript*> now = ns, before = first;
+            std::sort(now.begin(), now.end());
+            std::sort(before.begin(), before.end());
+            EXPECT_EQ(now, before) << "the new records take the same places";
+        } else {
+            for (NeironScript* n : ns) {
+                send(n->object(), "StopNeiron");
+                n->IgnoreInput = false;
+                n->ActionN(false);
+            }
+            net.step();
+        }
+        EXPECT_EQ(net.w.routineCount(), 0u);
+        for (NeironScript* n : ns) {
+            n->AnswerTime = 0.05f;
+            n->TimeRepose = 0.08f;
+            n->Adder = 2;
+        }
+        net.step();
+        // 3 frames active and 4 resting, as a lone summator's; then it rests, also when the
+        // first firings' waits come due (0.3 s after them).
+        for (int frame = 0; frame < 25; ++frame) {
+            for (NeironScript* n : ns) {
+                ASSERT_EQ(n->ActionN(), frame < 3) << "frame " << frame;
+                ASSERT_EQ(static_cast<bool>(n->IgnoreInput), frame < 7) << "frame " << frame;
+            }
+            net.step();
+        }
+        EXPECT_EQ(net.w.routineCount(), 0u);
+        for (NeironScript* n : ns) EXPECT_EQ(colour(*n), colors::Summator);
+    }
 }
 
 TEST(NeuronCycle, ModuleFiresRedThenGreenAndGoesBlueWhenInhibited) {
