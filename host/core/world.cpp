@@ -870,6 +870,8 @@ void World::runRoutines() {
         int stage;  // the stage it asked for, or kNoStage
     };
     constexpr std::size_t kRing = 32;  // above kOwnerAhead: a slot is done with before reuse
+    static_assert(kRing > kOwnerAhead && kOwnerAhead > kStage0Ahead && kStage0Ahead > kStage1Ahead &&
+                  kStage1Ahead > kStage2Ahead);
     Hint hints[kRing];
     for (Hint& h : hints) h = {nullptr, kNoStage};
     const std::size_t n = batch.size();
