@@ -44,6 +44,13 @@ struct SinapsCell {
 
     // The widths of kWidth06, kWidth04 and kWidth02.
     static constexpr float kWidths[3] = {0.6f, 0.4f, 0.2f};
+    // The code of a width: the first of the three it is, or kWidthOther.
+    static std::uint8_t widthCodeOf(float width) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(width);
+        std::uint8_t w = 0;
+        while (w < kWidthOther && b != std::bit_cast<std::uint32_t>(kWidths[w])) ++w;
+        return w;
+    }
 
     // The display's state, with `other` as the width when it is none of the three.
     PulseState display(float other) const {
@@ -53,9 +60,7 @@ struct SinapsCell {
     }
     // Stores a state; false when its width is none of the three (the caller keeps it).
     bool setDisplay(const PulseState& p) {
-        const std::uint32_t width = std::bit_cast<std::uint32_t>(p.width);
-        std::uint8_t w = 0;  // the first of the three it is, or kWidthOther
-        while (w < kWidthOther && width != std::bit_cast<std::uint32_t>(kWidths[w])) ++w;
+        const std::uint8_t w = widthCodeOf(p.width);
         start = p.start;
         end = p.end;
         alpha = p.alpha;
@@ -81,10 +86,8 @@ struct SinapsCell {
                      static_cast<std::uint8_t>(w >> 48),
                      code == kWidthOther ? kUnset : kWidths[code]};
         advancePulseIn(p, now - from);
-        const std::uint32_t width = std::bit_cast<std::uint32_t>(p.width);
-        std::uint8_t to = 0;  // the first of the three it is, or kWidthOther
-        while (to < kWidthOther && width != std::bit_cast<std::uint32_t>(kWidths[to])) ++to;
-        const std::uint64_t bits2 = (b & ~kDisplayBits) | (p.go ? kGo : 0) | (p.up ? kUp : 0) | (to << kWidthShift);
+        const std::uint64_t bits2 =
+            (b & ~kDisplayBits) | (p.go ? kGo : 0) | (p.up ? kUp : 0) | (widthCodeOf(p.width) << kWidthShift);
         return now | std::uint64_t{p.start} << 32 | std::uint64_t{p.end} << 40 | std::uint64_t{p.alpha} << 48 |
                bits2 << 56;
     }
@@ -95,16 +98,14 @@ struct SinapsCell {
         return k;
     }
     void setWord(std::uint64_t k) { std::memcpy(&at, &k, sizeof k); }
-    // The sweep count and the display's state in word().
+    // The sweep count and the display's state in word(), as one number: two cells with the
+    // same key show the same and, both live, stay the same through the same steps.
     static constexpr std::uint64_t kKeyMask = ~(std::uint64_t{static_cast<std::uint8_t>(~kDisplayBits)} << 56);
-    // The sweep count and the display's state as one number: two cells with the same key show
-    // the same and, both live, stay the same through the same steps.
-    std::uint64_t displayKey() const { return word() & kKeyMask; }
 
 private:
     static constexpr float kUnset = std::bit_cast<float>(0x7FC0DEADu);  // never a step's width
 };
 static_assert(sizeof(SinapsCell) == 16 && offsetof(SinapsCell, at) == 8 && offsetof(SinapsCell, bits) == 15);
-static_assert(std::endian::native == std::endian::little, "displayKey reads the flags as the top byte");
+static_assert(std::endian::native == std::endian::little, "word() holds the flags as the top byte");
 
 }  // namespace sim

@@ -216,7 +216,6 @@ public:
     Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
     const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
     Warm& warm(std::uint32_t slot) requires HasWarm<T> { return warmChunks_[slot / kChunk][slot % kChunk]; }
-    const Warm* warmAt(std::uint32_t slot) const requires HasWarm<T> { return &warmChunks_[slot / kChunk][slot % kChunk]; }
     // A live record's cells, from its own address alone (they share its chunk's block).
     static Hot& hotOf(const T& t) requires HasHot<T> { return cellsOf<Hot, kHotAt>(t); }
     static Warm& warmOf(const T& t) requires HasWarm<T> { return cellsOf<Warm, kWarmAt>(t); }
