@@ -366,9 +366,7 @@ void World::destroyComponentNow(Component& c) {
 void World::reclaim() {
     if (routineDepth_ > 0) return;
     // Pending starts of dead components go first: releasing a component ends its lifetime.
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->dead_; }),
-                        pendingStart_.end());
+    if (!deadComponents_.empty()) pendingStart_.removeIf([](Component* c) { return c->dead_; });
     for (Component* c : deadComponents_) pools_[c->typeId_]->release(c);
     deadComponents_.clear();
     for (auto idx : deadObjects_) {
@@ -432,17 +430,14 @@ void World::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(
 
 void World::runStarts() {
     // A start step may make new components; they start in this same pass.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (c->dead_ || c->started_) continue;
-        if (!c->object_->activeInHierarchy_ || c->object_->template_ || !c->enabled) continue;
+    if (pendingStart_.empty()) return;
+    pendingStart_.forEach([](Component* c) {
+        if (c->dead_ || c->started_) return;
+        if (!c->object_->activeInHierarchy_ || c->object_->template_ || !c->enabled) return;
         c->started_ = true;
         c->start();
-    }
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->dead_ || c->started_; }),
-                        pendingStart_.end());
-    releaseSpare(pendingStart_);
+    });
+    pendingStart_.removeIf([](Component* c) { return c->dead_ || c->started_; });
 }
 
 void World::advance(double frameSeconds) {

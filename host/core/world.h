@@ -17,6 +17,7 @@
 
 #include "host/core/bulk_memory.h"
 #include "host/core/component.h"
+#include "host/core/component_runs.h"
 #include "host/core/object.h"
 #include "host/core/pool.h"
 #include "host/core/routine.h"
@@ -261,7 +262,7 @@ private:
 
     std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id
     std::vector<PoolBase*> poolOrder_;               // in order of first use
-    std::vector<Component*> pendingStart_;
+    ComponentRuns pendingStart_;
     std::vector<Component*> pendingAwake_;
     int batchDepth_ = 0;
 

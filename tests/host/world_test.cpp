@@ -317,3 +317,52 @@ TEST(World, AWaitBegunThisFrameDoesNotHoldBackOneThatEndsNow) {
     w.advance(0.02);
     EXPECT_EQ(z.done, 1);
 }
+
+namespace {
+
+std::vector<int> startLog;
+
+struct Logged final : Behaviour<Logged> {
+    int id = 0;
+    enum { None, Same, Other } spawns = None;  // what its start step makes
+    void start() override;
+};
+struct OtherLogged final : Behaviour<OtherLogged> {
+    int id = 0;
+    void start() override { startLog.push_back(id); }
+};
+
+void Logged::start() {
+    startLog.push_back(id);
+    if (spawns == Same) object().addComponent<Logged>().id = 100 + id;
+    if (spawns == Other) object().addComponent<OtherLogged>().id = 100 + id;
+}
+
+}  // namespace
+
+// Start steps run in the order the components came, across types and runs of one pool, with
+// the gaps that destroyed or disabled components leave; components made by a start step
+// start in the same pass, and a component enabled later starts then.
+TEST(World, StartStepsRunInTheOrderComponentsCame) {
+    World w;
+    startLog.clear();
+    std::vector<Logged*> made;
+    for (int i = 1; i <= 6; ++i) {
+        made.push_back(&w.createObject("a").addComponent<Logged>());
+        made.back()->id = i;
+    }
+    w.createObject("b").addComponent<OtherLogged>().id = 7;
+    for (int i = 8; i <= 9; ++i) w.createObject("a").addComponent<Logged>().id = i;
+    made[1]->enabled = false;                // 2 waits
+    w.destroy(made[3]->object());            // 4 never starts
+    made[4]->spawns = Logged::Other;         // 5 makes 105 of the other type
+    Logged& last = w.createObject("a").addComponent<Logged>();
+    last.id = 10;
+    last.spawns = Logged::Same;              // the last one makes 110 right after itself
+    w.advance(0.02);
+    EXPECT_EQ(startLog, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10, 105, 110}));
+    made[1]->enabled = true;
+    w.advance(0.02);
+    w.advance(0.02);
+    EXPECT_EQ(startLog, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10, 105, 110, 2}));
+}
