@@ -117,9 +117,11 @@ private:
     bool dead_ : 1 = false;
     bool persistent_ : 1 = false;
     bool inUse_ : 1 = false;
+    // Listed in the world's name and tag indexes (see World::Index).
+    bool inNames_ : 1 = false;
+    bool inTags_ : 1 = false;
     std::uint8_t colliders_ = 0;
     std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
-    std::uint32_t namePos_ = 0, tagPos_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     // Most objects keep the scale (1, 1, 1); any other is kept by the world, in this place.

@@ -146,25 +146,46 @@ Object& World::createTemplate(std::string name) {
 }
 
 void World::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name) {
-    auto& v = idx[key].items;
-    (name ? o.namePos_ : o.tagPos_) = static_cast<std::uint32_t>(v.size());
-    v.push_back(o.id_.index);
+    (name ? o.inNames_ : o.inTags_) = true;
+    if (!name && o.tag_ == 0) {
+        ++untagged_;
+        return;
+    }
+    Index& e = idx[key];
+    if (name) e.name = o.name_;
+    else e.tag = o.tag_;
+    e.items.push_back(o.id_.index);
+    ++e.live;
 }
 
 void World::indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o,
                         bool name) {
+    bool wasIn = name ? o.inNames_ : o.inTags_;
+    if (!wasIn) return;
+    if (name) o.inNames_ = false;
+    else o.inTags_ = false;
+    if (!name && key == tagName(0)) {
+        --untagged_;
+        return;
+    }
     auto it = idx.find(key);
     if (it == idx.end()) return;
-    auto& v = it->second.items;
-    std::uint32_t pos = name ? o.namePos_ : o.tagPos_;
-    if (pos >= v.size() || v[pos] != o.id_.index) return;
-    std::uint32_t last = v.back();
-    v[pos] = last;
-    v.pop_back();
-    if (last != o.id_.index) {
-        Object& moved = objectChunks_[last / kObjChunk][last % kObjChunk];
-        (name ? moved.namePos_ : moved.tagPos_) = pos;
-    }
+    Index& e = it->second;
+    --e.live;
+    if (e.items.size() > 2 * e.live + 16) compact(e, name);
+}
+
+Object* World::listed(const Index& e, std::uint32_t slot, bool name) const {
+    Object* o = objectAt(slot);
+    if (!o) return nullptr;
+    return (name ? o->inNames_ && o->name_ == e.name : o->inTags_ && o->tag_ == e.tag) ? o : nullptr;
+}
+
+void World::compact(Index& e, bool name) const {
+    std::erase_if(e.items, [&](std::uint32_t slot) { return !listed(e, slot, name); });
+    std::sort(e.items.begin(), e.items.end());
+    e.items.erase(std::unique(e.items.begin(), e.items.end()), e.items.end());
+    if (e.items.capacity() > 2 * e.items.size() + 16) e.items.shrink_to_fit();
 }
 
 void World::nameChanged(Object& o, const std::string& old) {
@@ -388,40 +409,51 @@ void World::dontDestroyOnLoad(Object& obj) {
 
 Object* World::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
-    if (it == byName_.end() || it->second.items.empty()) return nullptr;
+    if (it == byName_.end()) return nullptr;
     Object* best = nullptr;
     for (auto idx : it->second.items) {
-        Object* o = objectAt(idx);
+        Object* o = listed(it->second, idx, true);
         if (o && (!best || o->serial_ < best->serial_)) best = o;
     }
     return best;
 }
 
-Object* World::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return nullptr;
-    Object* best = nullptr;
-    for (auto idx : it->second.items) {
-        Object* o = objectAt(idx);
-        if (o && (!best || o->serial_ < best->serial_)) best = o;
+std::vector<Object*> World::tagged(std::string_view tag) const {
+    std::vector<Object*> out;
+    if (tag == tagName(0)) {
+        out.reserve(untagged_);
+        for (std::uint32_t i = 0; i < usedObjects_; ++i)
+            if (Object* o = objectAt(i); o && o->inTags_ && o->tag_ == 0) out.push_back(o);
+        return out;
     }
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return out;
+    out.reserve(it->second.live);
+    for (auto idx : it->second.items)
+        if (Object* o = listed(it->second, idx, false)) out.push_back(o);
+    // A slot listed twice (left and came back) is found twice.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    Object* best = nullptr;
+    for (Object* o : tagged(tag))
+        if (!best || o->serial_ < best->serial_) best = o;
     return best;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<Object*> out;
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return out;
-    out.reserve(it->second.items.size());
-    for (auto idx : it->second.items)
-        if (Object* o = objectAt(idx)) out.push_back(o);
+    std::vector<Object*> out = tagged(tag);
     std::sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->serial_ < b->serial_; });
     return out;
 }
 
 std::size_t World::countWithTag(std::string_view tag) const {
+    if (tag == tagName(0)) return untagged_;
     auto it = byTag_.find(std::string(tag));
-    return it == byTag_.end() ? 0 : it->second.items.size();
+    return it == byTag_.end() ? 0 : it->second.live;
 }
 
 void World::removeSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }

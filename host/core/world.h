@@ -206,8 +206,15 @@ private:
         std::string name;
         bool operator>(const TimedCall& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
+    // The objects under one name or tag, by slot. A removal only lowers `live` and clears
+    // the object's mark, so an object keeps no place in the list; entries that no longer
+    // hold (the object left, was renamed or died, or its slot came back listed twice) are
+    // skipped by the searches and dropped once they are half of the list.
     struct Index {
         std::vector<std::uint32_t> items;
+        std::size_t live = 0;
+        const std::string* name = nullptr;  // a name index: the interned name
+        std::uint16_t tag = 0;              // a tag index: the tag
     };
 
     Object& allocObject(const std::string* name);  // name: interned in this world
@@ -239,6 +246,12 @@ private:
     bool isStaleOwnKey(const Component& owner, std::uint64_t seq) const;
     void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
+    // The live object an index entry names while it is still listed there, else nullptr.
+    Object* listed(const Index& e, std::uint32_t slot, bool name) const;
+    // Drops the entries that no longer hold, and repeats.
+    void compact(Index& e, bool name) const;
+    // The objects a tag search finds, in no set order.
+    std::vector<Object*> tagged(std::string_view tag) const;
     void flushAwake();
     // Lets a pending list's storage go once it is mostly unused.
     static void releaseSpare(std::vector<Component*>& list);
@@ -258,6 +271,9 @@ private:
     std::vector<Component*> deadComponents_;
 
     std::unordered_map<std::string, Index> byName_, byTag_;
+    // Most objects keep the first tag, "Untagged": they are only counted, and a search for it
+    // looks through all objects.
+    std::size_t untagged_ = 0;
     std::unordered_set<std::string> names_;  // every object name used in this world
 
     std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id

@@ -148,6 +148,61 @@ TEST(World, SearchesByNameAndTagSkipTemplates) {
     EXPECT_EQ(w.find("Q"), &b);
 }
 
+// The searches stay exact through renames back and forth, slots used again under the same
+// name, many objects made and destroyed, and objects that keep the first tag.
+TEST(World, SearchesHoldThroughRenamesReusedSlotsAndChurn) {
+    World w;
+    Object& a = w.createObject("N");
+    a.setTag("Neiron");
+    a.setName("M");
+    a.setName("N");  // back under its first name
+    a.setTag("Area");
+    a.setTag("Neiron");
+    EXPECT_EQ(w.find("N"), &a);
+    EXPECT_EQ(w.find("M"), nullptr);
+    EXPECT_EQ(w.findAllWithTag("Neiron"), (std::vector<Object*>{&a}));
+    EXPECT_EQ(w.countWithTag("Neiron"), 1u);
+
+    // A destroyed object's slot taken by a new one of the same name and tag.
+    Object& gone = w.createObject("N");
+    gone.setTag("Neiron");
+    w.destroy(gone);
+    w.advance(0.02);
+    Object& again = w.createObject("N");
+    again.setTag("Neiron");
+    EXPECT_EQ(w.findAllWithTag("Neiron"), (std::vector<Object*>{&a, &again}));
+    EXPECT_EQ(w.countWithTag("Neiron"), 2u);
+
+    // Many made and destroyed under one name: the oldest live one is found, the count holds.
+    std::vector<Object*> made;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            made.push_back(&w.createObject("C"));
+            made.back()->setTag("Area");
+        }
+        for (int i = 0; i < 90; ++i) {
+            w.destroy(*made.front());
+            made.erase(made.begin());
+        }
+        w.advance(0.02);
+    }
+    EXPECT_EQ(w.find("C"), made.front());
+    EXPECT_EQ(w.findAllWithTag("Area"), made);
+    EXPECT_EQ(w.countWithTag("Area"), made.size());
+
+    // The first tag: found across all objects, templates left out.
+    w.createTemplate("T");
+    Object& plain = w.createObject("P");
+    EXPECT_EQ(w.countWithTag("Untagged"), 1u);
+    EXPECT_EQ(w.findWithTag("Untagged"), &plain);
+    again.setTag("Untagged");
+    EXPECT_EQ(w.findAllWithTag("Untagged"), (std::vector<Object*>{&again, &plain}));
+    EXPECT_EQ(w.countWithTag("Untagged"), 2u);
+    w.destroy(plain);
+    EXPECT_EQ(w.findAllWithTag("Untagged"), (std::vector<Object*>{&again}));
+    EXPECT_EQ(w.countWithTag("Untagged"), 1u);
+}
+
 TEST(World, InstantiateRemapsInTreeRefs) {
     World w;
     Object& outside = w.createObject("Outside");
