@@ -15,9 +15,11 @@ int nameToLayer(std::string_view name) {
 }
 }  // namespace layers
 
+const std::string& Object::name() const { return w()->nameText(name_); }
+
 void Object::setName(std::string name) {
-    if (name == *name_) return;
-    const std::string& old = *name_;  // interned: stays valid
+    if (name == this->name()) return;
+    const std::uint32_t old = name_;
     name_ = w()->internName(std::move(name));
     w()->nameChanged(*this, old);
 }
@@ -173,7 +175,7 @@ Object* Object::findChild(std::string_view name) const {
     for (auto idx : children_) {
         Object* c = w()->objectAt(idx);
         if (!c) continue;
-        if (*c->name_ == name) return c;
+        if (c->name() == name) return c;
         if (Object* d = c->findChild(name)) return d;
     }
     return nullptr;

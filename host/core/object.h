@@ -34,7 +34,7 @@ public:
     Ref<Object> ref() const { return Ref<Object>(this); }
     std::uint64_t serial() const { return serial_; }
 
-    const std::string& name() const { return *name_; }
+    const std::string& name() const;
     void setName(std::string name);
     const std::string& tag() const;
     bool compareTag(std::string_view tag) const;
@@ -104,9 +104,8 @@ private:
     World* w() const { return detail::worlds[worldNumber_]; }
 
     ObjectId id_;
-    // Interned in its world: objects with one name share one string.
-    const std::string* name_ = &kNoName;
-    static inline const std::string kNoName;
+    // Interned in its world (see World::internName): objects with one name share one string.
+    std::uint32_t name_ = 0;
     std::uint32_t serial_ = 0;  // creation order (four billion objects per world)
     std::uint16_t tag_ = 0;
     std::uint8_t layer_ = 0;

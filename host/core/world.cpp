@@ -66,6 +66,7 @@ World::World(std::uint64_t seed) : random_(seed) {
         }
     // Objects and components find their world by its number.
     if (number_ == 0) throw std::runtime_error("more than 255 worlds alive at once");
+    internName("");  // number 0, the name of an object not yet named
 }
 
 World::~World() {
@@ -97,7 +98,7 @@ Object* World::resolve(ObjectId id) const {
     return (o->inUse_ && !o->dead_) ? o : nullptr;
 }
 
-Object& World::allocObject(const std::string* name) {
+Object& World::allocObject(std::uint32_t name) {
     std::uint32_t idx;
     if (!freeObjects_.empty()) {
         idx = freeObjects_.back();
@@ -121,7 +122,11 @@ Object& World::allocObject(const std::string* name) {
     return o;
 }
 
-const std::string* World::internName(std::string name) { return &*names_.insert(std::move(name)).first; }
+std::uint32_t World::internName(std::string name) {
+    const auto [it, fresh] = nameIds_.try_emplace(std::move(name), static_cast<std::uint32_t>(nameText_.size()));
+    if (fresh) nameText_.push_back(&it->first);  // a map's keys stay where they are
+    return it->second;
+}
 
 Object& World::createObject(std::string name, Object* parent) {
     Object& o = allocObject(internName(std::move(name)));
@@ -132,7 +137,7 @@ Object& World::createObject(std::string name, Object* parent) {
         o.template_ = parent->template_;
     }
     if (!o.template_) {
-        indexAdd(byName_, *o.name_, o, true);
+        indexAdd(byName_, o.name(), o, true);
         indexAdd(byTag_, tagName(o.tag_), o, false);
     }
     return o;
@@ -188,10 +193,10 @@ void World::compact(Index& e, bool name) const {
     if (e.items.capacity() > 2 * e.items.size() + 16) e.items.shrink_to_fit();
 }
 
-void World::nameChanged(Object& o, const std::string& old) {
+void World::nameChanged(Object& o, std::uint32_t old) {
     if (o.template_ || o.dead_) return;
-    indexRemove(byName_, old, o, true);
-    indexAdd(byName_, *o.name_, o, true);
+    indexRemove(byName_, nameText(old), o, true);
+    indexAdd(byName_, o.name(), o, true);
 }
 
 void World::tagChanged(Object& o, std::uint16_t old) {
@@ -260,7 +265,7 @@ PoolBase& World::poolLike(const Component& c) {
 void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                      std::vector<Component*>& made) {
     // A name of this world is interned here already.
-    Object& o = allocObject(src.w() == this ? src.name_ : internName(*src.name_));
+    Object& o = allocObject(src.w() == this ? src.name_ : internName(src.name()));
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
     o.active_ = src.active_;
@@ -324,7 +329,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
         o->activeInHierarchy_ = o->active_ && (p ? p->activeInHierarchy_ : true);
         o->template_ = p ? p->template_ : false;
         if (!o->template_) {
-            indexAdd(byName_, *o->name_, *o, true);
+            indexAdd(byName_, o->name(), *o, true);
             indexAdd(byTag_, tagName(o->tag_), *o, false);
         }
         for (auto* s : systems_) s->onActiveChanged(*o);
@@ -348,7 +353,7 @@ void World::killTree(Object& o) {
         if (Object* c = objectAt(idx)) killTree(*c);
     for (auto* s : systems_) s->onDestroyed(o);
     if (!o.template_) {
-        indexRemove(byName_, *o.name_, o, true);
+        indexRemove(byName_, o.name(), o, true);
         indexRemove(byTag_, tagName(o.tag_), o, false);
     }
     for (Component* c : o.components_)
@@ -641,7 +646,7 @@ void World::startRoutine(Component& owner, std::string_view name, const MsgArg& 
     if (owner.dead_) return;
     for (const MessageEntry& e : owner.messageTable())
         if (e.name == name && e.isRoutine) return startRoutine(owner, e, arg);
-    log::error("no routine \"" + std::string(name) + "\" on \"" + *owner.object_->name_ + "\"");
+    log::error("no routine \"" + std::string(name) + "\" on \"" + owner.object_->name() + "\"");
 }
 
 namespace {
@@ -655,7 +660,7 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     if (e.own && owner.ownState_ == 0 && ownRoutineOf(owner) == &e) return startOwnRoutine(owner, e);
     Routine r;
     if (!e.step && !e.call(&owner, arg, &r)) {
-        log::error("routine \"" + std::string(e.name) + "\" on \"" + *owner.object_->name_ +
+        log::error("routine \"" + std::string(e.name) + "\" on \"" + owner.object_->name() +
                    "\": the argument does not fit");
         return;
     }
@@ -995,7 +1000,7 @@ void World::runTimedCalls() {
             }
             break;
         }
-        if (!found) log::error("timed call \"" + call.name + "\" has no operation on \"" + *o->name_ + "\"");
+        if (!found) log::error("timed call \"" + call.name + "\" has no operation on \"" + o->name() + "\"");
     }
 }
 

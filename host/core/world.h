@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "host/core/bulk_memory.h"
@@ -150,9 +149,10 @@ public:
 
     // ---- internal, for Object and Component
     void componentAdded(Component& c);
-    void nameChanged(Object& o, const std::string& old);
-    // The world's one copy of a name (object names point at it).
-    const std::string* internName(std::string name);
+    void nameChanged(Object& o, std::uint32_t old);
+    // The number of the world's one copy of a name (objects keep the number), and its text.
+    std::uint32_t internName(std::string name);
+    const std::string& nameText(std::uint32_t id) const { return *nameText_[id]; }
     void tagChanged(Object& o, std::uint16_t old);
     void movedHook(Object& o);
     void activeHook(Object& o);
@@ -213,11 +213,11 @@ private:
     struct Index {
         std::vector<std::uint32_t> items;
         std::size_t live = 0;
-        const std::string* name = nullptr;  // a name index: the interned name
+        std::uint32_t name = 0;  // a name index: the name's number
         std::uint16_t tag = 0;              // a tag index: the tag
     };
 
-    Object& allocObject(const std::string* name);  // name: interned in this world
+    Object& allocObject(std::uint32_t name);  // name: interned in this world
     // This world's pool for c's type, made when it has none.
     PoolBase& poolLike(const Component& c);
     void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
@@ -274,7 +274,9 @@ private:
     // Most objects keep the first tag, "Untagged": they are only counted, and a search for it
     // looks through all objects.
     std::size_t untagged_ = 0;
-    std::unordered_set<std::string> names_;  // every object name used in this world
+    // Every object name used in this world, by number; number 0 is the empty name.
+    std::unordered_map<std::string, std::uint32_t> nameIds_;
+    std::vector<const std::string*> nameText_;
 
     std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id
     std::vector<PoolBase*> poolOrder_;               // in order of first use

@@ -229,10 +229,14 @@ TEST(World, InstantiateRemapsInTreeRefs) {
 
 TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     World from;
+    from.createObject("U");  // names are numbered per world: "T" has another number there
     Object& t = from.createTemplate("T");
     t.addComponent<Counter>().got = 2.5f;
     World to;
     Object& copy = to.instantiate(t);
+    EXPECT_EQ(copy.name(), "T");
+    EXPECT_EQ(to.find("T"), &copy);
+    EXPECT_EQ(to.find("U"), nullptr);
     auto* cc = copy.getComponent<Counter>();
     ASSERT_NE(cc, nullptr);
     EXPECT_EQ(cc->got, 2.5f);
