@@ -262,10 +262,11 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
         o.components_.push_back(copy);
         made.push_back(copy);
     }
-    // Children by index: the source's child list is stable during the copy.
+    // Children by index in the source's own world; its child list is stable during the copy.
     std::vector<std::uint32_t> kids = src.children_.copy();
+    World& from = *src.w();
     for (auto idx : kids)
-        if (Object* ch = objectAt(idx)) copyTree(*ch, &o, map, made);
+        if (Object* ch = from.objectAt(idx)) copyTree(*ch, &o, map, made);
 }
 
 Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {

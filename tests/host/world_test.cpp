@@ -186,6 +186,19 @@ TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     EXPECT_EQ(cc->fixed, 1);  // swept by the new world's pool
 }
 
+TEST(World, InstantiateFromAnotherWorldCopiesTheChildrenOfThatWorld) {
+    // The children's slots are the source world's: here the same slots hold other objects.
+    World from;
+    Object& t = from.createTemplate("T");
+    from.createObject("Kid", &t);
+    World to;
+    to.createObject("Here");
+    Object& copy = to.instantiate(t);
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_EQ(copy.child(0)->name(), "Kid");
+    EXPECT_EQ(to.objectCount(), 3u);
+}
+
 TEST(World, AWorldBeyondTheNumberedOnesIsRefused) {
     std::vector<std::unique_ptr<World>> worlds;
     EXPECT_THROW(
