@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "host/core/world.h"
 #include "host/platform/log.h"
@@ -277,6 +278,44 @@ TEST(World, EachObjectKeepsItsOwnScale) {
     EXPECT_EQ(fresh.localScale(), (Vec3{9, 8, 7}));
     EXPECT_EQ(b.localScale(), (Vec3{3, 3, 3}));
     EXPECT_EQ(a.localScale(), (Vec3{2, 3, 4}));
+}
+
+TEST(World, ComponentsKeepTheirOrderAsTheyComeAndGo) {
+    World w;
+    Object& o = w.createObject("O");
+    std::vector<Component*> want;
+    for (int i = 0; i < 9; ++i) want.push_back(&o.addComponent<Counter>());
+    EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    const ComponentList nine = o.components();
+    // The first, one in the middle and the last.
+    for (std::size_t at : {0u, 3u, 6u}) {
+        o.destroyComponent(*want[at]);
+        want.erase(want.begin() + static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    }
+    EXPECT_EQ(o.getComponent<Counter>(), want.front());
+    EXPECT_EQ(nine.size(), 9u);  // a copy is its own
+
+    ComponentList list = nine;
+    while (o.components().size() > 1) {
+        o.destroyComponent(*o.components()[1]);
+        want.erase(want.begin() + 1);
+    }
+    EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    const ComponentList one = o.components();
+    list = one;
+    EXPECT_EQ(std::vector<Component*>(list), want);
+    list = nine;
+    EXPECT_EQ(list.size(), 9u);
+    o.destroyComponent(*want.front());
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_EQ(o.components().begin(), o.components().end());
+    EXPECT_EQ(o.getComponent<Counter>(), nullptr);
+    list = o.components();
+    EXPECT_TRUE(list.empty());
+    Counter& again = o.addComponent<Counter>();
+    EXPECT_EQ(std::vector<Component*>(o.components()), std::vector<Component*>{&again});
+    EXPECT_EQ(std::vector<Component*>(one), std::vector<Component*>{want.front()});
 }
 
 namespace {
