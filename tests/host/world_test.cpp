@@ -318,6 +318,40 @@ TEST(World, ComponentsKeepTheirOrderAsTheyComeAndGo) {
     EXPECT_EQ(std::vector<Component*>(one), std::vector<Component*>{want.front()});
 }
 
+TEST(ChildList, GrowsAndShrinksInOrder) {
+    ChildList list;
+    std::vector<std::uint32_t> want;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        list.push_back(i * 3);
+        want.push_back(i * 3);
+        ASSERT_EQ(list.copy(), want) << "after " << i + 1;
+    }
+    const ChildList forty = list;
+    // The first, one in the middle, the last and one that is not there.
+    for (std::uint32_t v : {0u, 60u, 117u, 1u}) {
+        list.remove(v);
+        std::erase(want, v);
+        EXPECT_EQ(list.copy(), want) << "without " << v;
+    }
+    EXPECT_EQ(forty.size(), 40u);
+    while (!list.empty()) {
+        std::uint32_t v = list[list.size() / 2];
+        list.remove(v);
+        std::erase(want, v);
+        ASSERT_EQ(list.copy(), want);
+    }
+    list.push_back(7);
+    list.push_back(7);
+    list.remove(7);  // only the first of equal entries
+    EXPECT_EQ(list.copy(), std::vector<std::uint32_t>{7});
+    ChildList copy = forty;
+    copy = list;
+    EXPECT_EQ(copy.copy(), list.copy());
+    copy = ChildList{};
+    EXPECT_EQ(copy.begin(), copy.end());
+    EXPECT_EQ(forty.copy().back(), 117u);
+}
+
 namespace {
 struct Waiter final : Behaviour<Waiter> {
     int done = 0;
