@@ -1,8 +1,11 @@
 #pragma once
 // The children of one object by slot index, in order. Most objects have none, so the list
-// takes one pointer until the first child comes.
+// takes one pointer until the first child comes; then it points at one heap block holding the
+// size, the capacity and the entries.
+#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -10,39 +13,64 @@ namespace host {
 class ChildList {
 public:
     ChildList() = default;
-    ChildList(const ChildList& o) : v_(o.v_ ? std::make_unique<std::vector<std::uint32_t>>(*o.v_) : nullptr) {}
-    ChildList(ChildList&&) noexcept = default;
-    ChildList& operator=(const ChildList& o) {
-        v_ = o.v_ ? std::make_unique<std::vector<std::uint32_t>>(*o.v_) : nullptr;
+    ChildList(const ChildList& o) {
+        if (o.empty()) return;
+        b_ = allocate(o.b_->size);
+        std::copy(o.begin(), o.end(), items(b_));
+        b_->size = o.b_->size;
+    }
+    ChildList(ChildList&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}
+    // By value: copies and moves both end in a swap.
+    ChildList& operator=(ChildList o) noexcept {
+        std::swap(b_, o.b_);
         return *this;
     }
-    ChildList& operator=(ChildList&&) noexcept = default;
+    ~ChildList() { ::operator delete(b_); }
 
-    const std::uint32_t* begin() const { return v_ ? v_->data() : nullptr; }
-    const std::uint32_t* end() const { return v_ ? v_->data() + v_->size() : nullptr; }
-    std::size_t size() const { return v_ ? v_->size() : 0; }
+    const std::uint32_t* begin() const { return b_ ? items(b_) : nullptr; }
+    const std::uint32_t* end() const { return b_ ? items(b_) + b_->size : nullptr; }
+    std::size_t size() const { return b_ ? b_->size : 0; }
     bool empty() const { return size() == 0; }
-    std::uint32_t operator[](std::size_t i) const { return (*v_)[i]; }
-    std::vector<std::uint32_t> copy() const { return v_ ? *v_ : std::vector<std::uint32_t>{}; }
+    std::uint32_t operator[](std::size_t i) const { return items(b_)[i]; }
+    std::vector<std::uint32_t> copy() const { return {begin(), end()}; }
 
     void push_back(std::uint32_t i) {
-        if (!v_) v_ = std::make_unique<std::vector<std::uint32_t>>();
-        // By half again rather than doubling, as a neuron's synapses come one by one.
-        if (v_->size() == v_->capacity()) v_->reserve(v_->size() + v_->size() / 2 + 1);
-        v_->push_back(i);
+        if (!b_ || b_->size == b_->cap) {
+            // By half again rather than doubling, as a neuron's synapses come one by one. The
+            // first block holds four: the heap's smallest piece has room for them anyway.
+            const std::uint32_t n = static_cast<std::uint32_t>(size());
+            Block* b = allocate(std::max<std::uint32_t>(4, n + n / 2 + 1));
+            if (b_) std::copy(begin(), end(), items(b));
+            b->size = n;
+            ::operator delete(b_);
+            b_ = b;
+        }
+        items(b_)[b_->size++] = i;
     }
     // Removes the first entry equal to i, if any.
     void remove(std::uint32_t i) {
-        if (!v_) return;
-        for (std::size_t k = 0; k < v_->size(); ++k)
-            if ((*v_)[k] == i) {
-                v_->erase(v_->begin() + static_cast<std::ptrdiff_t>(k));
-                break;
-            }
+        if (!b_) return;
+        std::uint32_t* first = items(b_);
+        std::uint32_t* last = first + b_->size;
+        std::uint32_t* at = std::find(first, last, i);
+        if (at == last) return;
+        std::move(at + 1, last, at);
+        --b_->size;
     }
 
 private:
-    std::unique_ptr<std::vector<std::uint32_t>> v_;
+    struct Block {
+        std::uint32_t size = 0, cap = 0;
+    };
+    static std::uint32_t* items(Block* b) { return reinterpret_cast<std::uint32_t*>(b + 1); }
+    static Block* allocate(std::uint32_t cap) {
+        void* p = ::operator new(sizeof(Block) + cap * sizeof(std::uint32_t));
+        Block* b = new (p) Block;
+        b->cap = cap;
+        return b;
+    }
+
+    Block* b_ = nullptr;
 };
 
 }  // namespace host

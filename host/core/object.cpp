@@ -1,8 +1,19 @@
 #include "host/core/object.h"
 
+#include <cstring>
+
 #include "host/core/world.h"
 
 namespace host {
+
+namespace {
+// Exact, bit for bit: a -0.0 written must read back as -0.0, so it is no default.
+bool isDefaultPose(const LocalPose& p) {
+    static constexpr LocalPose kDefault;
+    static_assert(sizeof(LocalPose) == 10 * sizeof(float), "compared as bytes: no padding");
+    return std::memcmp(&p, &kDefault, sizeof p) == 0;
+}
+}  // namespace
 
 namespace layers {
 int nameToLayer(std::string_view name) {
@@ -57,7 +68,8 @@ Object* Object::parent() const { return parent_ == UINT32_MAX ? nullptr : w()->o
 
 Vec3 Object::position() const {
     Object* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    Vec3 local = localPosition();
+    return p ? p->transformPoint(local) : local;
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
@@ -73,53 +85,67 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 
 void Object::setPosition(Vec3 p) {
     Object* par = parent();
-    localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    LocalPose pose = localPose();
+    pose.position = par ? par->inverseTransformPoint(p) : p;
+    storePose(pose);
     notifyMoved();
 }
 
 Quat Object::rotation() const {
     Object* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    Quat local = localRotation();
+    return p ? p->rotation() * local : local;
 }
 
 void Object::setRotation(Quat q) {
     Object* p = parent();
-    localRotation_ = p ? inverse(p->rotation()) * q : q;
+    LocalPose pose = localPose();
+    pose.rotation = p ? inverse(p->rotation()) * q : q;
+    storePose(pose);
     notifyMoved();
 }
 
 void Object::setLocalPosition(Vec3 p) {
-    localPosition_ = p;
+    LocalPose pose = localPose();
+    pose.position = p;
+    storePose(pose);
     notifyMoved();
 }
 void Object::setLocalRotation(Quat q) {
-    localRotation_ = q;
+    LocalPose pose = localPose();
+    pose.rotation = q;
+    storePose(pose);
     notifyMoved();
 }
 void Object::setLocalScale(Vec3 s) {
-    storeScale(s);
+    LocalPose pose = localPose();
+    pose.scale = s;
+    storePose(pose);
     notifyMoved();
 }
 
-Vec3 Object::localScale() const { return scaleAt_ == kUnitScale ? Vec3{1, 1, 1} : w()->scales_[scaleAt_]; }
+Vec3 Object::localPosition() const { return poseAt_ == kDefaultPose ? Vec3{} : w()->poses_[poseAt_].position; }
+Quat Object::localRotation() const { return poseAt_ == kDefaultPose ? Quat{} : w()->poses_[poseAt_].rotation; }
+Vec3 Object::localScale() const { return poseAt_ == kDefaultPose ? Vec3::one() : w()->poses_[poseAt_].scale; }
+LocalPose Object::localPose() const { return poseAt_ == kDefaultPose ? LocalPose{} : w()->poses_[poseAt_]; }
 
-void Object::storeScale(Vec3 s) {
+void Object::storePose(LocalPose pose) {
     World& world = *w();
-    if (s.x == 1 && s.y == 1 && s.z == 1) {
-        if (scaleAt_ != kUnitScale) world.freeScales_.push_back(scaleAt_);
-        scaleAt_ = kUnitScale;
+    if (isDefaultPose(pose)) {
+        if (poseAt_ != kDefaultPose) world.freePoses_.push_back(poseAt_);
+        poseAt_ = kDefaultPose;
         return;
     }
-    if (scaleAt_ == kUnitScale) {
-        if (world.freeScales_.empty()) {
-            scaleAt_ = static_cast<std::uint32_t>(world.scales_.size());
-            world.scales_.push_back(s);
+    if (poseAt_ == kDefaultPose) {
+        if (world.freePoses_.empty()) {
+            poseAt_ = static_cast<std::uint32_t>(world.poses_.size());
+            world.poses_.push_back(pose);
             return;
         }
-        scaleAt_ = world.freeScales_.back();
-        world.freeScales_.pop_back();
+        poseAt_ = world.freePoses_.back();
+        world.freePoses_.pop_back();
     }
-    world.scales_[scaleAt_] = s;
+    world.poses_[poseAt_] = pose;
 }
 
 Vec3 Object::lossyScale() const {
@@ -144,15 +170,12 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     if (parent) parent->children_.push_back(id_.index);
     if (worldPositionStays) {
         if (parent) {
-            localPosition_ = parent->inverseTransformPoint(wp);
-            localRotation_ = inverse(parent->rotation()) * wr;
             Vec3 ps = parent->lossyScale();
             auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            storeScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
+            storePose({parent->inverseTransformPoint(wp), inverse(parent->rotation()) * wr,
+                       {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)}});
         } else {
-            localPosition_ = wp;
-            localRotation_ = wr;
-            storeScale(ws);
+            storePose({wp, wr, ws});
         }
     }
     refreshActive(parent ? parent->activeInHierarchy_ : true, parent ? parent->template_ : false);

@@ -15,6 +15,13 @@ namespace host {
 
 class World;
 
+// An object's transform relative to its parent.
+struct LocalPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+};
+
 // Layers 0 to 31. "Ignore Raycast" is left out of every ordinary physics query.
 namespace layers {
 constexpr int Default = 0;
@@ -53,9 +60,9 @@ public:
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
-    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const;
     void setLocalRotation(Quat q);
     Vec3 localScale() const;
     void setLocalScale(Vec3 s);
@@ -121,15 +128,17 @@ private:
     bool inTags_ : 1 = false;
     std::uint8_t colliders_ = 0;
     std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
-    Vec3 localPosition_;
-    Quat localRotation_;
-    // Most objects keep the scale (1, 1, 1); any other is kept by the world, in this place.
-    static constexpr std::uint32_t kUnitScale = UINT32_MAX;
-    std::uint32_t scaleAt_ = kUnitScale;
-    void storeScale(Vec3 s);
+    // Most objects (synapses, at their neuron) keep the default local pose; any other is kept
+    // by the world, in this place.
+    static constexpr std::uint32_t kDefaultPose = UINT32_MAX;
+    std::uint32_t poseAt_ = kDefaultPose;
+    LocalPose localPose() const;
+    // By value: the pose may come from the store it is written into.
+    void storePose(LocalPose pose);
     std::uint32_t parent_ = UINT32_MAX;
     ChildList children_;
     ComponentList components_;
 };
+static_assert(sizeof(Object) <= 48);
 
 }  // namespace host

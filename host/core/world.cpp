@@ -269,9 +269,7 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
     o.active_ = src.active_;
-    o.localPosition_ = src.localPosition_;
-    o.localRotation_ = src.localRotation_;
-    o.storeScale(src.localScale());
+    o.storePose(src.localPose());  // read from the source's own world
     if (parent) {
         o.parent_ = parent->id_.index;
         parent->children_.push_back(o.id_.index);
@@ -288,10 +286,11 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
         o.components_.push_back(copy);
         made.push_back(copy);
     }
-    // Children by index: the source's child list is stable during the copy.
+    // Children by index in the source's own world; its child list is stable during the copy.
     std::vector<std::uint32_t> kids = src.children_.copy();
+    World& from = *src.w();
     for (auto idx : kids)
-        if (Object* ch = objectAt(idx)) copyTree(*ch, &o, map, made);
+        if (Object* ch = from.objectAt(idx)) copyTree(*ch, &o, map, made);
 }
 
 Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
@@ -311,14 +310,16 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
     remap.map = &map;
     for (Component* c : made) c->visitRefs(remap);
 
-    root.localPosition_ = position;
-    root.localRotation_ = rotation;
+    LocalPose pose = root.localPose();
+    pose.position = position;
+    pose.rotation = rotation;
     if (parent) {
         root.parent_ = parent->id_.index;
         parent->children_.push_back(root.id_.index);
-        root.localPosition_ = parent->inverseTransformPoint(position);
-        root.localRotation_ = inverse(parent->rotation()) * rotation;
+        pose.position = parent->inverseTransformPoint(position);
+        pose.rotation = inverse(parent->rotation()) * rotation;
     }
+    root.storePose(pose);
     ++batchDepth_;
     // Index and activate the whole copy, then run creation hooks once all fields are in place.
     std::vector<Object*> stack{&root};
@@ -397,7 +398,7 @@ void World::reclaim() {
     deadComponents_.clear();
     for (auto idx : deadObjects_) {
         Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
-        if (o.scaleAt_ != Object::kUnitScale) freeScales_.push_back(o.scaleAt_);
+        if (o.poseAt_ != Object::kDefaultPose) freePoses_.push_back(o.poseAt_);
         o = Object{};
         freeObjects_.push_back(idx);
     }

@@ -265,9 +265,9 @@ private:
     std::uint64_t deaths_ = 0;
     std::uint32_t nextSerial_ = 1;
     std::vector<std::uint32_t> deadObjects_;
-    // The scales of objects whose scale is not (1, 1, 1), and the free places among them.
-    std::vector<Vec3> scales_;
-    std::vector<std::uint32_t> freeScales_;
+    // The local poses of objects whose pose is not the default, and the free places among them.
+    std::vector<LocalPose> poses_;
+    std::vector<std::uint32_t> freePoses_;
     std::vector<Component*> deadComponents_;
 
     std::unordered_map<std::string, Index> byName_, byTag_;

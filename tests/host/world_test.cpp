@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "host/core/world.h"
 #include "host/platform/log.h"
@@ -245,6 +248,19 @@ TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     EXPECT_EQ(cc->fixed, 1);  // swept by the new world's pool
 }
 
+TEST(World, InstantiateFromAnotherWorldCopiesTheChildrenOfThatWorld) {
+    // The children's slots are the source world's: here the same slots hold other objects.
+    World from;
+    Object& t = from.createTemplate("T");
+    from.createObject("Kid", &t);
+    World to;
+    to.createObject("Here");
+    Object& copy = to.instantiate(t);
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_EQ(copy.child(0)->name(), "Kid");
+    EXPECT_EQ(to.objectCount(), 3u);
+}
+
 TEST(World, AWorldBeyondTheNumberedOnesIsRefused) {
     std::vector<std::unique_ptr<World>> worlds;
     EXPECT_THROW(
@@ -323,6 +339,179 @@ TEST(World, EachObjectKeepsItsOwnScale) {
     EXPECT_EQ(fresh.localScale(), (Vec3{9, 8, 7}));
     EXPECT_EQ(b.localScale(), (Vec3{3, 3, 3}));
     EXPECT_EQ(a.localScale(), (Vec3{2, 3, 4}));
+}
+
+namespace {
+// Exact reads: -0.0 and 0.0 compare equal as floats but are different values to keep.
+template <class T>
+auto bitsOf(T v) {
+    return std::bit_cast<std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>>(v);
+}
+void expectPose(const Object& o, Vec3 p, Quat r, Vec3 s) {
+    EXPECT_EQ(bitsOf(o.localPosition()), bitsOf(p));
+    EXPECT_EQ(bitsOf(o.localRotation()), bitsOf(r));
+    EXPECT_EQ(bitsOf(o.localScale()), bitsOf(s));
+}
+const Quat kTurn{0, 0.6f, 0, 0.8f};
+}  // namespace
+
+TEST(World, LocalPosesReadBackBitForBit) {
+    // Each pose is written, taken back to the default one part at a time, and written again.
+    struct Case {
+        const char* what;
+        Vec3 p;
+        Quat r;
+        Vec3 s;
+    };
+    const Case cases[] = {
+        {"negative zero position", {0, -0.0f, 0}, Quat::identity(), Vec3::one()},
+        {"negative zero rotation", {}, {0, 0, -0.0f, 1}, Vec3::one()},
+        {"negative zero scale", {}, Quat::identity(), {1, -0.0f, 1}},
+        {"the same turn written the other way", {}, {0, 0, 0, -1}, Vec3::one()},
+        {"all three", {1, 2, 3}, kTurn, {2, 3, 4}},
+    };
+    World w;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = w.createObject("O");
+        o.setLocalPosition(c.p);
+        o.setLocalRotation(c.r);
+        o.setLocalScale(c.s);
+        expectPose(o, c.p, c.r, c.s);
+        o.setLocalPosition({});
+        expectPose(o, {}, c.r, c.s);
+        o.setLocalRotation(Quat::identity());
+        o.setLocalScale(Vec3::one());
+        expectPose(o, {}, Quat::identity(), Vec3::one());
+        o.setLocalScale(c.s);
+        o.setLocalPosition(c.p);
+        expectPose(o, c.p, Quat::identity(), c.s);
+    }
+}
+
+TEST(World, APoseGivenBackIsNotSharedWithTheNextOneToNeedAPlace) {
+    World w;
+    Object& a = w.createObject("A");
+    Object& b = w.createObject("B");
+    a.setLocalPosition({1, 2, 3});
+    a.setLocalPosition({});  // the default again: its place is free
+    b.setLocalRotation(kTurn);
+    a.setLocalScale({2, 2, 2});
+    expectPose(a, {}, Quat::identity(), {2, 2, 2});
+    expectPose(b, {}, kTurn, Vec3::one());
+
+    // A destroyed object's place goes back once its slot is reclaimed, and only once.
+    Object& gone = w.createObject("Gone");
+    gone.setLocalPosition({5, 5, 5});
+    w.destroy(gone);
+    w.advance(0.02);
+    Object& plain = w.createObject("Plain");  // takes the freed slot
+    expectPose(plain, {}, Quat::identity(), Vec3::one());
+    Object& c = w.createObject("C");
+    Object& d = w.createObject("D");
+    c.setLocalPosition({7, 0, 0});
+    d.setLocalPosition({0, 8, 0});
+    plain.setLocalPosition({0, 0, 9});
+    expectPose(c, {7, 0, 0}, Quat::identity(), Vec3::one());
+    expectPose(d, {0, 8, 0}, Quat::identity(), Vec3::one());
+    expectPose(plain, {0, 0, 9}, Quat::identity(), Vec3::one());
+    expectPose(a, {}, Quat::identity(), {2, 2, 2});
+    expectPose(b, {}, kTurn, Vec3::one());
+}
+
+TEST(World, CopiesTakeTheirPosesFromTheSourcesWorld) {
+    World from;
+    Object& t = from.createTemplate("T");
+    t.setLocalScale({2, 3, 4});
+    from.createObject("Posed", &t).setLocalPosition({-0.0f, 1, 2});
+    from.createObject("Plain", &t);
+    World to;
+    to.createObject("First").setLocalPosition({9, 9, 9});  // the first place there is taken
+    for (World* w : {&from, &to}) {
+        SCOPED_TRACE(w == &from ? "same world" : "other world");
+        Object& copy = w->instantiate(t, {1, 2, 3}, kTurn);
+        expectPose(copy, {1, 2, 3}, kTurn, {2, 3, 4});
+        expectPose(*copy.child(0), {-0.0f, 1, 2}, Quat::identity(), Vec3::one());
+        expectPose(*copy.child(1), {}, Quat::identity(), Vec3::one());
+        copy.child(0)->setLocalPosition({6, 6, 6});
+        copy.child(1)->setLocalPosition({5, 5, 5});
+        expectPose(*t.child(0), {-0.0f, 1, 2}, Quat::identity(), Vec3::one());
+        expectPose(*t.child(1), {}, Quat::identity(), Vec3::one());
+        expectPose(t, {}, Quat::identity(), {2, 3, 4});
+    }
+    expectPose(*to.find("First"), {9, 9, 9}, Quat::identity(), Vec3::one());
+}
+
+TEST(World, ComponentsKeepTheirOrderAsTheyComeAndGo) {
+    World w;
+    Object& o = w.createObject("O");
+    std::vector<Component*> want;
+    for (int i = 0; i < 9; ++i) want.push_back(&o.addComponent<Counter>());
+    EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    const ComponentList nine = o.components();
+    // The first, one in the middle and the last.
+    for (std::size_t at : {0u, 3u, 6u}) {
+        o.destroyComponent(*want[at]);
+        want.erase(want.begin() + static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    }
+    EXPECT_EQ(o.getComponent<Counter>(), want.front());
+    EXPECT_EQ(nine.size(), 9u);  // a copy is its own
+
+    ComponentList list = nine;
+    while (o.components().size() > 1) {
+        o.destroyComponent(*o.components()[1]);
+        want.erase(want.begin() + 1);
+    }
+    EXPECT_EQ(std::vector<Component*>(o.components()), want);
+    const ComponentList one = o.components();
+    list = one;
+    EXPECT_EQ(std::vector<Component*>(list), want);
+    list = nine;
+    EXPECT_EQ(list.size(), 9u);
+    o.destroyComponent(*want.front());
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_EQ(o.components().begin(), o.components().end());
+    EXPECT_EQ(o.getComponent<Counter>(), nullptr);
+    list = o.components();
+    EXPECT_TRUE(list.empty());
+    Counter& again = o.addComponent<Counter>();
+    EXPECT_EQ(std::vector<Component*>(o.components()), std::vector<Component*>{&again});
+    EXPECT_EQ(std::vector<Component*>(one), std::vector<Component*>{want.front()});
+}
+
+TEST(ChildList, GrowsAndShrinksInOrder) {
+    ChildList list;
+    std::vector<std::uint32_t> want;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        list.push_back(i * 3);
+        want.push_back(i * 3);
+        ASSERT_EQ(list.copy(), want) << "after " << i + 1;
+    }
+    const ChildList forty = list;
+    // The first, one in the middle, the last and one that is not there.
+    for (std::uint32_t v : {0u, 60u, 117u, 1u}) {
+        list.remove(v);
+        std::erase(want, v);
+        EXPECT_EQ(list.copy(), want) << "without " << v;
+    }
+    EXPECT_EQ(forty.size(), 40u);
+    while (!list.empty()) {
+        std::uint32_t v = list[list.size() / 2];
+        list.remove(v);
+        std::erase(want, v);
+        ASSERT_EQ(list.copy(), want);
+    }
+    list.push_back(7);
+    list.push_back(7);
+    list.remove(7);  // only the first of equal entries
+    EXPECT_EQ(list.copy(), std::vector<std::uint32_t>{7});
+    ChildList copy = forty;
+    copy = list;
+    EXPECT_EQ(copy.copy(), list.copy());
+    copy = ChildList{};
+    EXPECT_EQ(copy.begin(), copy.end());
+    EXPECT_EQ(forty.copy().back(), 117u);
 }
 
 namespace {
