@@ -93,9 +93,9 @@ Object* World::objectAt(std::uint32_t index) const {
 
 Object* World::resolve(ObjectId id) const {
     if (id.index >= usedObjects_) return nullptr;
-    if (objectGen_[id.index] != (id.tag & 0xFFFFFF)) return nullptr;
     Object* o = &objectChunks_[id.index / kObjChunk][id.index % kObjChunk];
-    return (o->inUse_ && !o->dead_) ? o : nullptr;
+    // A slot keeps the id of its last object (see reclaim); a new object there numbers it anew.
+    return (o->id_ == id && o->inUse_ && !o->dead_) ? o : nullptr;
 }
 
 Object& World::allocObject(std::uint32_t name) {
@@ -106,12 +106,10 @@ Object& World::allocObject(std::uint32_t name) {
     } else {
         idx = usedObjects_++;
         if (idx / kObjChunk >= objectChunks_.size()) objectChunks_.emplace_back(kObjChunk);
-        objectGen_.push_back(0);
     }
-    std::uint32_t gen = (objectGen_[idx] + 1) & 0xFFFFFF;
-    if (gen == 0) gen = 1;
-    objectGen_[idx] = gen;
     Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
+    std::uint32_t gen = (o.id_.tag + 1) & 0xFFFFFF;
+    if (gen == 0) gen = 1;
     o = Object{};
     o.worldNumber_ = number_;
     o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(number_) << 24)};
@@ -366,9 +364,6 @@ void World::killTree(Object& o) {
         }
     o.dead_ = true;
     ++deaths_;
-    // The generation changes at once, so every handle reads as none from now on.
-    objectGen_[o.id_.index] = (objectGen_[o.id_.index] + 1) & 0xFFFFFF;
-    if (objectGen_[o.id_.index] == 0) objectGen_[o.id_.index] = 1;
     deadObjects_.push_back(o.id_.index);
     --liveObjects_;
 }
@@ -399,7 +394,9 @@ void World::reclaim() {
     for (auto idx : deadObjects_) {
         Object& o = objectChunks_[idx / kObjChunk][idx % kObjChunk];
         if (o.poseAt_ != Object::kDefaultPose) freePoses_.push_back(o.poseAt_);
+        const ObjectId last = o.id_;  // the next object here takes the next generation
         o = Object{};
+        o.id_ = last;
         freeObjects_.push_back(idx);
     }
     deadObjects_.clear();

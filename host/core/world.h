@@ -64,17 +64,16 @@ public:
     // Objects and components destroyed so far: while it stays the same, every object and
     // component found earlier is still alive where it was found.
     std::uint64_t deaths() const { return deaths_; }
-    // The address of the live object with this id (this world's ids only), without reading the
-    // object itself; nullptr when it is gone. Templates count as live, as for resolve.
+    // The address of the live object with this id (this world's ids only), reading only the
+    // object's first bytes; nullptr when it is gone. Templates count as live, as for resolve.
     Object* liveAddress(ObjectId id) const {
-        if ((id.tag >> 24) != number_ || id.index >= usedObjects_ || objectGen_[id.index] != (id.tag & 0xFFFFFF))
-            return nullptr;
-        return &objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk];
+        if ((id.tag >> 24) != number_ || id.index >= usedObjects_) return nullptr;
+        Object* o = &objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk];
+        return o->id_ == id && o->inUse_ && !o->dead_ ? o : nullptr;
     }
     // Asks for the memory liveAddress(id) and the object will read (a hint).
     void prefetchObject(ObjectId id) const {
         if ((id.tag >> 24) != number_ || id.index >= usedObjects_) return;
-        __builtin_prefetch(&objectGen_[id.index]);
         __builtin_prefetch(&objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk]);
     }
     static constexpr std::uint32_t kObjectChunk = 4096;
@@ -258,7 +257,6 @@ private:
 
     std::uint8_t number_ = 0;
     std::vector<BulkArray<Object>> objectChunks_;
-    std::vector<std::uint32_t> objectGen_;
     std::vector<std::uint32_t> freeObjects_;
     std::uint32_t usedObjects_ = 0;
     std::size_t liveObjects_ = 0;

@@ -57,6 +57,21 @@ TEST(World, RefsReadAsNoneAfterDestroy) {
     Object& b = w.createObject("B");  // reuses the slot; the old handle stays none
     EXPECT_FALSE(r);
     EXPECT_TRUE(Ref<Object>(b));
+    // The address lookup agrees, through a death and a second reuse of the slot.
+    const ObjectId ida = r.id(), idb = b.id();
+    EXPECT_EQ(ida.index, idb.index);
+    EXPECT_EQ(w.liveAddress(ida), nullptr);
+    EXPECT_EQ(w.liveAddress(idb), &b);
+    w.destroy(b);
+    EXPECT_EQ(w.liveAddress(idb), nullptr);
+    EXPECT_EQ(w.resolve(idb), nullptr);
+    w.advance(0.02);
+    Object& c = w.createObject("C");
+    EXPECT_EQ(c.id().index, idb.index);
+    EXPECT_EQ(w.resolve(ida), nullptr);
+    EXPECT_EQ(w.resolve(idb), nullptr);
+    EXPECT_EQ(w.resolve(c.id()), &c);
+    EXPECT_EQ(w.liveAddress(c.id()), &c);
 }
 
 TEST(World, FrameOrderAndFixedStep) {
