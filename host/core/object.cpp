@@ -70,6 +70,7 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 }
 
 void Object::setPosition(Vec3 p) {
+    w()->placementsChanging();
     Object* par = parent();
     localPosition_ = par ? par->inverseTransformPoint(p) : p;
     notifyMoved();
@@ -81,20 +82,24 @@ Quat Object::rotation() const {
 }
 
 void Object::setRotation(Quat q) {
+    w()->placementsChanging();
     Object* p = parent();
     localRotation_ = p ? inverse(p->rotation()) * q : q;
     notifyMoved();
 }
 
 void Object::setLocalPosition(Vec3 p) {
+    w()->placementsChanging();
     localPosition_ = p;
     notifyMoved();
 }
 void Object::setLocalRotation(Quat q) {
+    w()->placementsChanging();
     localRotation_ = q;
     notifyMoved();
 }
 void Object::setLocalScale(Vec3 s) {
+    w()->placementsChanging();
     storeScale(s);
     notifyMoved();
 }
@@ -132,6 +137,7 @@ void Object::notifyMoved() {
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
+    w()->placementsChanging();
     Object* old = this->parent();
     if (old == parent) return;
     Vec3 wp = position();

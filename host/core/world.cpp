@@ -285,6 +285,8 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
     remap.map = &map;
     for (Component* c : made) c->visitRefs(remap);
 
+    // A new object's first placement moves nothing that was there before it (its parent's
+    // transform stays), so it is no change the placement watcher hears of.
     root.localPosition_ = position;
     root.localRotation_ = rotation;
     if (parent) {
@@ -322,6 +324,7 @@ Object& World::instantiate(const Object& original) {
 }
 
 void World::killTree(Object& o) {
+    placementsChanging();
     if (o.dead_) return;
     for (auto idx : o.children_)
         if (Object* c = objectAt(idx)) killTree(*c);

@@ -147,6 +147,19 @@ public:
     template <class T>
     T* findService() const;
 
+    // ---- placements
+    // One watcher hears just before any object's world transform changes and before any
+    // object dies, while its count of what it follows is above zero (so a world where it
+    // follows nothing pays one test per change).
+    struct PlacementWatch {
+        void (*before)(World&) = nullptr;
+        std::uint32_t count = 0;
+    };
+    PlacementWatch& placementWatch() { return placementWatch_; }
+    void placementsChanging() {
+        if (placementWatch_.count) placementWatch_.before(*this);
+    }
+
     // ---- internal, for Object and Component
     void componentAdded(Component& c);
     void nameChanged(Object& o, const std::string& old);
@@ -320,6 +333,7 @@ private:
     Gui* gui_ = nullptr;
     std::vector<System*> systems_;
     std::unordered_map<std::uint32_t, std::shared_ptr<void>> services_;
+    PlacementWatch placementWatch_;
 };
 
 // ---- inline templates
