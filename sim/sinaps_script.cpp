@@ -11,9 +11,9 @@
 namespace sim {
 
 // Synapses are made by the million: the record's flags sit in bytes the component's own
-// fields leave free, its cell is found from its address and a look written by hand is kept
-// apart, so the record takes 80 bytes.
-static_assert(sizeof(SinapsScript) <= 80);
+// fields leave free, its cell is found from its address, and a look written by hand and
+// line ends that are not where the ends are now are kept apart, so the record takes 56 bytes.
+static_assert(sizeof(SinapsScript) <= 56);
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
     setCounting(Counting::ObjectLive, o.activeInHierarchy() && !o.isTemplate());
@@ -47,6 +47,13 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), typeSinaps_(o.typeSinaps_), line_(o.line_) {
+    // The ends as the original reads them now, kept: the copy's object and target are others.
+    if (o.state_.fromEnds || o.state_.endsKept) {
+        host::Vec3 e[2];
+        o.lineEnds(e);
+        setLineEnd(0, e[0]);
+        setLineEnd(1, e[1]);
+    }
     // The cell starts from Hot{} (not counting, no target found yet).
     Hot& c = *cell();
     c.Force = o.cell()->Force;
@@ -71,7 +78,10 @@ void SinapsScript::awake() {
 void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
     if (auto* p = w.findPool<SinapsScript>())
         p->forEach([&](SinapsScript& s) {
-            if (s.state_.lineVisible) sink.line(s, s.line_.positions, s.line_.look());
+            if (!s.state_.lineVisible) return;
+            host::Vec3 ends[2];
+            s.lineEnds(ends);
+            sink.line(s, ends, s.line_.look());
         });
 }
 
@@ -86,10 +96,68 @@ WrittenLooks& writtenLooks() {
     static auto* w = new WrittenLooks;
     return *w;
 }
+
+// The kept line ends of all worlds' synapses, by record: the records of one chunk of a pool's
+// slots share an array, found by the chunk's first record and made when one of them keeps
+// its ends (every line of a net keeps them once anything moves after the start steps, so a
+// line's ends take no more than they would in the record). Never destroyed, as above.
+using Pool = host::Pool<SinapsScript>;
+struct KeptEnds {
+    struct Chunk {
+        std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[Pool::chunkSlots][2]};
+        std::uint32_t kept = 0;
+    };
+    std::mutex m;
+    std::unordered_map<const void*, Chunk> chunks;
+    // The last chunk found (lines are mostly read in slot order).
+    const void* lastKey = nullptr;
+    Chunk* last = nullptr;
+
+    Chunk* find(const void* key) {
+        if (key == lastKey) return last;
+        const auto it = chunks.find(key);
+        if (it == chunks.end()) return nullptr;
+        lastKey = key;
+        return last = &it->second;
+    }
+};
+KeptEnds& keptEndsStore() {
+    static auto* k = new KeptEnds;
+    return *k;
+}
+const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % Pool::chunkSlots; }
 }  // namespace
 
+host::Vec3* SinapsScript::keptEnds(const SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard lock(k.m);
+    return k.find(chunkKey(s))->ends[s.slot() % Pool::chunkSlots];
+}
+
+host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard lock(k.m);
+    KeptEnds::Chunk* c = k.find(chunkKey(s));
+    if (!c) c = &k.chunks[chunkKey(s)];
+    ++c->kept;
+    return c->ends[s.slot() % Pool::chunkSlots];
+}
+
+void SinapsScript::letEndsGo(SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard lock(k.m);
+    const void* key = chunkKey(s);
+    s.state_.endsKept = false;
+    if (--k.find(key)->kept) return;
+    k.chunks.erase(key);
+    if (k.lastKey == key) k.lastKey = k.last = nullptr;
+}
+
 SinapsScript::Line::~Line() {
-    if (!owner().state_.written) return;
+    SinapsScript& s = owner();
+    if (s.state_.fromEnds) --s.world().placementWatch().count;
+    if (s.state_.endsKept) letEndsGo(s);
+    if (!s.state_.written) return;
     WrittenLooks& w = writtenLooks();
     std::lock_guard lock(w.m);
     w.looks.erase(this);
@@ -155,8 +223,66 @@ void SinapsScript::onDestroy() {
 }
 
 void SinapsScript::drawLine() {
-    line_.positions[0] = object().position();
-    if (host::Object* t = NeironTarget.get()) line_.positions[1] = t->position();
+    host::Object* t = NeironTarget.get();
+    // A target of another world moves without this world hearing of it.
+    if (t && &t->world() == &world()) {
+        if (state_.endsKept) letEndsGo(*this);
+        if (!state_.fromEnds) {
+            host::World::PlacementWatch& watch = world().placementWatch();
+            watch.before = &SinapsScript::keepDrawnEnds;
+            ++watch.count;
+            state_.fromEnds = true;
+        }
+        return;
+    }
+    setLineEnd(0, object().position());
+    if (t) setLineEnd(1, t->position());
+}
+
+host::Vec3 SinapsScript::lineEnd(int i) const {
+    if (state_.fromEnds) return i == 0 ? object().position() : NeironTarget.get()->position();
+    if (state_.endsKept) return keptEnds(*this)[i];
+    return {};
+}
+
+void SinapsScript::lineEnds(host::Vec3 (&e)[2]) const {
+    if (state_.fromEnds) {
+        e[0] = object().position();
+        e[1] = NeironTarget.get()->position();
+    } else if (state_.endsKept) {
+        const host::Vec3* k = keptEnds(*this);
+        e[0] = k[0];
+        e[1] = k[1];
+    } else {
+        e[0] = e[1] = {};
+    }
+}
+
+void SinapsScript::setLineEnd(int i, host::Vec3 v) {
+    keepLineEnds();
+    keptEnds(*this)[i] = v;
+}
+
+void SinapsScript::keepLineEnds() {
+    if (state_.endsKept) return;
+    host::Vec3 e[2];
+    lineEnds(e);
+    if (state_.fromEnds) {
+        --world().placementWatch().count;
+        state_.fromEnds = false;
+    }
+    host::Vec3* k = keepEnds(*this);
+    k[0] = e[0];
+    k[1] = e[1];
+    state_.endsKept = true;
+}
+
+void SinapsScript::keepDrawnEnds(host::World& w) {
+    host::World::PlacementWatch& watch = w.placementWatch();
+    if (auto* p = w.findPool<SinapsScript>())
+        p->forEach([&](SinapsScript& s) {
+            if (watch.count && s.state_.fromEnds) s.keepLineEnds();
+        });
 }
 
 }  // namespace sim
