@@ -2,6 +2,7 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -75,16 +76,6 @@ void SinapsScript::awake() {
     world().service<host::LineSources>().add(&SinapsScript::drawLines);
 }
 
-void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
-    if (auto* p = w.findPool<SinapsScript>())
-        p->forEach([&](SinapsScript& s) {
-            if (!s.state_.lineVisible) return;
-            host::Vec3 ends[2];
-            s.lineEnds(ends);
-            sink.line(s, ends, s.line_.look());
-        });
-}
-
 namespace {
 // The written looks of all worlds' synapse lines (few, and read only while a flag says there is
 // one). Never destroyed: records may go during exit.
@@ -107,7 +98,8 @@ struct KeptEnds {
         std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[Pool::chunkSlots][2]};
         std::uint32_t kept = 0;
     };
-    std::mutex m;
+    // Recursive: a pass over many lines holds it throughout, so each line's own lock is cheap.
+    std::recursive_mutex m;
     std::unordered_map<const void*, Chunk> chunks;
     // The last chunk found (lines are mostly read in slot order).
     const void* lastKey = nullptr;
@@ -125,18 +117,21 @@ KeptEnds& keptEndsStore() {
     static auto* k = new KeptEnds;
     return *k;
 }
+// Passes of keepDrawnEnds so far.
+std::uint32_t keepPasses = 0;
 const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % Pool::chunkSlots; }
+std::lock_guard<std::recursive_mutex> holdKeptEnds() { return std::lock_guard(keptEndsStore().m); }
 }  // namespace
 
 host::Vec3* SinapsScript::keptEnds(const SinapsScript& s) {
     KeptEnds& k = keptEndsStore();
-    std::lock_guard lock(k.m);
+    std::lock_guard<std::recursive_mutex> lock(k.m);
     return k.find(chunkKey(s))->ends[s.slot() % Pool::chunkSlots];
 }
 
 host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
     KeptEnds& k = keptEndsStore();
-    std::lock_guard lock(k.m);
+    std::lock_guard<std::recursive_mutex> lock(k.m);
     KeptEnds::Chunk* c = k.find(chunkKey(s));
     if (!c) c = &k.chunks[chunkKey(s)];
     ++c->kept;
@@ -145,12 +140,46 @@ host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
 
 void SinapsScript::letEndsGo(SinapsScript& s) {
     KeptEnds& k = keptEndsStore();
-    std::lock_guard lock(k.m);
+    std::lock_guard<std::recursive_mutex> lock(k.m);
     const void* key = chunkKey(s);
     s.state_.endsKept = false;
     if (--k.find(key)->kept) return;
     k.chunks.erase(key);
     if (k.lastKey == key) k.lastKey = k.last = nullptr;
+}
+
+void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
+    auto* p = w.findPool<SinapsScript>();
+    if (!p) return;
+    const auto hold = holdKeptEnds();
+    // The synapses of one neuron lie together and sit where it is: an object with the same
+    // parent and the same local position, bit for bit, as the last one's is where that one
+    // is. A sink that moves something makes every drawn line keep its ends first, and the
+    // lines drawn after that do not read what was worked out before.
+    const host::Object* lastParent = nullptr;
+    host::Vec3 lastLocal, lastAt;
+    std::uint32_t keptAt = keepPasses;
+    p->forEach([&](SinapsScript& s) {
+        if (!s.state_.lineVisible) return;
+        host::Vec3 ends[2];
+        if (s.state_.fromEnds) {
+            const host::Object& o = s.object();
+            const host::Object* parent = o.parent();
+            const host::Vec3 local = o.localPosition();
+            if (!parent || parent != lastParent || keptAt != keepPasses ||
+                std::memcmp(&local, &lastLocal, sizeof local) != 0) {
+                lastParent = parent;
+                lastLocal = local;
+                lastAt = o.position();
+                keptAt = keepPasses;
+            }
+            ends[0] = lastAt;
+            ends[1] = s.NeironTarget.get()->position();
+        } else {
+            s.lineEnds(ends);
+        }
+        sink.line(s, ends, s.line_.look());
+    });
 }
 
 SinapsScript::Line::~Line() {
@@ -279,6 +308,8 @@ void SinapsScript::keepLineEnds() {
 
 void SinapsScript::keepDrawnEnds(host::World& w) {
     host::World::PlacementWatch& watch = w.placementWatch();
+    const auto hold = holdKeptEnds();
+    ++keepPasses;
     if (auto* p = w.findPool<SinapsScript>())
         p->forEach([&](SinapsScript& s) {
             if (watch.count && s.state_.fromEnds) s.keepLineEnds();

@@ -152,3 +152,41 @@ TEST(SynapseLineEnds, TheWorldFollowsOnlyLinesStillDrawnFromTheirEnds) {
     net.w.advance(0.02);
     EXPECT_EQ(followed(), 0u);
 }
+
+TEST(SynapseLineEnds, SynapsesOfOneNeuronAreHandedTheirOwnEnds) {
+    Net net;
+    auto add = [&](Vec3 local) -> SinapsScript& {
+        auto& s = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
+        s.object().setLocalPosition(local);
+        return s;
+    };
+    SinapsScript& a = add({0, 0, 0});
+    SinapsScript& b = add({1, 0, 0});
+    SinapsScript& c = add({0, 0, 0});
+    SinapsScript& d = add({0, 0, 0});
+    net.w.advance(0.02);
+    EXPECT_EQ(net.handed(a)[0], (Vec3{1, 2, 3}));
+    EXPECT_EQ(net.handed(b)[0], (Vec3{2, 2, 3}));
+    EXPECT_EQ(net.handed(c)[0], (Vec3{1, 2, 3}));
+
+    // A sink that moves the neuron and draws a later synapse again is handed that one's new end.
+    struct Sink final : LineSink {
+        Net* net;
+        SinapsScript* first;
+        SinapsScript* later;
+        Vec3 got;
+        void line(const Component& owner, const Vec3 (&ends)[2], const LineLook&) override {
+            if (&owner == first) {
+                net->src.setPosition({0, 0, 0});
+                send(later->object(), "Start");
+            }
+            if (&owner == later) got = ends[0];
+        }
+    } sink;
+    sink.net = &net;
+    sink.first = &c;
+    sink.later = &d;
+    for (LineSource source : net.w.findService<LineSources>()->list()) source(net.w, sink);
+    EXPECT_EQ(sink.got, (Vec3{0, 0, 0}));
+    EXPECT_EQ(c.line()->positions[0], (Vec3{1, 2, 3}));
+}
