@@ -12,8 +12,9 @@
 namespace sim {
 
 // Synapses are made by the million: the record's flags sit in bytes the component's own
-// fields leave free, its cell is found from its address, and a look written by hand and
-// line ends that are not where the ends are now are kept apart, so the record takes 56 bytes.
+// fields leave free, its cell is found from its address, a look written by hand is kept
+// apart and the line's end points are read from where its ends are (or kept apart once
+// they are not), so the record takes 56 bytes.
 static_assert(sizeof(SinapsScript) <= 56);
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
@@ -92,10 +93,10 @@ WrittenLooks& writtenLooks() {
 // slots share an array, found by the chunk's first record and made when one of them keeps
 // its ends (every line of a net keeps them once anything moves after the start steps, so a
 // line's ends take no more than they would in the record). Never destroyed, as above.
-using Pool = host::Pool<SinapsScript>;
+using SynapsePool = host::Pool<SinapsScript>;
 struct KeptEnds {
     struct Chunk {
-        std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[Pool::chunkSlots][2]};
+        std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[SynapsePool::chunkSlots][2]};
         std::uint32_t kept = 0;
     };
     // Recursive: a pass over many lines holds it throughout, so each line's own lock is cheap.
@@ -119,14 +120,14 @@ KeptEnds& keptEndsStore() {
 }
 // Passes of keepDrawnEnds so far.
 std::uint32_t keepPasses = 0;
-const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % Pool::chunkSlots; }
+const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 std::lock_guard<std::recursive_mutex> holdKeptEnds() { return std::lock_guard(keptEndsStore().m); }
 }  // namespace
 
 host::Vec3* SinapsScript::keptEnds(const SinapsScript& s) {
     KeptEnds& k = keptEndsStore();
     std::lock_guard<std::recursive_mutex> lock(k.m);
-    return k.find(chunkKey(s))->ends[s.slot() % Pool::chunkSlots];
+    return k.find(chunkKey(s))->ends[s.slot() % SynapsePool::chunkSlots];
 }
 
 host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
@@ -135,7 +136,7 @@ host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
     KeptEnds::Chunk* c = k.find(chunkKey(s));
     if (!c) c = &k.chunks[chunkKey(s)];
     ++c->kept;
-    return c->ends[s.slot() % Pool::chunkSlots];
+    return c->ends[s.slot() % SynapsePool::chunkSlots];
 }
 
 void SinapsScript::letEndsGo(SinapsScript& s) {
@@ -269,9 +270,9 @@ void SinapsScript::drawLine() {
 }
 
 host::Vec3 SinapsScript::lineEnd(int i) const {
-    if (state_.fromEnds) return i == 0 ? object().position() : NeironTarget.get()->position();
-    if (state_.endsKept) return keptEnds(*this)[i];
-    return {};
+    host::Vec3 e[2];
+    lineEnds(e);
+    return e[i];
 }
 
 void SinapsScript::lineEnds(host::Vec3 (&e)[2]) const {

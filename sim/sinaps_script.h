@@ -26,8 +26,8 @@ class SinapsScript final : public host::Behaviour<SinapsScript> {
         bool started : 1 = false;
         bool lineVisible : 1 = true;  // the line's `visible`
         bool written : 1 = false;     // the line has a look written by hand (see Line)
-        bool fromEnds : 1 = false;    // the line's ends are where its ends are (see Line)
-        bool endsKept : 1 = false;    // the line's ends are kept apart (see Line)
+        bool fromEnds : 1 = false;    // the line's ends are read from its object and target (see Line)
+        bool endsKept : 1 = false;    // the line's ends are kept apart from the record (see Line)
     } state_;
 
 public:
