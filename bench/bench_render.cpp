@@ -79,10 +79,7 @@ Measure measure(int neurons, int frames) {
                 auto* script = s.getComponent<sim::SinapsScript>();
                 script->BStart = script->BEnd = 222;
                 script->BA = 109;
-                script->BH = 0.2f;
-                auto* line = s.getComponent<host::LineRenderer>();
-                line->startColor = line->endColor = host::Color32{221, 221, 222, 109}.toColor();
-                line->startWidth = line->endWidth = 0.2f;
+                script->BH = 0.2f;  // the line shows the display: (221, 221, 222, 109), 0.2 wide
             }
         cam.setPosition({0, 0, -half * 3.2f - 10});
     }

@@ -2,6 +2,7 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -11,9 +12,10 @@
 namespace sim {
 
 // Synapses are made by the million: the record's flags sit in bytes the component's own
-// fields leave free, its cell is found from its address and a look written by hand is kept
-// apart, so the record takes 80 bytes.
-static_assert(sizeof(SinapsScript) <= 80);
+// fields leave free, its cell is found from its address, a look written by hand is kept
+// apart and the line's end points are read from where its ends are (or kept apart once
+// they are not), so the record takes 56 bytes.
+static_assert(sizeof(SinapsScript) <= 56);
 
 void SinapsScript::objectActiveChanged(const host::Object& o) {
     setCounting(Counting::ObjectLive, o.activeInHierarchy() && !o.isTemplate());
@@ -47,6 +49,13 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), typeSinaps_(o.typeSinaps_), line_(o.line_) {
+    // The ends as the original reads them now, kept: the copy's object and target are others.
+    if (o.state_.fromEnds || o.state_.endsKept) {
+        host::Vec3 e[2];
+        o.lineEnds(e);
+        setLineEnd(0, e[0]);
+        setLineEnd(1, e[1]);
+    }
     // The cell starts from Hot{} (not counting, no target found yet).
     Hot& c = *cell();
     c.Force = o.cell()->Force;
@@ -68,13 +77,6 @@ void SinapsScript::awake() {
     world().service<host::LineSources>().add(&SinapsScript::drawLines);
 }
 
-void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
-    if (auto* p = w.findPool<SinapsScript>())
-        p->forEach([&](SinapsScript& s) {
-            if (s.state_.lineVisible) sink.line(s, s.line_.positions, s.line_.look());
-        });
-}
-
 namespace {
 // The written looks of all worlds' synapse lines (few, and read only while a flag says there is
 // one). Never destroyed: records may go during exit.
@@ -86,10 +88,106 @@ WrittenLooks& writtenLooks() {
     static auto* w = new WrittenLooks;
     return *w;
 }
+
+// The kept line ends of all worlds' synapses, by record: the records of one chunk of a pool's
+// slots share an array, found by the chunk's first record and made when one of them keeps
+// its ends (every line of a net keeps them once anything moves after the start steps, so a
+// line's ends take no more than they would in the record). Never destroyed, as above.
+using SynapsePool = host::Pool<SinapsScript>;
+struct KeptEnds {
+    struct Chunk {
+        std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[SynapsePool::chunkSlots][2]};
+        std::uint32_t kept = 0;
+    };
+    // Recursive: a pass over many lines holds it throughout, so each line's own lock is cheap.
+    std::recursive_mutex m;
+    std::unordered_map<const void*, Chunk> chunks;
+    // The last chunk found (lines are mostly read in slot order).
+    const void* lastKey = nullptr;
+    Chunk* last = nullptr;
+
+    Chunk* find(const void* key) {
+        if (key == lastKey) return last;
+        const auto it = chunks.find(key);
+        if (it == chunks.end()) return nullptr;
+        lastKey = key;
+        return last = &it->second;
+    }
+};
+KeptEnds& keptEndsStore() {
+    static auto* k = new KeptEnds;
+    return *k;
+}
+// Passes of keepDrawnEnds so far.
+std::uint32_t keepPasses = 0;
+const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
+std::lock_guard<std::recursive_mutex> holdKeptEnds() { return std::lock_guard(keptEndsStore().m); }
 }  // namespace
 
+host::Vec3* SinapsScript::keptEnds(const SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard<std::recursive_mutex> lock(k.m);
+    return k.find(chunkKey(s))->ends[s.slot() % SynapsePool::chunkSlots];
+}
+
+host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard<std::recursive_mutex> lock(k.m);
+    KeptEnds::Chunk* c = k.find(chunkKey(s));
+    if (!c) c = &k.chunks[chunkKey(s)];
+    ++c->kept;
+    return c->ends[s.slot() % SynapsePool::chunkSlots];
+}
+
+void SinapsScript::letEndsGo(SinapsScript& s) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard<std::recursive_mutex> lock(k.m);
+    const void* key = chunkKey(s);
+    s.state_.endsKept = false;
+    if (--k.find(key)->kept) return;
+    k.chunks.erase(key);
+    if (k.lastKey == key) k.lastKey = k.last = nullptr;
+}
+
+void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
+    auto* p = w.findPool<SinapsScript>();
+    if (!p) return;
+    const auto hold = holdKeptEnds();
+    // The synapses of one neuron lie together and sit where it is: an object with the same
+    // parent and the same local position, bit for bit, as the last one's is where that one
+    // is. A sink that moves something makes every drawn line keep its ends first, and the
+    // lines drawn after that do not read what was worked out before.
+    const host::Object* lastParent = nullptr;
+    host::Vec3 lastLocal, lastAt;
+    std::uint32_t keptAt = keepPasses;
+    p->forEach([&](SinapsScript& s) {
+        if (!s.state_.lineVisible) return;
+        host::Vec3 ends[2];
+        if (s.state_.fromEnds) {
+            const host::Object& o = s.object();
+            const host::Object* parent = o.parent();
+            const host::Vec3 local = o.localPosition();
+            if (!parent || parent != lastParent || keptAt != keepPasses ||
+                std::memcmp(&local, &lastLocal, sizeof local) != 0) {
+                lastParent = parent;
+                lastLocal = local;
+                lastAt = o.position();
+                keptAt = keepPasses;
+            }
+            ends[0] = lastAt;
+            ends[1] = s.NeironTarget.get()->position();
+        } else {
+            s.lineEnds(ends);
+        }
+        sink.line(s, ends, s.line_.look());
+    });
+}
+
 SinapsScript::Line::~Line() {
-    if (!owner().state_.written) return;
+    SinapsScript& s = owner();
+    if (s.state_.fromEnds) --s.world().placementWatch().count;
+    if (s.state_.endsKept) letEndsGo(s);
+    if (!s.state_.written) return;
     WrittenLooks& w = writtenLooks();
     std::lock_guard lock(w.m);
     w.looks.erase(this);
@@ -155,8 +253,70 @@ void SinapsScript::onDestroy() {
 }
 
 void SinapsScript::drawLine() {
-    line_.positions[0] = object().position();
-    if (host::Object* t = NeironTarget.get()) line_.positions[1] = t->position();
+    host::Object* t = NeironTarget.get();
+    // A target of another world moves without this world hearing of it.
+    if (t && &t->world() == &world()) {
+        host::World::followPlacement(object());
+        host::World::followPlacement(*t);
+        if (state_.endsKept) letEndsGo(*this);
+        if (!state_.fromEnds) {
+            host::World::PlacementWatch& watch = world().placementWatch();
+            watch.before = &SinapsScript::keepDrawnEnds;
+            ++watch.count;
+            state_.fromEnds = true;
+        }
+        return;
+    }
+    setLineEnd(0, object().position());
+    if (t) setLineEnd(1, t->position());
+}
+
+host::Vec3 SinapsScript::lineEnd(int i) const {
+    host::Vec3 e[2];
+    lineEnds(e);
+    return e[i];
+}
+
+void SinapsScript::lineEnds(host::Vec3 (&e)[2]) const {
+    if (state_.fromEnds) {
+        e[0] = object().position();
+        e[1] = NeironTarget.get()->position();
+    } else if (state_.endsKept) {
+        const host::Vec3* k = keptEnds(*this);
+        e[0] = k[0];
+        e[1] = k[1];
+    } else {
+        e[0] = e[1] = {};
+    }
+}
+
+void SinapsScript::setLineEnd(int i, host::Vec3 v) {
+    keepLineEnds();
+    keptEnds(*this)[i] = v;
+}
+
+void SinapsScript::keepLineEnds() {
+    if (state_.endsKept) return;
+    host::Vec3 e[2];
+    lineEnds(e);
+    if (state_.fromEnds) {
+        --world().placementWatch().count;
+        state_.fromEnds = false;
+    }
+    host::Vec3* k = keepEnds(*this);
+    k[0] = e[0];
+    k[1] = e[1];
+    state_.endsKept = true;
+}
+
+void SinapsScript::keepDrawnEnds(host::World& w) {
+    host::World::PlacementWatch& watch = w.placementWatch();
+    const auto hold = holdKeptEnds();
+    ++keepPasses;
+    if (auto* p = w.findPool<SinapsScript>())
+        p->forEach([&](SinapsScript& s) {
+            if (watch.count && s.state_.fromEnds) s.keepLineEnds();
+        });
 }
 
 }  // namespace sim

@@ -26,6 +26,8 @@ class SinapsScript final : public host::Behaviour<SinapsScript> {
         bool started : 1 = false;
         bool lineVisible : 1 = true;  // the line's `visible`
         bool written : 1 = false;     // the line has a look written by hand (see Line)
+        bool fromEnds : 1 = false;    // the line's ends are read from its object and target (see Line)
+        bool endsKept : 1 = false;    // the line's ends are kept apart from the record (see Line)
     } state_;
 
 public:
@@ -67,17 +69,54 @@ public:
     // each would double its size): the end points, set at the start step, and the look,
     // which is the pulse display's, except that a look written by hand shows until the
     // display's next step. Reads and writes like a LineRenderer's fields.
+    //
+    // The end points take no room in the record while they are what a draw gives: once the
+    // start step has found both ends, they are read from the synapse's object and the
+    // target. The world tells the pool before any object moves or dies, and a change of the
+    // target, a write by hand, a copy or a draw without a target come first too: each keeps
+    // the ends as they read then, apart from the record, until the next draw.
     class Line {
     public:
         template <int I>
         using LookField = host::LineLookField<Line, I>;
         struct VisibleField;
 
-        Line(const Line& o) : positions{o.positions[0], o.positions[1]} {}
+        // The end points, read and written like a Vec3[2].
+        class Ends {
+        public:
+            class End {
+            public:
+                operator host::Vec3() const { return s_->lineEnd(i_); }
+                End& operator=(host::Vec3 v) {
+                    s_->setLineEnd(i_, v);
+                    return *this;
+                }
+                End& operator=(const End& o) { return *this = static_cast<host::Vec3>(o); }
+
+            private:
+                friend class Ends;
+                End(SinapsScript* s, int i) : s_(s), i_(i) {}
+                End(const End&) = default;
+                SinapsScript* s_;
+                int i_;
+            };
+            End operator[](int i) { return {&owner(), i}; }
+            host::Vec3 operator[](int i) const { return owner().lineEnd(i); }
+
+        private:
+            friend class Line;
+            Ends() = default;
+            Ends(const Ends&) = default;
+            const SinapsScript& owner() const;
+            SinapsScript& owner() { return const_cast<SinapsScript&>(std::as_const(*this).owner()); }
+        };
+
+        // The record copies the ends (see SinapsScript's copy).
+        Line(const Line&) {}
         Line& operator=(const Line&) = delete;
         ~Line();
 
-        host::Vec3 positions[2];
+        [[no_unique_address]] Ends positions;
         [[no_unique_address]] host::Computed<Line, host::Color, LookField<0>> startColor;
         [[no_unique_address]] host::Computed<Line, host::Color, LookField<1>> endColor;
         [[no_unique_address]] host::Computed<Line, float, LookField<2>> startWidth;
@@ -201,6 +240,20 @@ private:
     void drawLine();
     // Hands the lines of a world's synapses to the renderer.
     static void drawLines(host::World& w, host::LineSink& sink);
+    // The line's end points (see Line).
+    host::Vec3 lineEnd(int i) const;
+    void lineEnds(host::Vec3 (&e)[2]) const;
+    void setLineEnd(int i, host::Vec3 v);
+    // Keeps the ends as they read now apart from the record, unless they are kept already.
+    void keepLineEnds();
+    // The world's placement watcher: keeps the ends of every line drawn from where its ends
+    // are, just before one of them may move or die.
+    static void keepDrawnEnds(host::World& w);
+    // Where a record's kept ends lie, and the same for a record that has none kept yet (it
+    // keeps them from now), and letting them go.
+    static host::Vec3* keptEnds(const SinapsScript& s);
+    static host::Vec3* keepEnds(SinapsScript& s);
+    static void letEndsGo(SinapsScript& s);
     bool live() const { return cell()->live(); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
@@ -217,12 +270,17 @@ private:
     // The display's steps so far: the count itself while the steps do not count, else the
     // sweep count the steps are counted from.
     std::uint32_t stepBase_ = 0;
-    Line line_;
+    [[no_unique_address]] Line line_;
 };
 
 inline const SinapsScript& SinapsScript::Line::owner() const {
     return *reinterpret_cast<const SinapsScript*>(reinterpret_cast<std::uintptr_t>(this) -
                                                   NG_MEMBER_OFFSET(SinapsScript, line_));
+}
+
+inline const SinapsScript& SinapsScript::Line::Ends::owner() const {
+    return reinterpret_cast<const Line*>(reinterpret_cast<std::uintptr_t>(this) - NG_MEMBER_OFFSET(Line, positions))
+        ->owner();
 }
 
 struct SinapsScript::Line::VisibleField {
@@ -232,9 +290,11 @@ struct SinapsScript::Line::VisibleField {
 };
 
 inline SinapsScript::Target& SinapsScript::Target::operator=(const host::Ref<host::Object>& r) {
-    host::Ref<host::Object>::operator=(r);
     auto* owner = reinterpret_cast<SinapsScript*>(reinterpret_cast<std::uintptr_t>(this) -
                                                   NG_MEMBER_OFFSET(SinapsScript, NeironTarget));
+    // A line drawn to the old target keeps its end there.
+    if (owner->state_.fromEnds) owner->keepLineEnds();
+    host::Ref<host::Object>::operator=(r);
     owner->targetChanged();
     return *this;
 }

@@ -84,6 +84,7 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 }
 
 void Object::setPosition(Vec3 p) {
+    w()->placementsChanging(*this);
     Object* par = parent();
     LocalPose pose = localPose();
     pose.position = par ? par->inverseTransformPoint(p) : p;
@@ -98,6 +99,7 @@ Quat Object::rotation() const {
 }
 
 void Object::setRotation(Quat q) {
+    w()->placementsChanging(*this);
     Object* p = parent();
     LocalPose pose = localPose();
     pose.rotation = p ? inverse(p->rotation()) * q : q;
@@ -106,18 +108,21 @@ void Object::setRotation(Quat q) {
 }
 
 void Object::setLocalPosition(Vec3 p) {
+    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.position = p;
     storePose(pose);
     notifyMoved();
 }
 void Object::setLocalRotation(Quat q) {
+    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.rotation = q;
     storePose(pose);
     notifyMoved();
 }
 void Object::setLocalScale(Vec3 s) {
+    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.scale = s;
     storePose(pose);
@@ -160,6 +165,7 @@ void Object::notifyMoved() {
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
+    w()->placementsChanging(*this);
     Object* old = this->parent();
     if (old == parent) return;
     Vec3 wp = position();

@@ -126,6 +126,7 @@ private:
     // Listed in the world's name and tag indexes (see World::Index).
     bool inNames_ : 1 = false;
     bool inTags_ : 1 = false;
+    bool followed_ : 1 = false;  // see World::followPlacement
     std::uint8_t colliders_ = 0;
     std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
     // Most objects (synapses, at their neuron) keep the default local pose; any other is kept

@@ -308,6 +308,8 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
     remap.map = &map;
     for (Component* c : made) c->visitRefs(remap);
 
+    // A new object's first placement moves nothing that was there before it (its parent's
+    // transform stays), so it is no change the placement watcher hears of.
     LocalPose pose = root.localPose();
     pose.position = position;
     pose.rotation = rotation;
@@ -346,7 +348,15 @@ Object& World::instantiate(const Object& original) {
     return instantiate(original, original.position(), original.rotation());
 }
 
+bool World::followedWithin(const Object& o) const {
+    if (o.followed_) return true;
+    for (auto idx : o.children_)
+        if (const Object* c = objectAt(idx); c && followedWithin(*c)) return true;
+    return false;
+}
+
 void World::killTree(Object& o) {
+    dying(o);
     if (o.dead_) return;
     for (auto idx : o.children_)
         if (Object* c = objectAt(idx)) killTree(*c);

@@ -146,6 +146,28 @@ public:
     template <class T>
     T* findService() const;
 
+    // ---- placements
+    // One watcher hears just before the world transform of an object it follows may change
+    // (a transform write on the object or on one of its parents) and before such an object
+    // dies, while its count of what it follows is above zero (so a world where it follows
+    // nothing pays one test per change, and moving anything else costs a walk of the moved
+    // object's children).
+    struct PlacementWatch {
+        void (*before)(World&) = nullptr;
+        std::uint32_t count = 0;
+    };
+    PlacementWatch& placementWatch() { return placementWatch_; }
+    // Marks an object whose placement the watcher follows, from now on for as long as it lives.
+    static void followPlacement(Object& o) { o.followed_ = true; }
+    // The transform of o is about to change.
+    void placementsChanging(const Object& o) {
+        if (placementWatch_.count && followedWithin(o)) placementWatch_.before(*this);
+    }
+    // o is about to die (its children each come here too).
+    void dying(const Object& o) {
+        if (placementWatch_.count && o.followed_) placementWatch_.before(*this);
+    }
+
     // ---- internal, for Object and Component
     void componentAdded(Component& c);
     void nameChanged(Object& o, std::uint32_t old);
@@ -252,6 +274,8 @@ private:
     // The objects a tag search finds, in no set order.
     std::vector<Object*> tagged(std::string_view tag) const;
     void flushAwake();
+    // Whether o or anything below it is followed (see followPlacement).
+    bool followedWithin(const Object& o) const;
     // Lets a pending list's storage go once it is mostly unused.
     static void releaseSpare(std::vector<Component*>& list);
 
@@ -337,6 +361,7 @@ private:
     Gui* gui_ = nullptr;
     std::vector<System*> systems_;
     std::unordered_map<std::uint32_t, std::shared_ptr<void>> services_;
+    PlacementWatch placementWatch_;
 };
 
 // ---- inline templates

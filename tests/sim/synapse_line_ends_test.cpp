@@ -1,0 +1,211 @@
+// The synapse line's end points after its draw: they stay where the draw put them whatever
+// moves, dies or is rewritten afterwards, until the next draw.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "host/render/render.h"
+#include "tests/sim/quiet_net.h"
+
+using namespace host;
+using sim::SinapsScript;
+
+namespace {
+
+struct Net : QuietNet {
+    Object& src = w.instantiate(neuronT, {1, 2, 3}, Quat::identity());
+    Object& tgt = w.instantiate(neuronT, {4, 6, 3}, Quat::identity());
+    Object& other = w.instantiate(neuronT, {-5, 0, 8}, Quat::identity());
+
+    // A synapse whose object lies off its neuron's centre (so the neuron's rotation and scale
+    // move it too), drawn by its start step.
+    SinapsScript& drawn(Object* target) {
+        auto& s = *sim::addSynapse(w, src, synT, target, 1, 0).getComponent<SinapsScript>();
+        s.object().setLocalPosition({1, 0, 0});
+        w.advance(0.02);
+        return s;
+    }
+    // The ends the renderer is handed for s.
+    std::vector<Vec3> handed(const SinapsScript& s) {
+        struct Sink final : LineSink {
+            const Component* want;
+            std::vector<Vec3> got;
+            void line(const Component& owner, const Vec3 (&ends)[2], const LineLook&) override {
+                if (&owner == want) got = {ends[0], ends[1]};
+            }
+        } sink;
+        sink.want = &s;
+        for (LineSource source : w.findService<LineSources>()->list()) source(w, sink);
+        return sink.got;
+    }
+};
+
+void expectEnds(Net& net, SinapsScript& s, Vec3 a, Vec3 b, const char* what) {
+    EXPECT_EQ(s.line()->positions[0], a) << what;
+    EXPECT_EQ(s.line()->positions[1], b) << what;
+    EXPECT_EQ(net.handed(s), (std::vector<Vec3>{a, b})) << what;
+}
+
+}  // namespace
+
+TEST(SynapseLineEnds, StayAsDrawnThroughEveryChangeUntilTheNextDraw) {
+    struct Case {
+        const char* what;
+        std::function<void(Net&, SinapsScript&)> change;
+    };
+    const Case cases[] = {
+        {"source neuron moved", [](Net& n, SinapsScript&) { n.src.setPosition({0, 0, 0}); }},
+        {"source neuron rotated", [](Net& n, SinapsScript&) { n.src.setRotation(eulerDegrees({0, 90, 0})); }},
+        {"source neuron scaled", [](Net& n, SinapsScript&) { n.src.setLocalScale({3, 3, 3}); }},
+        {"synapse object moved", [](Net&, SinapsScript& s) { s.object().setLocalPosition({0, 5, 0}); }},
+        {"synapse object turned in place", [](Net&, SinapsScript& s) { s.object().setLocalRotation(eulerDegrees({0, 0, 45})); }},
+        {"synapse object put under another", [](Net& n, SinapsScript& s) { s.object().setParent(&n.other, false); }},
+        {"target moved", [](Net& n, SinapsScript&) { n.tgt.setLocalPosition({9, 9, 9}); }},
+        {"target put under another", [](Net& n, SinapsScript&) { n.tgt.setParent(&n.other, false); }},
+        {"target rewritten", [](Net& n, SinapsScript& s) { s.NeironTarget = &n.other; }},
+        {"target cleared", [](Net&, SinapsScript& s) { s.NeironTarget.reset(); }},
+        {"target destroyed", [](Net& n, SinapsScript&) { n.w.destroy(n.tgt); }},
+        {"target destroyed and its place reused",
+         [](Net& n, SinapsScript&) {
+             n.w.destroy(n.tgt);
+             n.w.advance(0.02);
+             n.w.instantiate(n.neuronT, {7, 7, 7}, Quat::identity());
+         }},
+    };
+    for (const Case& c : cases) {
+        Net net;
+        SinapsScript& s = net.drawn(&net.tgt);
+        const Vec3 from = s.object().position(), to = net.tgt.position();
+        ASSERT_EQ(from, (Vec3{2, 2, 3})) << c.what;
+        c.change(net, s);
+        net.w.advance(0.02);
+        expectEnds(net, s, from, to, c.what);
+
+        // The next draw takes the ends where they are now; a target that is gone leaves its end.
+        send(s.object(), "Start");
+        Object* t = s.NeironTarget.get();
+        expectEnds(net, s, s.object().position(), t ? t->position() : to, c.what);
+    }
+}
+
+TEST(SynapseLineEnds, AnEndWrittenByHandStaysUntilTheNextDraw) {
+    Net net;
+    SinapsScript& s = net.drawn(&net.tgt);
+    s.line()->positions[1] = Vec3{7, 7, 7};
+    net.src.setPosition({0, 0, 0});
+    net.w.advance(0.02);
+    expectEnds(net, s, {2, 2, 3}, {7, 7, 7}, "written");
+    s.line()->positions[0] = s.line()->positions[1];
+    expectEnds(net, s, {7, 7, 7}, {7, 7, 7}, "one end written from the other");
+    send(s.object(), "Start");
+    expectEnds(net, s, {1, 0, 0}, {4, 6, 3}, "drawn again");
+}
+
+TEST(SynapseLineEnds, ACopyKeepsTheEndsTheOriginalShowedWhenItWasMade) {
+    Net net;
+    SinapsScript& s = net.drawn(&net.tgt);
+    net.src.setPosition({0, 0, 0});  // the original's ends are kept from here
+    SinapsScript& keptCopy = *net.w.instantiate(s.object()).getComponent<SinapsScript>();
+    send(s.object(), "Start");  // drawn from where its ends are again
+    SinapsScript& drawnCopy = *net.w.instantiate(s.object()).getComponent<SinapsScript>();
+    net.src.setPosition({-3, -3, -3});
+    net.tgt.setPosition({8, 8, 8});
+    EXPECT_EQ(keptCopy.line()->positions[0], (Vec3{2, 2, 3}));
+    EXPECT_EQ(keptCopy.line()->positions[1], (Vec3{4, 6, 3}));
+    EXPECT_EQ(drawnCopy.line()->positions[0], (Vec3{1, 0, 0}));
+    EXPECT_EQ(drawnCopy.line()->positions[1], (Vec3{4, 6, 3}));
+    EXPECT_EQ(s.line()->positions[0], (Vec3{1, 0, 0}));
+    // A copy draws its own line at its start step.
+    net.w.advance(0.02);
+    expectEnds(net, drawnCopy, drawnCopy.object().position(), {8, 8, 8}, "copy drawn");
+}
+
+TEST(SynapseLineEnds, ATargetInAnotherWorldIsNotFollowed) {
+    Net net;
+    World far;
+    Object& there = far.createObject("there");
+    there.setPosition({0, 40, 0});
+    SinapsScript& s = net.drawn(&there);
+    there.setPosition({0, 50, 0});
+    EXPECT_EQ(s.line()->positions[1], (Vec3{0, 40, 0}));
+}
+
+TEST(SynapseLineEnds, TheWorldFollowsOnlyLinesStillDrawnFromTheirEnds) {
+    Net net;
+    SinapsScript& a = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
+    sim::addSynapse(net.w, net.src, net.synT, &net.other, 1, 0);
+    net.w.advance(0.02);
+    auto followed = [&] { return net.w.placementWatch().count; };
+    EXPECT_EQ(followed(), 2u);
+    // New objects move nothing that was there, even under a line's end.
+    net.w.instantiate(net.neuronT, {0, 0, 0}, Quat::identity(), &net.src);
+    EXPECT_EQ(followed(), 2u);
+    net.other.setPosition({1, 1, 1});
+    EXPECT_EQ(followed(), 0u);
+    send(a.object(), "Start");
+    send(a.object(), "Start");
+    EXPECT_EQ(followed(), 1u);
+    // A synapse that goes stops being followed once its record does.
+    a.object().destroyComponent(a);
+    EXPECT_EQ(followed(), 1u);
+    net.w.advance(0.02);
+    EXPECT_EQ(followed(), 0u);
+}
+
+// Only a move of a line's end, or of what an end hangs from, makes the lines keep their ends.
+TEST(SynapseLineEnds, MovingWhatNoLineEndsAtKeepsNothing) {
+    Net net;
+    Object& holder = net.w.createObject("holder");
+    net.tgt.setParent(&holder);
+    Object& camera = net.w.createObject("camera");
+    SinapsScript& s = net.drawn(&net.tgt);
+    const Vec3 to = net.tgt.position();
+    camera.setPosition({0, 0, -10});
+    camera.setRotation(eulerDegrees({10, 0, 0}));
+    net.other.setPosition({1, 1, 1});
+    net.w.destroy(camera);
+    EXPECT_EQ(net.w.placementWatch().count, 1u);
+    holder.setPosition({0, 30, 0});
+    EXPECT_EQ(net.w.placementWatch().count, 0u);
+    EXPECT_EQ(s.line()->positions[1], to);
+    EXPECT_NE(net.tgt.position(), to);
+}
+
+TEST(SynapseLineEnds, SynapsesOfOneNeuronAreHandedTheirOwnEnds) {
+    Net net;
+    auto add = [&](Vec3 local) -> SinapsScript& {
+        auto& s = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
+        s.object().setLocalPosition(local);
+        return s;
+    };
+    SinapsScript& a = add({0, 0, 0});
+    SinapsScript& b = add({1, 0, 0});
+    SinapsScript& c = add({0, 0, 0});
+    SinapsScript& d = add({0, 0, 0});
+    net.w.advance(0.02);
+    EXPECT_EQ(net.handed(a)[0], (Vec3{1, 2, 3}));
+    EXPECT_EQ(net.handed(b)[0], (Vec3{2, 2, 3}));
+    EXPECT_EQ(net.handed(c)[0], (Vec3{1, 2, 3}));
+
+    // A sink that moves the neuron and draws a later synapse again is handed that one's new end.
+    struct Sink final : LineSink {
+        Net* net;
+        SinapsScript* first;
+        SinapsScript* later;
+        Vec3 got;
+        void line(const Component& owner, const Vec3 (&ends)[2], const LineLook&) override {
+            if (&owner == first) {
+                net->src.setPosition({0, 0, 0});
+                send(later->object(), "Start");
+            }
+            if (&owner == later) got = ends[0];
+        }
+    } sink;
+    sink.net = &net;
+    sink.first = &c;
+    sink.later = &d;
+    for (LineSource source : net.w.findService<LineSources>()->list()) source(net.w, sink);
+    EXPECT_EQ(sink.got, (Vec3{0, 0, 0}));
+    EXPECT_EQ(c.line()->positions[0], (Vec3{1, 2, 3}));
+}
