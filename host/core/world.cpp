@@ -149,7 +149,8 @@ Object& World::createTemplate(std::string name) {
 }
 
 void World::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name) {
-    (name ? o.inNames_ : o.inTags_) = true;
+    if (name) o.inNames_ = true;
+    else o.inTags_ = true;
     if (!name && o.tag_ == 0) {
         ++untagged_;
         return;
