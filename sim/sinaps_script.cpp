@@ -2,10 +2,10 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "sim/active_follower.h"
 
@@ -118,8 +118,15 @@ KeptEnds& keptEndsStore() {
     static auto* k = new KeptEnds;
     return *k;
 }
-// Passes of keepDrawnEnds so far.
-std::uint32_t keepPasses = 0;
+// The slots of the synapses drawn from their ends since the last keepDrawnEnds, by world
+// number, in runs: a net's synapses are drawn by their start steps one slot after another.
+struct SlotRun {
+    std::uint32_t first, count;
+};
+std::vector<SlotRun>& drawnFromEnds(const host::World& w) {
+    static auto* lists = new std::vector<SlotRun>[256];
+    return lists[w.worldNumber()];
+}
 const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 std::lock_guard<std::recursive_mutex> holdKeptEnds() { return std::lock_guard(keptEndsStore().m); }
 }  // namespace
@@ -153,32 +160,13 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
     auto* p = w.findPool<SinapsScript>();
     if (!p) return;
     const auto hold = holdKeptEnds();
-    // The synapses of one neuron lie together and sit where it is: an object with the same
-    // parent and the same local position, bit for bit, as the last one's is where that one
-    // is. A sink that moves something makes every drawn line keep its ends first, and the
-    // lines drawn after that do not read what was worked out before.
-    const host::Object* lastParent = nullptr;
-    host::Vec3 lastLocal, lastAt;
-    std::uint32_t keptAt = keepPasses;
+    // Reading an end from its object takes a read of a target anywhere in memory, every
+    // frame: lines about to be drawn keep their ends instead, once.
+    if (w.placementWatch().count) keepDrawnEnds(w);
     p->forEach([&](SinapsScript& s) {
         if (!s.state_.lineVisible) return;
         host::Vec3 ends[2];
-        if (s.state_.fromEnds) {
-            const host::Object& o = s.object();
-            const host::Object* parent = o.parent();
-            const host::Vec3 local = o.localPosition();
-            if (!parent || parent != lastParent || keptAt != keepPasses ||
-                std::memcmp(&local, &lastLocal, sizeof local) != 0) {
-                lastParent = parent;
-                lastLocal = local;
-                lastAt = o.position();
-                keptAt = keepPasses;
-            }
-            ends[0] = lastAt;
-            ends[1] = s.NeironTarget.get()->position();
-        } else {
-            s.lineEnds(ends);
-        }
+        s.lineEnds(ends);
         sink.line(s, ends, s.line_.look());
     });
 }
@@ -264,6 +252,10 @@ void SinapsScript::drawLine() {
             watch.before = &SinapsScript::keepDrawnEnds;
             ++watch.count;
             state_.fromEnds = true;
+            const auto hold = holdKeptEnds();
+            std::vector<SlotRun>& runs = drawnFromEnds(world());
+            if (!runs.empty() && runs.back().first + runs.back().count == slot()) ++runs.back().count;
+            else runs.push_back({slot(), 1});
         }
         return;
     }
@@ -312,11 +304,16 @@ void SinapsScript::keepLineEnds() {
 void SinapsScript::keepDrawnEnds(host::World& w) {
     host::World::PlacementWatch& watch = w.placementWatch();
     const auto hold = holdKeptEnds();
-    ++keepPasses;
-    if (auto* p = w.findPool<SinapsScript>())
-        p->forEach([&](SinapsScript& s) {
-            if (watch.count && s.state_.fromEnds) s.keepLineEnds();
-        });
+    auto* p = w.findPool<SinapsScript>();
+    std::vector<SlotRun>& runs = drawnFromEnds(w);
+    // Every line drawn from its ends was listed when it was drawn; a slot whose record went
+    // since, or whose ends are kept already, is passed over.
+    if (p)
+        for (const SlotRun& r : runs)
+            for (std::uint32_t slot = r.first; slot < r.first + r.count && watch.count; ++slot)
+                if (p->isLive(slot) && p->component(slot).state_.fromEnds) p->component(slot).keepLineEnds();
+    runs.clear();
+    runs.shrink_to_fit();
 }
 
 }  // namespace sim

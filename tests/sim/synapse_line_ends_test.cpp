@@ -209,3 +209,35 @@ TEST(SynapseLineEnds, SynapsesOfOneNeuronAreHandedTheirOwnEnds) {
     EXPECT_EQ(sink.got, (Vec3{0, 0, 0}));
     EXPECT_EQ(c.line()->positions[0], (Vec3{1, 2, 3}));
 }
+
+// Drawing keeps the ends of the lines drawn from their ends since the last draw (so a frame
+// reads no target), in runs of slots with gaps left by destroyed synapses, and a slot used
+// again by a new synapse.
+TEST(SynapseLineEnds, ADrawKeepsTheEndsOfEveryLineDrawnSinceTheLast) {
+    Net net;
+    std::vector<SinapsScript*> made;
+    for (int i = 0; i < 30; ++i) {
+        Object& target = i % 2 ? net.tgt : net.other;
+        made.push_back(sim::addSynapse(net.w, net.src, net.synT, &target, 1, 0).getComponent<SinapsScript>());
+    }
+    const std::uint32_t gap = made[7]->slot();
+    net.w.destroy(made[7]->object());
+    net.w.advance(0.02);
+    EXPECT_EQ(net.w.placementWatch().count, 29u);
+    net.handed(*made[0]);
+    EXPECT_EQ(net.w.placementWatch().count, 0u);
+    net.src.setPosition({-9, -9, -9});
+    net.tgt.setPosition({9, 9, 9});
+    for (int i = 0; i < 30; ++i)
+        if (i != 7) expectEnds(net, *made[i], {1, 2, 3}, i % 2 ? Vec3{4, 6, 3} : Vec3{-5, 0, 8}, "kept at the draw");
+
+    // The destroyed one's slot, taken by a new synapse drawn later.
+    SinapsScript& again = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
+    net.w.advance(0.02);
+    EXPECT_EQ(again.slot(), gap);
+    EXPECT_EQ(net.w.placementWatch().count, 1u);
+    EXPECT_EQ(net.handed(again), (std::vector<Vec3>{{-9, -9, -9}, {9, 9, 9}}));
+    EXPECT_EQ(net.w.placementWatch().count, 0u);
+    net.tgt.setPosition({0, 0, 0});
+    expectEnds(net, again, {-9, -9, -9}, {9, 9, 9}, "the new one kept at its draw");
+}
