@@ -235,7 +235,7 @@ private:
         std::vector<std::uint32_t> items;
         std::size_t live = 0;
         std::uint32_t name = 0;  // a name index: the name's number
-        std::uint16_t tag = 0;              // a tag index: the tag
+        std::uint16_t tag = 0;   // a tag index: the tag
     };
 
     Object& allocObject(std::uint32_t name);  // name: interned in this world
@@ -269,7 +269,7 @@ private:
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
     // The live object an index entry names while it is still listed there, else nullptr.
     Object* listed(const Index& e, std::uint32_t slot, bool name) const;
-    // Drops the entries that no longer hold, and repeats.
+    // Drops the entries that no longer hold, and the repeated ones.
     void compact(Index& e, bool name) const;
     // The objects a tag search finds, in no set order.
     std::vector<Object*> tagged(std::string_view tag) const;
