@@ -91,8 +91,8 @@ WrittenLooks& writtenLooks() {
 
 // The kept line ends of all worlds' synapses, by record: the records of one chunk of a pool's
 // slots share an array, found by the chunk's first record and made when one of them keeps
-// its ends (every line of a net keeps them once anything moves after the start steps, so a
-// line's ends take no more than they would in the record). Never destroyed, as above.
+// its ends (every drawn line keeps them once the lines are drawn or an end moves, so a line's
+// ends take no more than they would in the record). Never destroyed, as above.
 using SynapsePool = host::Pool<SinapsScript>;
 struct KeptEnds {
     struct Chunk {
@@ -163,10 +163,18 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
     // Reading an end from its object takes a read of a target anywhere in memory, every
     // frame: lines about to be drawn keep their ends instead, once.
     if (w.placementWatch().count) keepDrawnEnds(w);
+    KeptEnds& kept = keptEndsStore();
     p->forEach([&](SinapsScript& s) {
         if (!s.state_.lineVisible) return;
         host::Vec3 ends[2];
-        s.lineEnds(ends);
+        if (s.state_.endsKept) {
+            // Under the lock already held: read straight from the chunk's array.
+            const host::Vec3* e = kept.find(chunkKey(s))->ends[s.slot() % SynapsePool::chunkSlots];
+            ends[0] = e[0];
+            ends[1] = e[1];
+        } else {
+            s.lineEnds(ends);
+        }
         sink.line(s, ends, s.line_.look());
     });
 }
