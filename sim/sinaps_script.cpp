@@ -2,6 +2,9 @@
 // state of its object.
 #include "sim/sinaps_script.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -50,11 +53,12 @@ const float k221 = host::Color32{221, 0, 0, 0}.toColor().r;
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), NeironTarget(o.NeironTarget), typeSinaps_(o.typeSinaps_), line_(o.line_) {
     // The ends as the original reads them now, kept: the copy's object and target are others.
-    if (o.state_.fromEnds || o.state_.endsKept) {
+    if (o.state_.endsKept) {
+        shareEnds(*this, o);
+    } else if (o.state_.fromEnds) {
         host::Vec3 e[2];
         o.lineEnds(e);
-        setLineEnd(0, e[0]);
-        setLineEnd(1, e[1]);
+        keepEnds(*this, e, nullptr);
     }
     // The cell starts from Hot{} (not counting, no target found yet).
     Hot& c = *cell();
@@ -91,12 +95,15 @@ WrittenLooks& writtenLooks() {
 
 // The kept line ends of all worlds' synapses, by record: the records of one chunk of a pool's
 // slots share an array, found by the chunk's first record and made when one of them keeps
-// its ends (every drawn line keeps them once the lines are drawn or an end moves, so a line's
-// ends take no more than they would in the record). Never destroyed, as above.
+// its ends. A kept end names a point, which the ends kept at one place together share: the
+// lines a draw keeps end at their neurons, a few points for every ten lines, so a drawn line
+// takes about ten bytes here. Never destroyed, as above.
 using SynapsePool = host::Pool<SinapsScript>;
+const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 struct KeptEnds {
     struct Chunk {
-        std::unique_ptr<host::Vec3[][2]> ends{new host::Vec3[SynapsePool::chunkSlots][2]};
+        // The numbers of each record's two points.
+        std::unique_ptr<std::uint32_t[][2]> at{new std::uint32_t[SynapsePool::chunkSlots][2]};
         std::uint32_t kept = 0;
     };
     // Recursive: a pass over many lines holds it throughout, so each line's own lock is cheap.
@@ -105,6 +112,10 @@ struct KeptEnds {
     // The last chunk found (lines are mostly read in slot order).
     const void* lastKey = nullptr;
     Chunk* last = nullptr;
+    // The points, each with the number of ends kept at it, and the free numbers.
+    std::vector<host::Vec3> points;
+    std::vector<std::uint32_t> uses;
+    std::vector<std::uint32_t> freePoints;
 
     Chunk* find(const void* key) {
         if (key == lastKey) return last;
@@ -112,6 +123,27 @@ struct KeptEnds {
         if (it == chunks.end()) return nullptr;
         lastKey = key;
         return last = &it->second;
+    }
+    Chunk& make(const void* key) {
+        if (Chunk* c = find(key)) return *c;
+        lastKey = key;
+        return *(last = &chunks[key]);
+    }
+    std::uint32_t* at(const SinapsScript& s) { return find(chunkKey(s))->at[s.slot() % SynapsePool::chunkSlots]; }
+    std::uint32_t newPoint(host::Vec3 v) {
+        if (freePoints.empty()) {
+            points.push_back(v);
+            uses.push_back(1);
+            return static_cast<std::uint32_t>(points.size() - 1);
+        }
+        const std::uint32_t p = freePoints.back();
+        freePoints.pop_back();
+        points[p] = v;
+        uses[p] = 1;
+        return p;
+    }
+    void release(std::uint32_t p) {
+        if (--uses[p] == 0) freePoints.push_back(p);
     }
 };
 KeptEnds& keptEndsStore() {
@@ -127,29 +159,95 @@ std::vector<SlotRun>& drawnFromEnds(const host::World& w) {
     static auto* lists = new std::vector<SlotRun>[256];
     return lists[w.worldNumber()];
 }
-const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 std::lock_guard<std::recursive_mutex> holdKeptEnds() { return std::lock_guard(keptEndsStore().m); }
 }  // namespace
 
-host::Vec3* SinapsScript::keptEnds(const SinapsScript& s) {
+// The points made while many lines keep their ends at once, found by their exact bits (a
+// point is never changed while any end is kept at it: a write makes a new one). An open
+// table of point numbers in one block, so its memory goes back when the pass ends.
+struct SinapsScript::SharedPoints {
+    static constexpr std::uint32_t kFree = UINT32_MAX;
+    KeptEnds& k;
+    std::vector<std::uint32_t> table = std::vector<std::uint32_t>(1024, kFree);
+    std::size_t count = 0;
+
+    static std::size_t hash(host::Vec3 v) {
+        const auto x = std::bit_cast<std::uint32_t>(v.x), y = std::bit_cast<std::uint32_t>(v.y),
+                   z = std::bit_cast<std::uint32_t>(v.z);
+        const std::uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full) ^ (z * 0x165667B19E3779F9ull);
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    static bool same(host::Vec3 a, host::Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    // The place in `table` where v's number is or would go.
+    std::size_t placeOf(host::Vec3 v) const {
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = hash(v) & mask;
+        while (table[i] != kFree && !same(k.points[table[i]], v)) i = (i + 1) & mask;
+        return i;
+    }
+    std::uint32_t pointFor(host::Vec3 v) {
+        std::size_t i = placeOf(v);
+        if (table[i] != kFree) {
+            ++k.uses[table[i]];
+            return table[i];
+        }
+        const std::uint32_t p = k.newPoint(v);
+        table[i] = p;
+        if (++count * 2 > table.size()) grow();
+        return p;
+    }
+    void grow() {
+        std::vector<std::uint32_t> old(table.size() * 2, kFree);
+        old.swap(table);
+        for (std::uint32_t p : old)
+            if (p != kFree) table[placeOf(k.points[p])] = p;
+    }
+};
+
+void SinapsScript::keptEnds(const SinapsScript& s, host::Vec3 (&e)[2]) {
     KeptEnds& k = keptEndsStore();
     std::lock_guard<std::recursive_mutex> lock(k.m);
-    return k.find(chunkKey(s))->ends[s.slot() % SynapsePool::chunkSlots];
+    const std::uint32_t* at = k.at(s);
+    e[0] = k.points[at[0]];
+    e[1] = k.points[at[1]];
 }
 
-host::Vec3* SinapsScript::keepEnds(SinapsScript& s) {
+void SinapsScript::keepEnds(SinapsScript& s, const host::Vec3 (&e)[2], SharedPoints* shared) {
     KeptEnds& k = keptEndsStore();
     std::lock_guard<std::recursive_mutex> lock(k.m);
-    KeptEnds::Chunk* c = k.find(chunkKey(s));
-    if (!c) c = &k.chunks[chunkKey(s)];
-    ++c->kept;
-    return c->ends[s.slot() % SynapsePool::chunkSlots];
+    KeptEnds::Chunk& c = k.make(chunkKey(s));
+    ++c.kept;
+    std::uint32_t* at = c.at[s.slot() % SynapsePool::chunkSlots];
+    for (int i = 0; i < 2; ++i) at[i] = shared ? shared->pointFor(e[i]) : k.newPoint(e[i]);
+    s.state_.endsKept = true;
+}
+
+void SinapsScript::setKeptEnd(SinapsScript& s, int i, host::Vec3 v) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard<std::recursive_mutex> lock(k.m);
+    std::uint32_t* at = k.at(s);
+    k.release(at[i]);
+    at[i] = k.newPoint(v);
+}
+
+void SinapsScript::shareEnds(SinapsScript& to, const SinapsScript& from) {
+    KeptEnds& k = keptEndsStore();
+    std::lock_guard<std::recursive_mutex> lock(k.m);
+    const std::uint32_t* src = k.at(from);  // the arrays stay where they are
+    KeptEnds::Chunk& c = k.make(chunkKey(to));
+    ++c.kept;
+    std::uint32_t* at = c.at[to.slot() % SynapsePool::chunkSlots];
+    for (int i = 0; i < 2; ++i) ++k.uses[at[i] = src[i]];
+    to.state_.endsKept = true;
 }
 
 void SinapsScript::letEndsGo(SinapsScript& s) {
     KeptEnds& k = keptEndsStore();
     std::lock_guard<std::recursive_mutex> lock(k.m);
     const void* key = chunkKey(s);
+    const std::uint32_t* at = k.at(s);
+    k.release(at[0]);
+    k.release(at[1]);
     s.state_.endsKept = false;
     if (--k.find(key)->kept) return;
     k.chunks.erase(key);
@@ -169,9 +267,9 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
         host::Vec3 ends[2];
         if (s.state_.endsKept) {
             // Under the lock already held: read straight from the chunk's array.
-            const host::Vec3* e = kept.find(chunkKey(s))->ends[s.slot() % SynapsePool::chunkSlots];
-            ends[0] = e[0];
-            ends[1] = e[1];
+            const std::uint32_t* at = kept.at(s);
+            ends[0] = kept.points[at[0]];
+            ends[1] = kept.points[at[1]];
         } else {
             s.lineEnds(ends);
         }
@@ -282,9 +380,7 @@ void SinapsScript::lineEnds(host::Vec3 (&e)[2]) const {
         e[0] = object().position();
         e[1] = NeironTarget.get()->position();
     } else if (state_.endsKept) {
-        const host::Vec3* k = keptEnds(*this);
-        e[0] = k[0];
-        e[1] = k[1];
+        keptEnds(*this, e);
     } else {
         e[0] = e[1] = {};
     }
@@ -292,10 +388,10 @@ void SinapsScript::lineEnds(host::Vec3 (&e)[2]) const {
 
 void SinapsScript::setLineEnd(int i, host::Vec3 v) {
     keepLineEnds();
-    keptEnds(*this)[i] = v;
+    setKeptEnd(*this, i, v);
 }
 
-void SinapsScript::keepLineEnds() {
+void SinapsScript::keepLineEnds(SharedPoints* shared) {
     if (state_.endsKept) return;
     host::Vec3 e[2];
     lineEnds(e);
@@ -303,10 +399,7 @@ void SinapsScript::keepLineEnds() {
         --world().placementWatch().count;
         state_.fromEnds = false;
     }
-    host::Vec3* k = keepEnds(*this);
-    k[0] = e[0];
-    k[1] = e[1];
-    state_.endsKept = true;
+    keepEnds(*this, e, shared);
 }
 
 void SinapsScript::keepDrawnEnds(host::World& w) {
@@ -314,12 +407,13 @@ void SinapsScript::keepDrawnEnds(host::World& w) {
     const auto hold = holdKeptEnds();
     auto* p = w.findPool<SinapsScript>();
     std::vector<SlotRun>& runs = drawnFromEnds(w);
+    SharedPoints shared{keptEndsStore()};
     // Every line drawn from its ends was listed when it was drawn; a slot whose record went
     // since, or whose ends are kept already, is passed over.
     if (p)
         for (const SlotRun& r : runs)
             for (std::uint32_t slot = r.first; slot < r.first + r.count && watch.count; ++slot)
-                if (p->isLive(slot) && p->component(slot).state_.fromEnds) p->component(slot).keepLineEnds();
+                if (p->isLive(slot) && p->component(slot).state_.fromEnds) p->component(slot).keepLineEnds(&shared);
     runs.clear();
     runs.shrink_to_fit();
 }

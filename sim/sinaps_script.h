@@ -244,15 +244,19 @@ private:
     host::Vec3 lineEnd(int i) const;
     void lineEnds(host::Vec3 (&e)[2]) const;
     void setLineEnd(int i, host::Vec3 v);
+    // Finds, while many lines keep their ends at once, the points some of them keep already.
+    struct SharedPoints;
     // Keeps the ends as they read now apart from the record, unless they are kept already.
-    void keepLineEnds();
+    void keepLineEnds(SharedPoints* shared = nullptr);
     // The world's placement watcher: keeps the ends of every line drawn from where its ends
     // are, just before one of them may move or die.
     static void keepDrawnEnds(host::World& w);
-    // Where a record's kept ends lie, and the same for a record that has none kept yet (it
-    // keeps them from now), and letting them go.
-    static host::Vec3* keptEnds(const SinapsScript& s);
-    static host::Vec3* keepEnds(SinapsScript& s);
+    // A record's kept ends: read; kept from now (it keeps none yet), at points `shared`
+    // finds where it can; one written; taken from another record, sharing its points; let go.
+    static void keptEnds(const SinapsScript& s, host::Vec3 (&e)[2]);
+    static void keepEnds(SinapsScript& s, const host::Vec3 (&e)[2], SharedPoints* shared);
+    static void setKeptEnd(SinapsScript& s, int i, host::Vec3 v);
+    static void shareEnds(SinapsScript& to, const SinapsScript& from);
     static void letEndsGo(SinapsScript& s);
     bool live() const { return cell()->live(); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;

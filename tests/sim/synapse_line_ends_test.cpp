@@ -241,3 +241,32 @@ TEST(SynapseLineEnds, ADrawKeepsTheEndsOfEveryLineDrawnSinceTheLast) {
     net.tgt.setPosition({0, 0, 0});
     expectEnds(net, again, {-9, -9, -9}, {9, 9, 9}, "the new one kept at its draw");
 }
+
+// Lines kept together share the points they end at: writing one line's end, copying a line
+// and destroying the original leave every other line's ends as they were.
+TEST(SynapseLineEnds, LinesKeptTogetherKeepTheirEndsApartFromEachOther) {
+    Net net;
+    auto add = [&] { return sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>(); };
+    SinapsScript& a = *add();
+    SinapsScript& b = *add();
+    net.w.advance(0.02);
+    net.handed(a);  // the draw keeps both, at the same two points
+    a.line()->positions[1] = Vec3{7, 7, 7};
+    expectEnds(net, b, {1, 2, 3}, {4, 6, 3}, "the other line");
+
+    SinapsScript& copy = *net.w.instantiate(b.object()).getComponent<SinapsScript>();
+    copy.line()->positions[0] = Vec3{-1, -1, -1};
+    expectEnds(net, b, {1, 2, 3}, {4, 6, 3}, "the original of a copy");
+    EXPECT_EQ(copy.line()->positions[1], (Vec3{4, 6, 3}));
+    net.w.destroy(b.object());
+    net.w.advance(0.02);
+    // The copy drew itself at its start step; written again, its ends outlive the original's.
+    copy.line()->positions[0] = Vec3{-2, -2, -2};
+    copy.line()->positions[1] = Vec3{-3, -3, -3};
+    SinapsScript& later = *add();
+    net.w.advance(0.02);
+    net.handed(later);
+    expectEnds(net, copy, {-2, -2, -2}, {-3, -3, -3}, "the copy, written");
+    expectEnds(net, a, {1, 2, 3}, {7, 7, 7}, "the first line, written");
+    expectEnds(net, later, {1, 2, 3}, {4, 6, 3}, "a line kept later");
+}
