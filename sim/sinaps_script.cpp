@@ -102,8 +102,8 @@ using SynapsePool = host::Pool<SinapsScript>;
 const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 struct KeptEnds {
     struct Chunk {
-        // The numbers of each record's two points.
-        std::unique_ptr<std::uint32_t[][2]> at{new std::uint32_t[SynapsePool::chunkSlots][2]};
+        // The numbers of each record's two points (zero where none is kept: read ahead only).
+        std::unique_ptr<std::uint32_t[][2]> at{new std::uint32_t[SynapsePool::chunkSlots][2]()};
         std::uint32_t kept = 0;
     };
     // Recursive: a pass over many lines holds it throughout, so each line's own lock is cheap.
@@ -262,14 +262,19 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
     // frame: lines about to be drawn keep their ends instead, once.
     if (w.placementWatch().count) keepDrawnEnds(w);
     KeptEnds& kept = keptEndsStore();
+    constexpr std::uint32_t kPointAhead = 8;
     p->forEach([&](SinapsScript& s) {
         if (!s.state_.lineVisible) return;
         host::Vec3 ends[2];
         if (s.state_.endsKept) {
-            // Under the lock already held: read straight from the chunk's array.
-            const std::uint32_t* at = kept.at(s);
-            ends[0] = kept.points[at[0]];
-            ends[1] = kept.points[at[1]];
+            // Under the lock already held: read straight from the chunk's array, and ask for
+            // a target's point a few lines ahead (they lie anywhere in the table).
+            const std::uint32_t j = s.slot() % SynapsePool::chunkSlots;
+            const auto& at = kept.find(chunkKey(s))->at;
+            if (j + kPointAhead < SynapsePool::chunkSlots)
+                if (const std::uint32_t q = at[j + kPointAhead][1]; q < kept.points.size()) __builtin_prefetch(&kept.points[q]);
+            ends[0] = kept.points[at[j][0]];
+            ends[1] = kept.points[at[j][1]];
         } else {
             s.lineEnds(ends);
         }
