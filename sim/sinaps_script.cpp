@@ -99,6 +99,7 @@ WrittenLooks& writtenLooks() {
 // lines a draw keeps end at their neurons, a few points for every ten lines, so a drawn line
 // takes about ten bytes here. Never destroyed, as above.
 using SynapsePool = host::Pool<SinapsScript>;
+// The first record of s's chunk, which keys the chunk's array.
 const void* chunkKey(const SinapsScript& s) { return &s - s.slot() % SynapsePool::chunkSlots; }
 struct KeptEnds {
     struct Chunk {
@@ -129,7 +130,9 @@ struct KeptEnds {
         lastKey = key;
         return *(last = &chunks[key]);
     }
-    std::uint32_t* at(const SinapsScript& s) { return find(chunkKey(s))->at[s.slot() % SynapsePool::chunkSlots]; }
+    // A record's row in its chunk's array.
+    static std::uint32_t row(const SinapsScript& s) { return s.slot() % SynapsePool::chunkSlots; }
+    std::uint32_t* at(const SinapsScript& s) { return find(chunkKey(s))->at[row(s)]; }
     std::uint32_t newPoint(host::Vec3 v) {
         if (freePoints.empty()) {
             points.push_back(v);
@@ -217,7 +220,7 @@ void SinapsScript::keepEnds(SinapsScript& s, const host::Vec3 (&e)[2], SharedPoi
     std::lock_guard<std::recursive_mutex> lock(k.m);
     KeptEnds::Chunk& c = k.make(chunkKey(s));
     ++c.kept;
-    std::uint32_t* at = c.at[s.slot() % SynapsePool::chunkSlots];
+    std::uint32_t* at = c.at[KeptEnds::row(s)];
     for (int i = 0; i < 2; ++i) at[i] = shared ? shared->pointFor(e[i]) : k.newPoint(e[i]);
     s.state_.endsKept = true;
 }
@@ -236,7 +239,7 @@ void SinapsScript::shareEnds(SinapsScript& to, const SinapsScript& from) {
     const std::uint32_t* src = k.at(from);  // the arrays stay where they are
     KeptEnds::Chunk& c = k.make(chunkKey(to));
     ++c.kept;
-    std::uint32_t* at = c.at[to.slot() % SynapsePool::chunkSlots];
+    std::uint32_t* at = c.at[KeptEnds::row(to)];
     for (int i = 0; i < 2; ++i) ++k.uses[at[i] = src[i]];
     to.state_.endsKept = true;
 }
@@ -269,7 +272,7 @@ void SinapsScript::drawLines(host::World& w, host::LineSink& sink) {
         if (s.state_.endsKept) {
             // Under the lock already held: read straight from the chunk's array, and ask for
             // a target's point a few lines ahead (they lie anywhere in the table).
-            const std::uint32_t j = s.slot() % SynapsePool::chunkSlots;
+            const std::uint32_t j = KeptEnds::row(s);
             const auto& at = kept.find(chunkKey(s))->at;
             if (j + kPointAhead < SynapsePool::chunkSlots)
                 if (const std::uint32_t q = at[j + kPointAhead][1]; q < kept.points.size()) __builtin_prefetch(&kept.points[q]);

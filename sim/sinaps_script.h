@@ -72,9 +72,10 @@ public:
     //
     // The end points take no room in the record while they are what a draw gives: once the
     // start step has found both ends, they are read from the synapse's object and the
-    // target. The world tells the pool before any object moves or dies, and a change of the
-    // target, a write by hand, a copy or a draw without a target come first too: each keeps
-    // the ends as they read then, apart from the record, until the next draw.
+    // target. The world tells the pool before an object a line ends at (or anything it hangs
+    // from) moves or dies, the lines keep their ends before they are drawn, and a change of
+    // the target, a write by hand, a copy or a draw without a target come first too: each
+    // keeps the ends as they read then, apart from the record, until the next draw.
     class Line {
     public:
         template <int I>
@@ -249,7 +250,7 @@ private:
     // Keeps the ends as they read now apart from the record, unless they are kept already.
     void keepLineEnds(SharedPoints* shared = nullptr);
     // The world's placement watcher: keeps the ends of every line drawn from where its ends
-    // are, just before one of them may move or die.
+    // are, just before one of them may move or die, and before the lines are drawn.
     static void keepDrawnEnds(host::World& w);
     // A record's kept ends: read; kept from now (it keeps none yet), at points `shared`
     // finds where it can; one written; taken from another record, sharing its points; let go.

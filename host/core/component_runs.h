@@ -14,13 +14,6 @@ class Component;
 class ComponentRuns {
 public:
     bool empty() const { return runs_.empty(); }
-    // The components listed (each run counts its own).
-    std::size_t size() const {
-        std::size_t n = 0;
-        for (const Run& r : runs_) n += r.count;
-        return n;
-    }
-    std::size_t runCount() const { return runs_.size(); }
 
     void push_back(Component* c) {
         const auto a = reinterpret_cast<std::uintptr_t>(c);
