@@ -103,36 +103,38 @@ namespace {
 inline void damp(float& v, float d) { v = damped(v, d); }
 }  // namespace
 
-void NeironScript::fixedUpdate() { step(hotCell(), warmCell()); }
+void NeironScript::fixedUpdate() { step(hotCell(), warmCell(), coolCell(), host::Pool<NeironScript>::markOf(*this)); }
 
-void NeironScript::step(Hot& a, Warm& h) {
+void NeironScript::step(Hot& a, Warm& h, Cool& c, const std::uint8_t& mark) {
     if (!h.IgnoreInput) {
         if (h.type == 0) {
             // Started by the thousand each step: found in the table once.
             static const host::MessageEntry& startSummator = host::routineEntry<NeironScript>("StartSummator");
             if (a.Adder > h.thresholdTop) startRoutine(startSummator);
         } else if (h.type == 1) {
-            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartModule");
             }
-            if (a.Adder < h.thresholdDown && area()) startRoutine("repolarizationTime");
+            if (a.Adder < c.thresholdDown && area()) startRoutine("repolarizationTime");
         } else if (h.type == 2) {
-            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartAssociative");
             }
-            if (a.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
+            if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
         } else if (h.type == 3) {
-            if (a.Adder > h.thresholdTop + h.bonusThreshold) {
+            if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
                 startRoutine("StartWhite");
             }
-            if (a.Adder < h.thresholdDown) startRoutine("NegativeRepolarization");
+            if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
         }
     }
     damp(a.Adder, h.DampferAdder);
-    damp(h.bonusThreshold, h.DempferBonusThreshold);
+    // In a chunk still marked plain the damping would keep the bonus as it is. (A routine
+    // just started that wrote what plain() reads has cleared the mark.)
+    if (mark != kPlainChunk) damp(c.bonusThreshold, c.DempferBonusThreshold);
 }
 
 // ---- whether the physics step visits the record

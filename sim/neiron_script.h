@@ -1,6 +1,7 @@
 #pragma once
 // The neuron record: settings, running state, the named messages that stimulate it, and its
 // firing routines (firing cycle), direction finding and learning, and growth.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -38,17 +39,18 @@ public:
     struct bonusThresholdField;
     struct DempferBonusThresholdField;
     // What the physics step reads, with the start values of a new record: what a sum
-    // delivery from another neuron reaches (Hot), and the rest (Warm).
+    // delivery from another neuron reaches (Hot), the rest of what every step reads (Warm),
+    // and what only the step of a neuron of another type or with a bonus threshold needs
+    // (Cool). The sweep skips the Cool cells of a chunk whose neurons are all plain: see
+    // plain().
     struct Hot {
         float Adder = 0;
         float MaxAdder = 30;
     };
-    struct alignas(32) Warm {
+    struct Cool;
+    struct alignas(16) Warm {
         float DampferAdder = 1;
         float thresholdTop = 1;
-        float thresholdDown = -5;
-        float bonusThreshold = 0;
-        float DempferBonusThreshold = 1;
         std::int32_t type = 0;
         bool IgnoreInput = false;
         // The ordinary sweep would visit the record (started, enabled, on an active
@@ -69,6 +71,19 @@ public:
             operator bool() const { return v; }
         } swept;
     };
+    struct alignas(16) Cool {
+        float thresholdDown = -5;
+        float bonusThreshold = 0;
+        float DempferBonusThreshold = 1;
+    };
+    // A summator whose bonus threshold is +0 and stays so when damped: its step reads no Cool
+    // cell and leaves it as it is. A chunk's mark is kPlainChunk while all its live neurons
+    // are plain; each write of a field that plain() reads clears it, and the sweep sets it
+    // again once it finds them all plain.
+    static bool plain(const Warm& h, const Cool& c) {
+        return h.type == 0 && std::bit_cast<std::uint32_t>(c.bonusThreshold) == 0 && !(c.DempferBonusThreshold < 0);
+    }
+    static constexpr std::uint8_t kPlainChunk = 1;
 
     // The record keeps no pointer to its cells: they lie in its pool's block beside it.
     static constexpr bool kCellsBySlot = true;
@@ -222,14 +237,14 @@ public:
 
     // ---- each physics step: threshold test, then damping
     void fixedUpdate();
-    // The step on the record's own cells.
-    void step(Hot& a, Warm& h);
+    // The step on the record's own cells; `mark` is its chunk's mark.
+    void step(Hot& a, Warm& h, Cool& c, const std::uint8_t& mark);
     // Whether the step's threshold tests could start a routine (the record is needed).
-    static bool crossing(const Hot& a, const Warm& h) {
+    static bool crossing(const Hot& a, const Warm& h, const Cool& c) {
         // Without branches: the sweep asks this of every neuron, and the answers follow no
         // pattern.
-        const bool up = a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : h.bonusThreshold);
-        const bool down = (h.type != 0) & (a.Adder < h.thresholdDown);
+        const bool up = a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : c.bonusThreshold);
+        const bool down = (h.type != 0) & (a.Adder < c.thresholdDown);
         return (!h.IgnoreInput) & (up | down);
     }
     // The physics-step sweep over all neurons: each swept neuron's step, in slot order. Only a
@@ -295,6 +310,14 @@ private:
     // The record's cells (in its pool's block beside it) and its pool.
     Hot& hotCell() const;
     Warm& warmCell() const;
+    Cool& coolCell() const;
+    // After a write of what plain() reads: a neuron that the write makes not plain clears its
+    // chunk's mark. One that was not plain before has its mark clear already, so the value
+    // written is all there is to look at (the firing's end writes the type again, and must
+    // stay cheap).
+    void unsettleIf(bool notPlain) {
+        if (notPlain) host::Pool<NeironScript>::markOf(*this) = 0;
+    }
     host::Pool<NeironScript>& cellPool() const;
     bool linksHold() const {
         return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
@@ -323,29 +346,29 @@ private:
     float spikeSample(bool positive, int i) const;
 };
 
-#define NG_HOT_FIELD(Field, Type, cell, member)                                         \
+#define NG_HOT_FIELD(Field, Type, cell, member, field, after)                         \
     struct NeironScript::Field {                                                       \
         static Type get(const NeironScript& n) { return n.cell().member; }             \
-        static void set(NeironScript& n, Type v) { n.cell().member = v; }              \
-        static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, member); } \
+        static void set(NeironScript& n, Type v) {                                     \
+            n.cell().member = v;                                                       \
+            after;                                                                     \
+        }                                                                              \
+        static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, field); }  \
     };
-NG_HOT_FIELD(AdderField, float, hotCell, Adder)
-NG_HOT_FIELD(MaxAdderField, float, hotCell, MaxAdder)
-NG_HOT_FIELD(DampferAdderField, float, warmCell, DampferAdder)
-NG_HOT_FIELD(thresholdTopField, float, warmCell, thresholdTop)
-NG_HOT_FIELD(thresholdDownField, float, warmCell, thresholdDown)
-NG_HOT_FIELD(bonusThresholdField, float, warmCell, bonusThreshold)
-NG_HOT_FIELD(DempferBonusThresholdField, float, warmCell, DempferBonusThreshold)
-NG_HOT_FIELD(IgnoreInputField, bool, warmCell, IgnoreInput)
+NG_HOT_FIELD(AdderField, float, hotCell, Adder, Adder, )
+NG_HOT_FIELD(MaxAdderField, float, hotCell, MaxAdder, MaxAdder, )
+NG_HOT_FIELD(DampferAdderField, float, warmCell, DampferAdder, DampferAdder, )
+NG_HOT_FIELD(thresholdTopField, float, warmCell, thresholdTop, thresholdTop, )
+NG_HOT_FIELD(IgnoreInputField, bool, warmCell, IgnoreInput, IgnoreInput, )
+NG_HOT_FIELD(thresholdDownField, float, coolCell, thresholdDown, thresholdDown, )
+NG_HOT_FIELD(bonusThresholdField, float, coolCell, bonusThreshold, bonusThreshold, n.unsettleIf(std::bit_cast<std::uint32_t>(v) != 0))
+NG_HOT_FIELD(DempferBonusThresholdField, float, coolCell, DempferBonusThreshold, DempferBonusThreshold, n.unsettleIf(v < 0))
+NG_HOT_FIELD(TypeField, std::int32_t, warmCell, type, _TypeIndexNeiron, n.unsettleIf(v != 0))
 #undef NG_HOT_FIELD
-struct NeironScript::TypeField {
-    static std::int32_t get(const NeironScript& n) { return n.warmCell().type; }
-    static void set(NeironScript& n, std::int32_t v) { n.warmCell().type = v; }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(NeironScript, _TypeIndexNeiron); }
-};
 
 inline NeironScript::Hot& NeironScript::hotCell() const { return host::Pool<NeironScript>::hotOf(*this); }
 inline NeironScript::Warm& NeironScript::warmCell() const { return host::Pool<NeironScript>::warmOf(*this); }
+inline NeironScript::Cool& NeironScript::coolCell() const { return host::Pool<NeironScript>::coolOf(*this); }
 inline host::Pool<NeironScript>& NeironScript::cellPool() const { return *world().findPool<NeironScript>(); }
 
 }  // namespace sim

@@ -13,63 +13,125 @@ namespace sim {
 namespace {
 using Hot = NeironScript::Hot;
 using Warm = NeironScript::Warm;
+using Cool = NeironScript::Cool;
+
+// One neuron's test and, unless it crosses, damping; `c` is nullptr in a chunk marked plain
+// (whose neurons are summators that keep their bonus). Clears `allPlain` for a live neuron
+// that is not plain. Returns whether it crosses.
+inline bool sweepOne(Hot& a, Warm& h, Cool* c, bool live, bool& allPlain) {
+    if (!live) return false;
+    bool cross = false;
+    if (h.swept) {
+        cross = c ? NeironScript::crossing(a, h, *c) : !h.IgnoreInput && a.Adder > h.thresholdTop;
+        if (!cross) {
+            a.Adder = damped(a.Adder, h.DampferAdder);
+            if (c) {
+                const float bonus = damped(c->bonusThreshold, c->DempferBonusThreshold);
+                if (std::bit_cast<std::uint32_t>(bonus) != std::bit_cast<std::uint32_t>(c->bonusThreshold))
+                    c->bonusThreshold = bonus;
+            }
+        }
+    }
+    if (c && !NeironScript::plain(h, *c)) allPlain = false;
+    return cross;
+}
 
 #if defined(__SSE2__)
 // Four neurons' cells are read as rows and turned into one lane per neuron.
 static_assert(sizeof(Hot) == 8 && offsetof(Hot, Adder) == 0 && offsetof(Hot, MaxAdder) == 4);
-static_assert(sizeof(Warm) == 32 && offsetof(Warm, DampferAdder) == 0 && offsetof(Warm, thresholdTop) == 4 &&
-              offsetof(Warm, thresholdDown) == 8 && offsetof(Warm, bonusThreshold) == 12 &&
-              offsetof(Warm, DempferBonusThreshold) == 16 && offsetof(Warm, type) == 20 &&
-              offsetof(Warm, IgnoreInput) == 24 && offsetof(Warm, swept) == 25 && sizeof(bool) == 1);
+static_assert(sizeof(Warm) == 16 && offsetof(Warm, DampferAdder) == 0 && offsetof(Warm, thresholdTop) == 4 &&
+              offsetof(Warm, type) == 8 && offsetof(Warm, IgnoreInput) == 12 && offsetof(Warm, swept) == 13 &&
+              sizeof(bool) == 1);
+static_assert(sizeof(Cool) == 16 && offsetof(Cool, thresholdDown) == 0 && offsetof(Cool, bonusThreshold) == 4 &&
+              offsetof(Cool, DempferBonusThreshold) == 8);
 
 inline __m128 select(__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
 
-// Tests and damps neurons i .. i+3 of a chunk; returns the crossing ones as bits.
-inline int sweepFour(Hot* hot, Warm* warm, const std::uint8_t* live) {
-    float* h = reinterpret_cast<float*>(hot);
+// The lanes of four neurons' cells that the sweep reads in every chunk.
+struct Four {
+    __m128 adder, maxAdder, dampfer, top, type;
+    __m128i live;       // all ones for a live slot
+    __m128 swept;       // live and swept
+    __m128 listening;   // IgnoreInput off
+};
+
+inline Four readFour(const Hot* hot, const Warm* warm, const std::uint8_t* live) {
+    Four f;
+    const float* h = reinterpret_cast<const float*>(hot);
     const __m128 h01 = _mm_loadu_ps(h), h23 = _mm_loadu_ps(h + 4);
-    const __m128 adder = _mm_shuffle_ps(h01, h23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 maxAdder = _mm_shuffle_ps(h01, h23, _MM_SHUFFLE(3, 1, 3, 1));
-    float* w = reinterpret_cast<float*>(warm);
-    __m128 dampfer = _mm_load_ps(w), top = _mm_load_ps(w + 8), down = _mm_load_ps(w + 16), bonus = _mm_load_ps(w + 24);
-    _MM_TRANSPOSE4_PS(dampfer, top, down, bonus);
-    __m128 bonusDampfer = _mm_load_ps(w + 4), type = _mm_load_ps(w + 12), flags = _mm_load_ps(w + 20),
-           rest = _mm_load_ps(w + 28);
-    _MM_TRANSPOSE4_PS(bonusDampfer, type, flags, rest);
+    f.adder = _mm_shuffle_ps(h01, h23, _MM_SHUFFLE(2, 0, 2, 0));
+    f.maxAdder = _mm_shuffle_ps(h01, h23, _MM_SHUFFLE(3, 1, 3, 1));
+    const float* w = reinterpret_cast<const float*>(warm);
+    __m128 flags;
+    f.dampfer = _mm_load_ps(w);
+    f.top = _mm_load_ps(w + 4);
+    f.type = _mm_load_ps(w + 8);
+    flags = _mm_load_ps(w + 12);
+    _MM_TRANSPOSE4_PS(f.dampfer, f.top, f.type, flags);
 
     const __m128i zero = _mm_setzero_si128();
     std::uint32_t live4;
     std::memcpy(&live4, live, 4);
     const __m128i liveLanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(live4)), zero), zero);
+    f.live = _mm_andnot_si128(_mm_cmpeq_epi32(liveLanes, zero), _mm_set1_epi32(-1));
     const __m128i flagBits = _mm_castps_si128(flags);
-    const __m128i notSwept = _mm_or_si128(_mm_cmpeq_epi32(liveLanes, zero),
-                                          _mm_cmpeq_epi32(_mm_and_si128(flagBits, _mm_set1_epi32(0xFF00)), zero));
-    const __m128i listening = _mm_cmpeq_epi32(_mm_and_si128(flagBits, _mm_set1_epi32(0xFF)), zero);  // IgnoreInput off
-    const __m128 type0 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(type), zero));
+    const __m128i sweptBit = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(flagBits, _mm_set1_epi32(0xFF00)), zero),
+                                              _mm_set1_epi32(-1));
+    f.swept = _mm_castsi128_ps(_mm_and_si128(f.live, sweptBit));
+    f.listening = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(flagBits, _mm_set1_epi32(0xFF)), zero));
+    return f;
+}
 
+inline void writeAdders(Hot* hot, __m128 adder, __m128 maxAdder) {
+    float* h = reinterpret_cast<float*>(hot);
+    _mm_storeu_ps(h, _mm_unpacklo_ps(adder, maxAdder));
+    _mm_storeu_ps(h + 4, _mm_unpackhi_ps(adder, maxAdder));
+}
+
+// Tests and damps neurons i .. i+3 of a chunk marked plain; returns the crossing ones as bits.
+inline int sweepFourPlain(Hot* hot, const Warm* warm, const std::uint8_t* live) {
+    const Four f = readFour(hot, warm, live);
+    const __m128 cross = _mm_and_ps(_mm_and_ps(f.swept, f.listening), _mm_cmpgt_ps(f.adder, f.top));
+    writeAdders(hot, select(_mm_andnot_ps(cross, f.swept), damped4(f.adder, f.dampfer), f.adder), f.maxAdder);
+    return _mm_movemask_ps(cross);
+}
+
+// The same in any other chunk, with the bonus thresholds; clears `allPlain` when a live
+// neuron among them is not plain.
+inline int sweepFour(Hot* hot, const Warm* warm, Cool* cool, const std::uint8_t* live, bool& allPlain) {
+    const Four f = readFour(hot, warm, live);
+    const float* c = reinterpret_cast<const float*>(cool);
+    __m128 down = _mm_load_ps(c), bonus = _mm_load_ps(c + 4), bonusDampfer = _mm_load_ps(c + 8),
+           rest = _mm_load_ps(c + 12);
+    _MM_TRANSPOSE4_PS(down, bonus, bonusDampfer, rest);
+
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 type0 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(f.type), zero));
     // As crossing(): a summator's threshold has no bonus.
-    const __m128 up = _mm_cmpgt_ps(adder, _mm_add_ps(top, _mm_andnot_ps(type0, bonus)));
-    const __m128 below = _mm_andnot_ps(type0, _mm_cmplt_ps(adder, down));
-    const __m128 swept = _mm_castsi128_ps(_mm_andnot_si128(notSwept, _mm_set1_epi32(-1)));
-    const __m128 cross = _mm_and_ps(_mm_and_ps(swept, _mm_castsi128_ps(listening)), _mm_or_ps(up, below));
-    const __m128 dampNow = _mm_andnot_ps(cross, swept);
+    const __m128 up = _mm_cmpgt_ps(f.adder, _mm_add_ps(f.top, _mm_andnot_ps(type0, bonus)));
+    const __m128 below = _mm_andnot_ps(type0, _mm_cmplt_ps(f.adder, down));
+    const __m128 cross = _mm_and_ps(_mm_and_ps(f.swept, f.listening), _mm_or_ps(up, below));
+    const __m128 dampNow = _mm_andnot_ps(cross, f.swept);
 
-    const __m128 adderOut = select(dampNow, damped4(adder, dampfer), adder);
+    writeAdders(hot, select(dampNow, damped4(f.adder, f.dampfer), f.adder), f.maxAdder);
     const __m128 bonusOut = select(dampNow, damped4(bonus, bonusDampfer), bonus);
-    _mm_storeu_ps(h, _mm_unpacklo_ps(adderOut, maxAdder));
-    _mm_storeu_ps(h + 4, _mm_unpackhi_ps(adderOut, maxAdder));
     // Most bonuses rest at zero: a cell whose bonus keeps its bits is not written, so the
-    // warm cells mostly stay clean and need no writing back.
-    const int changed =
-        ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(bonusOut), _mm_castps_si128(bonus)))) & 15;
+    // cells mostly stay clean and need no writing back.
+    const __m128i keeps = _mm_cmpeq_epi32(_mm_castps_si128(bonusOut), _mm_castps_si128(bonus));
+    const int changed = ~_mm_movemask_ps(_mm_castsi128_ps(keeps)) & 15;
     if (changed) {
         alignas(16) float out[4];
         _mm_store_ps(out, bonusOut);
         for (int m = changed; m != 0; m &= m - 1) {
             const int k = __builtin_ctz(static_cast<unsigned>(m));
-            warm[k].bonusThreshold = out[k];
+            cool[k].bonusThreshold = out[k];
         }
     }
+    // As plain(), on what the step leaves.
+    const __m128i plainLanes = _mm_and_si128(
+        _mm_and_si128(_mm_castps_si128(type0), _mm_cmpeq_epi32(_mm_castps_si128(bonusOut), zero)),
+        _mm_castps_si128(_mm_cmpnlt_ps(bonusDampfer, _mm_setzero_ps())));
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(plainLanes, f.live))) != 0) allPlain = false;
     return _mm_movemask_ps(cross);
 }
 #endif
@@ -89,33 +151,32 @@ void NeironScript::fixedSweep(host::Pool<NeironScript>& pool) {
             // A firing starts on the record's first line.
             __builtin_prefetch(records + std::size_t{i} * sizeof(NeironScript));
         };
+        // A chunk marked plain reads no Cool cell; any other is looked at again for the mark.
+        const bool plainChunk = *c.mark == kPlainChunk;
+        bool allPlain = true;
         std::uint32_t i = 0;
 #if defined(__SSE2__)
         for (; i + 4 <= c.count; i += 4) {
             // The cells a little ahead (a hint: the records the crossings ask for keep memory
             // busy enough that the stream is not always seen coming).
             __builtin_prefetch(c.warm + i + 32);
-            __builtin_prefetch(c.warm + i + 34);
             if (i % 8 == 0) __builtin_prefetch(c.hot + i + 64);
-            for (int m = sweepFour(c.hot + i, c.warm + i, c.live + i); m != 0; m &= m - 1)
-                crossed(i + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(m))));
+            int m;
+            if (plainChunk) {
+                m = sweepFourPlain(c.hot + i, c.warm + i, c.live + i);
+            } else {
+                __builtin_prefetch(c.cool + i + 32);
+                m = sweepFour(c.hot + i, c.warm + i, c.cool + i, c.live + i, allPlain);
+            }
+            for (; m != 0; m &= m - 1) crossed(i + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(m))));
         }
 #endif
-        for (; i < c.count; ++i) {
-            Hot& a = c.hot[i];
-            Warm& h = c.warm[i];
-            if (c.live[i] == 0 || !h.swept) continue;
-            if (crossing(a, h)) {
-                crossed(i);
-                continue;
-            }
-            a.Adder = damped(a.Adder, h.DampferAdder);
-            const float bonus = damped(h.bonusThreshold, h.DempferBonusThreshold);
-            if (std::bit_cast<std::uint32_t>(bonus) != std::bit_cast<std::uint32_t>(h.bonusThreshold)) h.bonusThreshold = bonus;
-        }
+        for (; i < c.count; ++i)
+            if (sweepOne(c.hot[i], c.warm[i], plainChunk ? nullptr : c.cool + i, c.live[i] != 0, allPlain)) crossed(i);
+        if (!plainChunk && allPlain) *c.mark = kPlainChunk;
         for (std::uint32_t j = 0; j < k; ++j) {
             const std::uint32_t n = crossers[j];
-            pool.component(c.base + n).step(c.hot[n], c.warm[n]);
+            pool.component(c.base + n).step(c.hot[n], c.warm[n], c.cool[n], *c.mark);
         }
     });
 }

@@ -101,20 +101,35 @@ template <class T>
 concept CopiesOwnCells = CellsBySlot<T> && requires {
     requires T::kCopiesOwnCells;
 };
+// A type whose cells lie by slot may keep a third array, `struct Cool`: what its sweep reads
+// only in some chunks. Each chunk then has a mark, a byte for the type's sweep to keep (say,
+// that no cell there needs its Cool cell read): it is 0 for a new chunk and becomes 0 again
+// whenever a record is made in the chunk.
+template <class T>
+concept HasCool = HasWarm<T> && CellsBySlot<T> && requires { typename T::Cool; };
 template <class T>
 struct HotOf {
     using type = NoHot;
     using warm = NoHot;
+    using cool = NoHot;
 };
 template <HasHot T>
 struct HotOf<T> {
     using type = typename T::Hot;
     using warm = NoHot;
+    using cool = NoHot;
 };
 template <HasWarm T>
 struct HotOf<T> {
     using type = typename T::Hot;
     using warm = typename T::Warm;
+    using cool = NoHot;
+};
+template <HasCool T>
+struct HotOf<T> {
+    using type = typename T::Hot;
+    using warm = typename T::Warm;
+    using cool = typename T::Cool;
 };
 
 template <class T>
@@ -125,6 +140,7 @@ class Pool final : public PoolBase {
     };
     using Hot = typename HotOf<T>::type;
     using Warm = typename HotOf<T>::warm;
+    using Cool = typename HotOf<T>::cool;
 
 public:
     Pool() {
@@ -136,6 +152,7 @@ public:
         for (std::size_t c = 0; c < blocks_.size(); ++c) {
             if constexpr (kHotBytes) std::destroy_n(hotChunks_[c], kChunk);
             if constexpr (kWarmBytes) std::destroy_n(warmChunks_[c], kChunk);
+            if constexpr (kCoolBytes) std::destroy_n(coolChunks_[c], kChunk);
         }
     }
 
@@ -155,6 +172,10 @@ public:
         if constexpr (CellsBySlot<T>) {
             hotChunks_[slot / kChunk][slot % kChunk] = Hot{};
             if constexpr (HasWarm<T>) warmChunks_[slot / kChunk][slot % kChunk] = Warm{};
+            if constexpr (HasCool<T>) {
+                coolChunks_[slot / kChunk][slot % kChunk] = Cool{};
+                *markAt(slot / kChunk) = 0;
+            }
         }
         detail::slotForNext = slot;
         T* p = new (&chunks_[slot / kChunk][slot % kChunk]) T(std::forward<Args>(args)...);
@@ -165,6 +186,7 @@ public:
                 auto& from = *src.world().template findPool<T>();
                 hotChunks_[slot / kChunk][slot % kChunk] = from.hot(src.slot());
                 if constexpr (HasWarm<T>) warmChunks_[slot / kChunk][slot % kChunk] = from.warm(src.slot());
+                if constexpr (HasCool<T>) coolChunks_[slot / kChunk][slot % kChunk] = from.cool(src.slot());
             }
         } else if constexpr (HasHot<T> && !kDense && !CellsBySlot<T>) {
             Hot& h = hotChunks_[slot / kChunk][slot % kChunk];
@@ -199,6 +221,8 @@ public:
     struct HotChunk {
         Hot* hot;
         Warm* warm;
+        Cool* cool;          // nullptr unless T has Cool
+        std::uint8_t* mark;  // the chunk's mark (nullptr unless T has Cool)
         const std::uint8_t* live;
         T* records;
         std::uint32_t base, count;
@@ -209,16 +233,27 @@ public:
         const std::uint32_t n = used_;
         for (std::uint32_t c = 0; c * kChunk < n; ++c) {
             const std::uint32_t base = c * kChunk;
-            f(HotChunk{hotChunks_[c], warmChunks_[c], live_.data() + base, at(base), base, std::min(kChunk, n - base)});
+            Cool* cool = nullptr;
+            std::uint8_t* mark = nullptr;
+            if constexpr (HasCool<T>) {
+                cool = coolChunks_[c];
+                mark = markAt(c);
+            }
+            f(HotChunk{hotChunks_[c], warmChunks_[c], cool, mark, live_.data() + base, at(base), base,
+                       std::min(kChunk, n - base)});
         }
     }
     // The dense cell of a slot.
     Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
     const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
     Warm& warm(std::uint32_t slot) requires HasWarm<T> { return warmChunks_[slot / kChunk][slot % kChunk]; }
+    Cool& cool(std::uint32_t slot) requires HasCool<T> { return coolChunks_[slot / kChunk][slot % kChunk]; }
     // A live record's cells, from its own address alone (they share its chunk's block).
     static Hot& hotOf(const T& t) requires HasHot<T> { return cellsOf<Hot, kHotAt>(t); }
     static Warm& warmOf(const T& t) requires HasWarm<T> { return cellsOf<Warm, kWarmAt>(t); }
+    static Cool& coolOf(const T& t) requires HasCool<T> { return cellsOf<Cool, kCoolAt>(t); }
+    // The mark of the chunk a live record is in.
+    static std::uint8_t& markOf(const T& t) requires HasCool<T> { return *(blockOf(t) + kMarkAt); }
     bool isLive(std::uint32_t slot) const { return slot < used_ && live_[slot]; }
     // The live component in a slot.
     T& component(std::uint32_t slot) { return *at(slot); }
@@ -284,12 +319,16 @@ private:
     // starts on a multiple of the chunk size).
     static constexpr std::size_t kHotBytes = HasHot<T> ? sizeof(Hot) : 0;
     static constexpr std::size_t kWarmBytes = HasWarm<T> ? sizeof(Warm) : 0;
+    static constexpr std::size_t kCoolBytes = HasCool<T> ? sizeof(Cool) : 0;
     static constexpr std::size_t kHotAt = kChunk * sizeof(Cell);
     static constexpr std::size_t kWarmAt = kHotAt + kChunk * kHotBytes;
+    static constexpr std::size_t kCoolAt = kWarmAt + kChunk * kWarmBytes;
+    // The mark, after the cells (on a line of its own).
+    static constexpr std::size_t kMarkAt = kCoolAt + kChunk * kCoolBytes;
     struct alignas(alignof(T) > 64 ? alignof(T) : 64) Block {
-        unsigned char bytes[kWarmAt + kChunk * kWarmBytes];
+        unsigned char bytes[kMarkAt + (HasCool<T> ? 64 : 0)];
     };
-    static_assert(alignof(Hot) <= 1024 && alignof(Warm) <= 1024);
+    static_assert(alignof(Hot) <= 1024 && alignof(Warm) <= 1024 && alignof(Cool) <= 1024);
     void addChunk() {
         unsigned char* b = blocks_.emplace_back(1)[0].bytes;
         chunks_.push_back(reinterpret_cast<Cell*>(b));
@@ -301,17 +340,27 @@ private:
             warmChunks_.push_back(reinterpret_cast<Warm*>(b + kWarmAt));
             std::uninitialized_default_construct_n(warmChunks_.back(), kChunk);
         }
+        if constexpr (kCoolBytes) {
+            coolChunks_.push_back(reinterpret_cast<Cool*>(b + kCoolAt));
+            std::uninitialized_default_construct_n(coolChunks_.back(), kChunk);
+            *markAt(static_cast<std::uint32_t>(blocks_.size() - 1)) = 0;
+        }
+    }
+    std::uint8_t* markAt(std::uint32_t chunk) { return reinterpret_cast<std::uint8_t*>(chunks_[chunk]) + kMarkAt; }
+    static std::uint32_t slotInChunk(const T& t) { return static_cast<const Component&>(t).slot_ % kChunk; }
+    // The block a live record lies in, from its own address.
+    static unsigned char* blockOf(const T& t) {
+        return reinterpret_cast<unsigned char*>(const_cast<Cell*>(reinterpret_cast<const Cell*>(&t) - slotInChunk(t)));
     }
     template <class C, std::size_t at>
     static C& cellsOf(const T& t) {
-        const std::uint32_t i = static_cast<const Component&>(t).slot_ % kChunk;
-        auto* block = reinterpret_cast<unsigned char*>(const_cast<Cell*>(reinterpret_cast<const Cell*>(&t) - i));
-        return *std::launder(reinterpret_cast<C*>(block + at) + i);
+        return *std::launder(reinterpret_cast<C*>(blockOf(t) + at) + slotInChunk(t));
     }
     std::vector<BulkArray<Block>> blocks_;
     std::vector<Cell*> chunks_;
     std::vector<Hot*> hotChunks_;    // empty unless T has Hot
     std::vector<Warm*> warmChunks_;  // empty unless T has Warm
+    std::vector<Cool*> coolChunks_;  // empty unless T has Cool
     std::vector<std::uint8_t> live_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;

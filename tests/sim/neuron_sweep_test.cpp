@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -116,4 +117,77 @@ TEST(NeuronSweep, EachNeuronGetsWhatItsOwnStepGives) {
     }
     EXPECT_EQ(started, expected);
     EXPECT_GT(expected.size(), 100u);  // the table makes many of them cross
+}
+
+TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
+    // A chunk of summators at rest is swept without their bonus cells; each change that makes
+    // one neuron need them must show in the very next step, whatever made it.
+    struct Case {
+        const char* what;
+        // Changes neuron n (or makes the one to look at, and returns it).
+        std::function<NeironScript*(World&, NeironScript&)> change;
+        float bonus, damper;  // what the neuron has then: the next step damps one by the other
+        const char* started;  // the routine the next step must start, or nullptr
+    };
+    const Case cases[] = {
+        {"a bonus written", [](World&, NeironScript& n) { return (n.bonusThreshold = 0.5f, &n); }, 0.5f, 0.05f, nullptr},
+        {"a bonus added by a message", [](World&, NeironScript& n) { return (n.AddTActual(0.3f), &n); }, 0.3f, 0.05f,
+         nullptr},
+        {"a bonus of -0", [](World&, NeironScript& n) { return (n.bonusThreshold = -0.0f, &n); }, -0.0f, 0.05f, nullptr},
+        {"a damper below zero", [](World&, NeironScript& n) { return (n.DempferBonusThreshold = -0.05f, &n); }, 0.0f,
+         -0.05f, nullptr},
+        {"another type, below its lower threshold",
+         [](World&, NeironScript& n) {
+             n.TypeIndexNeiron(2);
+             n.thresholdDown = 0.5f;
+             n.Adder = 0.2f;
+             return &n;
+         },
+         0.0f, 0.05f, "NegativeRepolarization"},
+        {"another type, whose bonus keeps it from firing",
+         [](World&, NeironScript& n) {
+             n.TypeIndexNeiron(3);
+             n.bonusThreshold = 1.0f;
+             n.Adder = 1.5f;
+             return &n;
+         },
+         1.0f, 0.05f, nullptr},
+        {"a copy with a bonus, from another world",
+         [](World& w, NeironScript&) {
+             static World other;
+             static Object& t = sim::makeNeuronTemplate(other);
+             auto& src = *t.getComponent<NeironScript>();
+             src.bonusThreshold = 0.5f;
+             src.DempferBonusThreshold = 0.05f;
+             src.NewNeironDinamic = false;
+             NeironScript* copy = w.instantiate(t).getComponent<NeironScript>();
+             w.advance(0);  // its start step
+             return copy;
+         },
+         0.5f, 0.05f, nullptr},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Object& neuronT = sim::makeNeuronTemplate(w);
+        std::vector<NeironScript*> all;
+        for (int i = 0; i < 40; ++i) {
+            auto& n = *w.instantiate(neuronT).getComponent<NeironScript>();
+            n.NewNeironDinamic = false;
+            n.DempferBonusThreshold = 0.05f;
+            all.push_back(&n);
+        }
+        w.advance(0.02);
+        w.advance(0.02);
+        ASSERT_EQ(host::Pool<NeironScript>::markOf(*all[17]), NeironScript::kPlainChunk) << c.what;
+        NeironScript* seen = c.change(w, *all[17]);
+        std::vector<std::string> started;
+        w.setRoutineObserver([&](Component& who, std::string_view name) {
+            if (&who == seen) started.emplace_back(name);
+        });
+        w.advance(0.02);
+        const float expected = sim::damped(c.bonus, c.damper);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(seen->bonusThreshold)), std::bit_cast<std::uint32_t>(expected))
+            << c.what << ": " << seen->bonusThreshold;
+        EXPECT_EQ(started, c.started ? std::vector<std::string>{c.started} : std::vector<std::string>{}) << c.what;
+    }
 }
