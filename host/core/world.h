@@ -328,7 +328,13 @@ private:
         // bucket lies in that bucket too (the bucket rises with the time).
         WaitBucket* b = lastBucket_;
         if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
-        b->keys.push_back({wake, seq, ref, reads});
+        // Written in place: a key built apart and copied in would be read back as wider loads
+        // than the stores that built it, which waits for them.
+        WaitKey& k = b->keys.emplace_back();
+        k.wake = wake;
+        k.seq = seq;
+        k.ref = ref;
+        k.reads = reads;
         return seq;
     }
     // The own routines stopped while they waited: their keys stay in the buckets until due,
