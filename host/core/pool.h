@@ -315,8 +315,8 @@ public:
 private:
     T* at(std::uint32_t i) { return std::launder(reinterpret_cast<T*>(&chunks_[i / kChunk][i % kChunk])); }
 
-    // A chunk's records, then its Hot cells, then its Warm cells, in one block (each part
-    // starts on a multiple of the chunk size).
+    // A chunk's records, then its Hot, Warm and Cool cells and its mark, in one block (each
+    // part starts on a multiple of the chunk size).
     static constexpr std::size_t kHotBytes = HasHot<T> ? sizeof(Hot) : 0;
     static constexpr std::size_t kWarmBytes = HasWarm<T> ? sizeof(Warm) : 0;
     static constexpr std::size_t kCoolBytes = HasCool<T> ? sizeof(Cool) : 0;
