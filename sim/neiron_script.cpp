@@ -1,7 +1,7 @@
 // The neuron's properties, its per-step threshold test and damping, the messages that
 // stimulate it, the transfer along its synapses and its firing routines.
 //
-// Sections: colours · parts and properties · each physics step · messages · transfer ·
+// Sections: parts and properties · each physics step · messages · transfer ·
 // timed routines.
 #include "sim/neiron_script.h"
 
@@ -17,25 +17,12 @@
 
 namespace sim {
 
-// ---- colours
-
-host::Color32 colors::ofType(int type) {
-    switch (type) {
-        case 0: return Summator;
-        case 1: return Module;
-        case 2: return Associative;
-        case 3: return White;
-        default: return White;  // no such type; the property never shows it
-    }
-}
-
 // ---- parts and properties
 
 host::SpriteRenderer* NeironScript::sprite() const { return object().getComponent<host::SpriteRenderer>(); }
 host::LineRenderer* NeironScript::directionLine() const { return object().getComponent<host::LineRenderer>(); }
 
-AreaScript* NeironScript::area() const {
-    if (!Area.id().valid()) return nullptr;
+AreaScript* NeironScript::areaOf() const {
     host::Object* a = Area.get();
     return a ? a->getComponent<AreaScript>() : nullptr;
 }

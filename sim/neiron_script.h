@@ -24,7 +24,15 @@ inline constexpr host::Color32 Associative{0, 255, 255, 255};  // type 2, cyan
 inline constexpr host::Color32 White{255, 255, 255, 255};      // type 3
 inline constexpr host::Color32 Red{255, 0, 0, 255};
 inline constexpr host::Color32 Blue{0, 0, 255, 255};
-host::Color32 ofType(int type);
+// Every firing ends by showing its type's colour again.
+constexpr host::Color32 ofType(int type) {
+    switch (type) {
+        case 0: return Summator;
+        case 1: return Module;
+        case 2: return Associative;
+        default: return White;  // type 3 (no other type is ever shown)
+    }
+}
 }  // namespace colors
 
 class alignas(64) NeironScript final : public host::Behaviour<NeironScript> {
@@ -268,7 +276,10 @@ public:
     // ---- the neuron object's parts
     host::SpriteRenderer* sprite() const;
     host::LineRenderer* directionLine() const;
-    AreaScript* area() const;
+    AreaScript* area() const {
+        // Most neurons have none, and a firing asks twice.
+        return Area.id().valid() ? areaOf() : nullptr;
+    }
 
     template <class V>
     void refs(V& v) {
@@ -306,6 +317,7 @@ private:
     friend class host::Pool;
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
+    AreaScript* areaOf() const;
     float PlasticBuffer = 0;
     // The record's cells (in its pool's block beside it) and its pool.
     Hot& hotCell() const;

@@ -50,8 +50,10 @@ public:
 };
 
 std::uint32_t nextTypeId();
+// Inlined: pools are found by it on the step's path, and the call would cost more than the
+// test of the guard.
 template <class T>
-std::uint32_t typeIdOf() {
+[[gnu::always_inline]] inline std::uint32_t typeIdOf() {
     static const std::uint32_t id = nextTypeId();
     return id;
 }
