@@ -251,7 +251,8 @@ void NeironScript::buildOutLinks() {
     for (std::size_t i = 0; i < links.size() && run; ++i)
         if (!links[i].s || links[i].c != run + i) run = nullptr;
     out_.run = run;
-    out_.runLength = run ? static_cast<std::uint32_t>(links.size()) : 0;
+    out_.runLength = run ? static_cast<std::uint16_t>(links.size()) : 0;
+    out_.room = run ? static_cast<std::uint16_t>(links[0].s->roomInChunk()) : 0;
     if (run) {
         links_.v.clear();
         links_.v.shrink_to_fit();
@@ -322,7 +323,7 @@ void NeironScript::ExcitationTransfer() {
             addSummator(pool.hot(c.target), c.Force);
         }
         if (from == n) {
-            SinapsScript::markTransfers(run, n, now);
+            SinapsScript::markTransfers(run, n, out_.room, now);
             return;
         }
     }
@@ -365,11 +366,11 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
         hold = linksHold();
     }
     if (hold && out_.run) {
-        SinapsScript::markTransfers(out_.run, out_.runLength, now);
+        SinapsScript::markTransfers(out_.run, out_.runLength, out_.room, now);
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (const Link l = synapseAt(i); l.s) SinapsScript::markTransfer(*l.c, now);
+        if (const Link l = synapseAt(i); l.s) l.s->markTransfer(now);
 }
 
 // ---- timed routines

@@ -128,7 +128,9 @@ private:
     // lie one after another in the list's order (synapses made together), `run` is the first
     // and a transfer need not read the links.
     struct OutCache {
-        std::uint32_t runLength = 0;
+        // A run lies within one array of cells, so both fit in 16 bits.
+        std::uint16_t runLength = 0;
+        std::uint16_t room = 0;  // the cells left in the run's array from its first on
         std::uint32_t count = 0;  // entries in the list then
         SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;

@@ -34,6 +34,7 @@ struct SinapsCell {
     static constexpr std::uint8_t kWidth06 = 0, kWidth04 = 1, kWidth02 = 2, kWidthOther = 3;
     static constexpr int kKindShift = 4;  // two bits: Kind
     static constexpr std::uint8_t kLive = 64;  // the physics steps count for the display now
+    static constexpr std::uint8_t kFollow = 128;  // the display is another cell's (see follows)
     static constexpr std::uint8_t kDisplayBits = 15;  // go, up and the width
 
     Kind kind() const { return static_cast<Kind>((bits >> kKindShift) & 3); }
@@ -41,6 +42,25 @@ struct SinapsCell {
     bool live() const { return bits & kLive; }
     void setLive(bool v) { bits = static_cast<std::uint8_t>(v ? bits | kLive : bits & ~kLive); }
     std::uint8_t widthCode() const { return (bits >> kWidthShift) & 3; }
+
+    // A cell may follow the cell `at` places before it in its array (its head): it shows the
+    // head's display, and its own display fields are unused. Its target, force, kind and live
+    // flag stay its own; the live flag is the head's too. A head follows no cell, and the cells
+    // that follow it lie right after it, one after another. Only cells of synapses that
+    // transfer together follow one: see SinapsScript::markTransfers.
+    bool follows() const { return bits & kFollow; }
+    // The word as it would be on its own: the head's, with this cell's own kind.
+    std::uint64_t ownWord() const {
+        if (!follows()) return word();
+        constexpr std::uint64_t kind = std::uint64_t{3 << kKindShift} << 56;
+        return ((this - at)->word() & ~kind) | (word() & kind);
+    }
+    // Stops following: the cell keeps what it shows as its own.
+    void standAlone() { setWord(ownWord()); }
+    // The word of a cell that follows the one d places before it.
+    std::uint64_t followerWord(std::uint32_t d) const {
+        return d | std::uint64_t{static_cast<std::uint8_t>((bits & ((3 << kKindShift) | kLive)) | kFollow)} << 56;
+    }
 
     // The widths of kWidth06, kWidth04 and kWidth02.
     static constexpr float kWidths[3] = {0.6f, 0.4f, 0.2f};

@@ -25,6 +25,8 @@ void SinapsScript::objectActiveChanged(const host::Object& o) {
 }
 
 void SinapsScript::setCounting(Counting flag, bool v) {
+    // Counting or not, it no longer steps with the synapses it shared a display with.
+    standAlone();
     catchUp();
     switch (flag) {
         case Counting::ObjectLive: state_.objectLive = v; break;
@@ -322,14 +324,25 @@ void SinapsScript::Line::setLook(const host::LineLook& l) {
     write({l, owner().paintCount()});
 }
 
+std::uint32_t SinapsScript::roomInChunk() const { return SynapsePool::chunkSlots - slot() % SynapsePool::chunkSlots; }
+
 std::uint32_t SinapsScript::clock() const { return world().findPool<SinapsScript>()->fixedSweeps(); }
 
 PulseState SinapsScript::pulse() const {
+    Hot& c = *cell();
+    if (c.follows()) {
+        // What the head shows, brought up to now apart (neither cell is written).
+        Hot own;
+        own.setWord(c.ownWord());
+        if (own.live()) own.setWord(own.caughtUpWord(clock()));
+        return own.display(otherWidth_);
+    }
     if (live()) catchUp();
-    return cell()->display(otherWidth_);
+    return c.display(otherWidth_);
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
+    standAlone();
     catchUp();
     if (!cell()->setDisplay(p)) otherWidth_ = p.width;
 }

@@ -147,6 +147,8 @@ public:
     };
 
     SinapsScript() = default;
+    // The cells that share this one's display keep it.
+    ~SinapsScript() override { standAlone(); }
     // A copy takes the display as the original shows it now and runs it from its own start.
     SinapsScript(const SinapsScript& o);
     SinapsScript& operator=(const SinapsScript&) = delete;
@@ -180,29 +182,56 @@ public:
     // pool's sweeps as their own steps.
     static void fixedSweep(host::Pool<SinapsScript>&) {}
 
-    // GoAction = true, as a transfer sets it, on a record's cell; `now` is clock() (a
+    // GoAction = true, as a transfer sets it, on this synapse alone; `now` is clock() (a
     // transfer reads it once for all its synapses).
-    static void markTransfer(Hot& c, std::uint32_t now) { markTransfers(&c, 1, now); }
-    // markTransfer on n cells in a row. Synapses made together and transferring together
-    // share one display state, so each distinct state is brought up to date once.
-    static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t now) {
+    void markTransfer(std::uint32_t now) {
+        standAlone();
+        markTransfers(cell(), 1, roomInChunk(), now);
+    }
+    // GoAction = true on n cells in a row, the first of `room` cells left in their array.
+    // Synapses made together and transferring together share one display state: the cells
+    // after the first that show what it shows after the transfer follow it from then on (see
+    // SinapsCell::follows), so later transfers bring only the first up to date and write it
+    // alone.
+    static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t room, std::uint32_t now) {
+        // Cells that follow a cell about to be written, but not as members of this run's
+        // group, stand alone first: those in the run, those past it, and the first cell's
+        // group when it follows one itself.
+        if (cells[0].follows()) standAlone(cells, room);
+        std::uint32_t group = 1;  // cells [1, group) follow the first
+        while (group < n && cells[group].follows() && cells[group].at == group) ++group;
+        for (std::uint32_t i = group; i < n; ++i)
+            if (cells[i].follows()) standAlone(cells + i, room - i);
+        for (std::uint32_t j = n; j < room && cells[j].follows() && cells[j].at <= j; ++j) cells[j].standAlone();
+
+        const std::uint64_t first = cells[0].caughtUpWord(now) | std::uint64_t{Hot::kGo} << 56;
+        cells[0].setWord(first);
+        // A cell may join the group when it shows what the first does, counts as it does, and
+        // has a width a step sets.
+        const bool joinable = ((first >> 56 >> Hot::kWidthShift) & 3) != Hot::kWidthOther;
         // The last cell brought up by steps: its key before and after (every cell ends with
         // GoAction set, so a cell that showed what it showed ends as it did).
         bool last = false;
         std::uint64_t lastKey = 0, lastAfter = 0;
-        for (std::uint32_t i = 0; i < n; ++i) {
+        for (std::uint32_t i = group; i < n; ++i) {
             Hot& c = cells[i];
             const std::uint64_t w = c.word();
             const bool steps = c.live() && c.at != now;
+            std::uint64_t after;
             if (steps && last && (w & Hot::kKeyMask) == lastKey) {
-                c.setWord((w & ~Hot::kKeyMask) | lastAfter);
+                after = (w & ~Hot::kKeyMask) | lastAfter;
+            } else {
+                lastKey = w & Hot::kKeyMask;
+                after = c.caughtUpWord(now) | std::uint64_t{Hot::kGo} << 56;
+                last = steps;
+                lastAfter = after & Hot::kKeyMask;
+            }
+            if (joinable && i == group && c.live() == cells[0].live() && (after & Hot::kKeyMask) == (first & Hot::kKeyMask)) {
+                c.setWord(c.followerWord(i));
+                ++group;
                 continue;
             }
-            lastKey = w & Hot::kKeyMask;
-            const std::uint64_t after = c.caughtUpWord(now) | std::uint64_t{Hot::kGo} << 56;
             c.setWord(after);
-            last = steps;
-            lastAfter = after & Hot::kKeyMask;
         }
     }
     Hot* cell() const { return &host::Pool<SinapsScript>::hotOf(*this); }
@@ -260,6 +289,17 @@ private:
     static void shareEnds(SinapsScript& to, const SinapsScript& from);
     static void letEndsGo(SinapsScript& s);
     bool live() const { return cell()->live(); }
+    // The cells of this record's array from its own on.
+    std::uint32_t roomInChunk() const;
+    // Cell c, the first of `room` left in its array, stops sharing a display: it keeps what it
+    // shows as its own, and so do the cells that follow the same head after it, or follow c.
+    static void standAlone(Hot* c, std::uint32_t room) {
+        const std::uint32_t d = c->follows() ? c->at : 0;
+        c->standAlone();
+        for (std::uint32_t j = 1; j < room && c[j].follows() && c[j].at == d + j; ++j) c[j].standAlone();
+    }
+    // This synapse's display is its own from now (before anything writes it alone).
+    void standAlone() { standAlone(cell(), roomInChunk()); }
     // Brings the stored state to now (when live) and stands it at the current sweep count;
     // runs before anything that changes whether the steps count.
     void catchUp() const { catchUpTo(*cell(), clock()); }

@@ -1,0 +1,162 @@
+// Synapses made together and transferring together share one display state: each must still
+// show, at every step, what its own steps give, through everything that sets one apart.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/core/world.h"
+#include "sim/neiron_script.h"
+#include "sim/sinaps_pulse.h"
+#include "sim/sinaps_script.h"
+#include "tests/sim/quiet_net.h"
+
+using namespace host;
+using sim::NeironScript;
+using sim::PulseState;
+using sim::SinapsScript;
+
+namespace {
+
+// The synapses as the pulse rules give them: one step each physics step while they count.
+struct Model {
+    PulseState p;
+    bool counts = true, alive = true;
+};
+
+struct Shared : QuietNet {
+    NeironScript& a = make(0);
+    NeironScript& b = make(0, {0, 1, 0});
+    NeironScript& tgt = make(0, {1, 0, 0});
+    std::vector<SinapsScript*> s;
+    std::vector<Model> m;
+
+    Shared() {
+        for (int i = 0; i < 6; ++i) s.push_back(&connect(a, &tgt.object(), 0.01f));
+        // b lists the last four of a's synapses too.
+        for (int i = 2; i < 6; ++i) b.hitSinaps.push_back(s[static_cast<std::size_t>(i)]->object());
+        w.advance(0.02);  // the start steps
+        for (SinapsScript* x : s) m.push_back({x->pulse()});
+    }
+    void transfer(NeironScript& n) {
+        n.ExcitationTransfer();
+        for (const auto& r : std::as_const(n.hitSinaps))
+            for (std::size_t i = 0; i < s.size(); ++i)
+                if (m[i].alive && r.get() == &s[i]->object()) m[i].p.go = true;
+    }
+    void step() {
+        w.advance(0.02);
+        for (Model& x : m)
+            if (x.alive && x.counts) x.p = sim::stepPulse(x.p);
+    }
+};
+
+using Op = std::function<void(Shared&)>;
+using Script = std::vector<std::pair<std::string, Op>>;
+
+// Runs the script on a fresh net, checking every synapse against the model between the steps
+// and after each; returns whether any cell followed another at some point.
+bool run(Shared& net, const Script& script) {
+    bool followed = false;
+    for (const auto& [what, op] : script) {
+        op(net);
+        for (int read = 0; read < 2; ++read) {
+            for (std::size_t i = 0; i < net.s.size(); ++i) {
+                if (!net.m[i].alive) continue;
+                followed |= net.s[i]->cell()->follows();
+                EXPECT_EQ(net.s[i]->pulse(), net.m[i].p) << what << (read ? ", after the step" : "") << ": synapse " << i;
+            }
+            if (read == 0) net.step();
+        }
+    }
+    return followed;
+}
+
+const Op kA = [](Shared& n) { n.transfer(n.a); };
+const Op kB = [](Shared& n) { n.transfer(n.b); };
+
+}  // namespace
+
+TEST(SynapseSharedDisplay, EverySynapseShowsItsOwnStepsThroughWhatSetsItApart) {
+    Shared net;
+    const Script script = {
+        {"a transfers", kA},
+        {"nothing", [](Shared&) {}},
+        {"a transfers again", kA},
+        {"a follower's source end written",
+         [](Shared& n) {
+             n.s[3]->BStart = 50;
+             n.m[3].p.start = 50;
+         }},
+        {"a transfers", kA},
+        {"the first one's alpha written",
+         [](Shared& n) {
+             n.s[0]->BA = 200;
+             n.m[0].p.alpha = 200;
+         }},
+        {"a transfers", kA},
+        {"a transfers", kA},
+        {"a follower disabled",
+         [](Shared& n) {
+             n.s[1]->enabled = false;
+             n.m[1].counts = false;
+         }},
+        {"a transfers", kA},
+        {"it is enabled again",
+         [](Shared& n) {
+             n.s[1]->enabled = true;
+             n.m[1].counts = true;
+         }},
+        {"a transfers", kA},
+        {"b transfers the last four", kB},
+        {"a and b transfer",
+         [](Shared& n) {
+             kA(n);
+             kB(n);
+         }},
+        {"the first one dies",
+         [](Shared& n) {
+             n.w.destroy(n.s[0]->object());
+             n.m[0].alive = false;
+         }},
+        {"a transfers", kA},
+        {"a transfers", kA},
+    };
+    EXPECT_TRUE(run(net, script));
+}
+
+TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
+    Shared net;
+    const Script script = {
+        {"a transfers", kA},
+        {"a transfers", kA},
+        {"b transfers the last four of a's group", kB},
+        {"a transfers", kA},
+        {"a transfers", kA},
+        {"a drops its last synapse, then transfers",
+         [](Shared& n) {
+             n.a.hitSinaps.pop_back();
+             kA(n);
+         }},
+        {"a transfers", kA},
+        {"the first one dies, and a transfers",
+         [](Shared& n) {
+             n.w.destroy(n.s[0]->object());
+             n.m[0].alive = false;
+             kA(n);
+         }},
+        {"a transfers", kA},
+    };
+    EXPECT_TRUE(run(net, script));
+}
+
+TEST(SynapseSharedDisplay, ACopyShowsWhatTheSynapseItCopiesShows) {
+    Shared net;
+    net.transfer(net.a);
+    net.step();
+    net.transfer(net.a);
+    ASSERT_TRUE(net.s[4]->cell()->follows());
+    auto& copy = *net.w.instantiate(net.s[4]->object()).getComponent<SinapsScript>();
+    EXPECT_EQ(copy.pulse(), net.s[4]->pulse());
+}
