@@ -129,6 +129,8 @@ TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
         float bonus, damper;  // what the neuron has then: the next step damps one by the other
         const char* started;  // the routine the next step must start, or nullptr
     };
+    World other;  // where the copied neuron comes from
+    Object& otherT = sim::makeNeuronTemplate(other);
     const Case cases[] = {
         {"a bonus written", [](World&, NeironScript& n) { return (n.bonusThreshold = 0.5f, &n); }, 0.5f, 0.05f, nullptr},
         {"a bonus added by a message", [](World&, NeironScript& n) { return (n.AddTActual(0.3f), &n); }, 0.3f, 0.05f,
@@ -153,14 +155,12 @@ TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
          },
          1.0f, 0.05f, nullptr},
         {"a copy with a bonus, from another world",
-         [](World& w, NeironScript&) {
-             static World other;
-             static Object& t = sim::makeNeuronTemplate(other);
-             auto& src = *t.getComponent<NeironScript>();
+         [&](World& w, NeironScript&) {
+             auto& src = *otherT.getComponent<NeironScript>();
              src.bonusThreshold = 0.5f;
              src.DempferBonusThreshold = 0.05f;
              src.NewNeironDinamic = false;
-             NeironScript* copy = w.instantiate(t).getComponent<NeironScript>();
+             NeironScript* copy = w.instantiate(otherT).getComponent<NeironScript>();
              w.advance(0);  // its start step
              return copy;
          },
