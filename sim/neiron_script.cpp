@@ -241,7 +241,7 @@ void NeironScript::buildOutLinks() {
         host::Object* so = r.get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
         if (s) __builtin_prefetch(&s->NeironTarget);
-        links.push_back({s, s ? s->cell() : nullptr});
+        links.push_back({s, s ? s->cell() : nullptr, s ? s->roomInChunk() : 0});
     }
     for (const Link& l : links)
         if (l.s) w.prefetchObject(l.s->NeironTarget.id());
@@ -351,7 +351,7 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
         if (linksHold() && !out_.run && links_.v[i].s) return links_.v[i];
         host::Object* so = list[i].get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
-        return {s, s ? s->cell() : nullptr};
+        return {s, s ? s->cell() : nullptr, 0};
     };
     for (std::size_t i = from; i < list.size(); ++i) {
         // While the links hold, a target found for a synapse holds until its NeironTarget is
@@ -367,6 +367,23 @@ void NeironScript::transferFrom(std::size_t from, std::uint32_t now) {
     }
     if (hold && out_.run) {
         SinapsScript::markTransfers(out_.run, out_.runLength, out_.room, now);
+        return;
+    }
+    if (hold) {
+        // The links as found: cells that lie one after another (within one array) are marked
+        // as a run, so no record is read. A neuron's synapses made together that cross from
+        // one array into the next come here as two runs.
+        const auto& links = links_.v;
+        for (std::size_t i = 0; i < links.size();) {
+            if (!links[i].s) {
+                ++i;
+                continue;
+            }
+            std::size_t n = 1;
+            while (i + n < links.size() && n < links[i].room && links[i + n].s && links[i + n].c == links[i].c + n) ++n;
+            SinapsScript::markTransfers(links[i].c, static_cast<std::uint32_t>(n), links[i].room, now);
+            i += n;
+        }
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -146,6 +146,7 @@ private:
     struct Link {
         SinapsScript* s;
         SinapsCell* c;  // its dense cell
+        std::uint32_t room = 0;  // the cells left in c's array from c on
     };
     host::Fresh<std::vector<Link, host::BulkAllocator<Link>>> links_;
     // The sprite last found on this object, while nothing has died since (deaths then); a

@@ -32,7 +32,15 @@ struct Shared : QuietNet {
     std::vector<SinapsScript*> s;
     std::vector<Model> m;
 
-    Shared() {
+    // `across`: a's synapses take the last three cells of one array and the first three of
+    // the next (a neuron made after others, whose synapses filled most of the first).
+    explicit Shared(bool across = false) {
+        if (across) {
+            NeironScript& other = make(0, {0, 0, 1});
+            constexpr std::uint32_t kSlots = Pool<SinapsScript>::chunkSlots;
+            while ((connect(other, &tgt.object(), 0.01f).slot() + 1) % kSlots != kSlots - 3) {
+            }
+        }
         for (int i = 0; i < 6; ++i) s.push_back(&connect(a, &tgt.object(), 0.01f));
         // b lists the last four of a's synapses too.
         for (int i = 2; i < 6; ++i) b.hitSinaps.push_back(s[static_cast<std::size_t>(i)]->object());
@@ -76,54 +84,63 @@ bool run(Shared& net, const Script& script) {
 const Op kA = [](Shared& n) { n.transfer(n.a); };
 const Op kB = [](Shared& n) { n.transfer(n.b); };
 
+// Transfers, and the writes, counting changes, other lists and deaths that set a synapse apart.
+const Script kSettingApart = {
+    {"a transfers", kA},
+    {"nothing", [](Shared&) {}},
+    {"a transfers again", kA},
+    {"a follower's source end written",
+     [](Shared& n) {
+         n.s[3]->BStart = 50;
+         n.m[3].p.start = 50;
+     }},
+    {"a transfers", kA},
+    {"the first one's alpha written",
+     [](Shared& n) {
+         n.s[0]->BA = 200;
+         n.m[0].p.alpha = 200;
+     }},
+    {"a transfers", kA},
+    {"a transfers", kA},
+    {"a follower disabled",
+     [](Shared& n) {
+         n.s[1]->enabled = false;
+         n.m[1].counts = false;
+     }},
+    {"a transfers", kA},
+    {"it is enabled again",
+     [](Shared& n) {
+         n.s[1]->enabled = true;
+         n.m[1].counts = true;
+     }},
+    {"a transfers", kA},
+    {"b transfers the last four", kB},
+    {"a and b transfer",
+     [](Shared& n) {
+         kA(n);
+         kB(n);
+     }},
+    {"the first one dies",
+     [](Shared& n) {
+         n.w.destroy(n.s[0]->object());
+         n.m[0].alive = false;
+     }},
+    {"a transfers", kA},
+    {"a transfers", kA},
+};
+
 }  // namespace
 
 TEST(SynapseSharedDisplay, EverySynapseShowsItsOwnStepsThroughWhatSetsItApart) {
     Shared net;
-    const Script script = {
-        {"a transfers", kA},
-        {"nothing", [](Shared&) {}},
-        {"a transfers again", kA},
-        {"a follower's source end written",
-         [](Shared& n) {
-             n.s[3]->BStart = 50;
-             n.m[3].p.start = 50;
-         }},
-        {"a transfers", kA},
-        {"the first one's alpha written",
-         [](Shared& n) {
-             n.s[0]->BA = 200;
-             n.m[0].p.alpha = 200;
-         }},
-        {"a transfers", kA},
-        {"a transfers", kA},
-        {"a follower disabled",
-         [](Shared& n) {
-             n.s[1]->enabled = false;
-             n.m[1].counts = false;
-         }},
-        {"a transfers", kA},
-        {"it is enabled again",
-         [](Shared& n) {
-             n.s[1]->enabled = true;
-             n.m[1].counts = true;
-         }},
-        {"a transfers", kA},
-        {"b transfers the last four", kB},
-        {"a and b transfer",
-         [](Shared& n) {
-             kA(n);
-             kB(n);
-         }},
-        {"the first one dies",
-         [](Shared& n) {
-             n.w.destroy(n.s[0]->object());
-             n.m[0].alive = false;
-         }},
-        {"a transfers", kA},
-        {"a transfers", kA},
-    };
-    EXPECT_TRUE(run(net, script));
+    EXPECT_TRUE(run(net, kSettingApart));
+}
+
+// The cells of a's synapses lie in two arrays, so its transfers go by the links it found.
+TEST(SynapseSharedDisplay, SynapsesWhoseCellsCrossIntoTheNextArrayShowTheirOwnSteps) {
+    Shared net{true};
+    ASSERT_NE(net.s[2]->cell() + 1, net.s[3]->cell());
+    EXPECT_TRUE(run(net, kSettingApart));
 }
 
 TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
