@@ -296,12 +296,19 @@ int NeironScript::aboutToResume(int stage) const {
             if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
         return 0;
     }
-    // Synapses made apart: the links, found through the list.
+    // Synapses made apart (or crossing into another array): the links, found through the
+    // list, then the cells they name.
     if (stage == 0) {
         __builtin_prefetch(&links_, 1);
+        return 1;
+    }
+    if (!linksHold()) return 0;
+    if (stage == 1) {
+        fetch(links_.v.data(), links_.v.size() * sizeof(Link));
         return 2;
     }
-    if (linksHold()) fetch(links_.v.data(), links_.v.size() * sizeof(Link));
+    for (const Link& l : links_.v)
+        if (l.c) __builtin_prefetch(l.c, 1);
     return 0;
 }
 
