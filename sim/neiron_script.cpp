@@ -291,9 +291,9 @@ int NeironScript::aboutToResume(int stage) const {
             fetch(run, out_.runLength * sizeof(SinapsCell));
             return 1;
         }
-        const auto& pool = cellPool();
+        const auto sums = cellPool().hotTable();
         for (std::uint32_t i = 0; i < out_.runLength; ++i)
-            if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(pool.hotAt(run[i].target), 1);
+            if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(&sums[run[i].target], 1);
         return 0;
     }
     // Synapses made apart (or crossing into another array): the links, found through the
@@ -324,10 +324,11 @@ void NeironScript::ExcitationTransfer() {
         // Most often every synapse is a sum to a known target, on cells in a row: a sum runs
         // nothing, so the links hold throughout and the cells are all that is read.
         const std::uint32_t n = out_.runLength;
+        const auto sums = pool.hotTable();
         for (; from < n; ++from) {
             const SinapsCell& c = run[from];
             if (c.target == SinapsCell::kNoTarget || c.kind() != SinapsCell::Sum) break;
-            addSummator(pool.hot(c.target), c.Force);
+            addSummator(sums[c.target], c.Force);
         }
         if (from == n) {
             SinapsScript::markTransfers(run, n, out_.room, now);

@@ -246,6 +246,13 @@ public:
     // The dense cell of a slot.
     Hot& hot(std::uint32_t slot) requires HasHot<T> { return hotChunks_[slot / kChunk][slot % kChunk]; }
     const Hot* hotAt(std::uint32_t slot) const requires HasHot<T> { return &hotChunks_[slot / kChunk][slot % kChunk]; }
+    // The dense cells by slot, through the chunks' table as it is now: for a loop that writes
+    // cells and adds no record (after each write through the pool, the table is read again).
+    struct HotTable {
+        Hot* const* chunks;
+        Hot& operator[](std::uint32_t slot) const { return chunks[slot / kChunk][slot % kChunk]; }
+    };
+    HotTable hotTable() requires HasHot<T> { return {hotChunks_.data()}; }
     Warm& warm(std::uint32_t slot) requires HasWarm<T> { return warmChunks_[slot / kChunk][slot % kChunk]; }
     Cool& cool(std::uint32_t slot) requires HasCool<T> { return coolChunks_[slot / kChunk][slot % kChunk]; }
     // A live record's cells, from its own address alone (they share its chunk's block).
