@@ -259,7 +259,7 @@ void NeironScript::buildOutLinks() {
     } else {
         links_.v.assign(links.begin(), links.end());
     }
-    out_.count = static_cast<std::uint32_t>(list.size());
+    out_.whole = OutCache::kNotWhole;
     out_.deaths = world().deaths();
     out_.version = hitSinaps.version();
 }
@@ -331,7 +331,11 @@ void NeironScript::ExcitationTransfer() {
             addSummator(sums[c.target], c.Force);
         }
         if (from == n) {
-            SinapsScript::markTransfers(run, n, out_.room, now);
+            // Cells seen all following the run's first at the last transfer follow it still
+            // while no cell anywhere has stopped following.
+            const bool whole = out_.whole == SinapsCell::partings();
+            out_.whole = SinapsScript::markTransfers(run, n, out_.room, now, whole) ? SinapsCell::partings()
+                                                                                  : OutCache::kNotWhole;
             return;
         }
     }

@@ -131,10 +131,13 @@ private:
         // A run lies within one array of cells, so both fit in 16 bits.
         std::uint16_t runLength = 0;
         std::uint16_t room = 0;  // the cells left in the run's array from its first on
-        std::uint32_t count = 0;  // entries in the list then
+        // SinapsCell::partings() when the run's cells were last seen all following its first,
+        // or kNotWhole (odd, so never a count).
+        std::uint32_t whole = kNotWhole;
+        static constexpr std::uint32_t kNotWhole = 1;
         SinapsCell* run = nullptr;
         std::uint64_t deaths = UINT64_MAX;
-        std::uint64_t version = 0;
+        std::uint64_t version = 0;  // the list's then (it counts every change)
         OutCache() = default;
         OutCache(const OutCache&) {}
         OutCache& operator=(const OutCache&) { return *this; }
@@ -335,8 +338,7 @@ private:
     }
     host::Pool<NeironScript>& cellPool() const;
     bool linksHold() const {
-        return out_.deaths == world().deaths() && out_.version == hitSinaps.version() &&
-               out_.count == hitSinaps.size();
+        return out_.deaths == world().deaths() && out_.version == hitSinaps.version();
     }
     void buildOutLinks();
     // The transfer from entry `from` on, when the entries before were sums on held links;

@@ -2,6 +2,7 @@
 // What a transfer reads and writes of one synapse, kept in a dense array in the synapse pool's
 // block beside the records (in slot order, so the synapses of one neuron made together lie
 // together): sixteen bytes, so the cells of a neuron's synapses take few cache lines.
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,14 @@ struct SinapsCell {
         return ((this - at)->word() & ~kind) | (word() & kind);
     }
     // Stops following: the cell keeps what it shows as its own.
-    void standAlone() { setWord(ownWord()); }
+    void standAlone() {
+        if (follows()) partings_.fetch_add(2, std::memory_order_relaxed);
+        setWord(ownWord());
+    }
+    // Twice the times a cell has stopped following, in any world (so always even), wrapping.
+    // Only that takes a cell out of a group, so cells seen following one head all follow it
+    // still while the count stands.
+    static std::uint32_t partings() { return partings_.load(std::memory_order_relaxed); }
     // The word of a cell that follows the one d places before it.
     std::uint64_t followerWord(std::uint32_t d) const {
         return d | std::uint64_t{static_cast<std::uint8_t>((bits & ((3 << kKindShift) | kLive)) | kFollow)} << 56;
@@ -123,6 +131,7 @@ struct SinapsCell {
     static constexpr std::uint64_t kKeyMask = ~(std::uint64_t{static_cast<std::uint8_t>(~kDisplayBits)} << 56);
 
 private:
+    static inline std::atomic<std::uint32_t> partings_{0};
     static constexpr float kUnset = std::bit_cast<float>(0x7FC0DEADu);  // never a step's width
 };
 static_assert(sizeof(SinapsCell) == 16 && offsetof(SinapsCell, at) == 8 && offsetof(SinapsCell, bits) == 15);

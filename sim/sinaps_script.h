@@ -192,13 +192,17 @@ public:
     // Synapses made together and transferring together share one display state: the cells
     // after the first that show what it shows after the transfer follow it from then on (see
     // SinapsCell::follows), so later transfers bring only the first up to date and write it
-    // alone.
-    static void markTransfers(Hot* cells, std::uint32_t n, std::uint32_t room, std::uint32_t now) {
+    // alone. `whole`: the caller knows that cells [1, n) all follow the first. Returns whether
+    // they do now.
+    static bool markTransfers(Hot* cells, std::uint32_t n, std::uint32_t room, std::uint32_t now, bool whole = false) {
         // Cells that follow a cell about to be written, but not as members of this run's
         // group, stand alone first: those in the run, those past it, and the first cell's
         // group when it follows one itself.
-        if (cells[0].follows()) standAlone(cells, room);
-        std::uint32_t group = 1;  // cells [1, group) follow the first
+        if (cells[0].follows()) {
+            standAlone(cells, room);
+            whole = false;
+        }
+        std::uint32_t group = whole ? n : 1;  // cells [1, group) follow the first
         while (group < n && cells[group].follows() && cells[group].at == group) ++group;
         for (std::uint32_t i = group; i < n; ++i)
             if (cells[i].follows()) standAlone(cells + i, room - i);
@@ -233,6 +237,7 @@ public:
             }
             c.setWord(after);
         }
+        return group == n;
     }
     Hot* cell() const { return &host::Pool<SinapsScript>::hotOf(*this); }
     // The pool's physics-step sweeps so far.

@@ -148,6 +148,14 @@ TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
     const Script script = {
         {"a transfers", kA},
         {"a transfers", kA},
+        {"a gets a synapse made after the others, then transfers",
+         [](Shared& n) {
+             n.s.push_back(&n.connect(n.a, &n.tgt.object(), 0.01f));
+             n.w.advance(0);  // its start step
+             n.m.push_back({n.s.back()->pulse()});
+             kA(n);
+         }},
+        {"a transfers", kA},
         {"b transfers the last four of a's group", kB},
         {"a transfers", kA},
         {"a transfers", kA},
