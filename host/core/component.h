@@ -90,7 +90,8 @@ public:
     // Timed routines of this component, by name (see messages).
     void startRoutine(std::string_view name, const MsgArg& arg = {});
     // The same for an entry of this component's table (see routineEntry).
-    void startRoutine(const MessageEntry& entry, const MsgArg& arg = {});
+    void startRoutine(const MessageEntry& entry, const MsgArg& arg);
+    void startRoutine(const MessageEntry& entry);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
     int runningRoutines(std::string_view name) const;

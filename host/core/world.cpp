@@ -706,6 +706,11 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
     resumeRoutine(idx);
 }
 
+void World::startRoutine(Component& owner, const MessageEntry& e) {
+    if (e.own && owner.ownState_ == 0 && !owner.dead_ && ownRoutineOf(owner) == &e) return startOwnRoutine(owner, e);
+    startRoutine(owner, e, MsgArg{});
+}
+
 void World::startOwnRoutine(Component& owner, const MessageEntry& e) {
     ++liveRoutines_;
     if (routineObserver_) {
@@ -1085,6 +1090,7 @@ bool send(Object& obj, std::string_view name, const MsgArg& arg) {
 
 void Component::startRoutine(std::string_view name, const MsgArg& arg) { world().startRoutine(*this, name, arg); }
 void Component::startRoutine(const MessageEntry& entry, const MsgArg& arg) { world().startRoutine(*this, entry, arg); }
+void Component::startRoutine(const MessageEntry& entry) { world().startRoutine(*this, entry); }
 void Component::stopRoutine(std::string_view name) { world().stopRoutine(*this, name); }
 void Component::stopAllRoutines() { world().stopAllRoutines(*this); }
 int Component::runningRoutines(std::string_view name) const { return world().runningRoutines(*this, name); }

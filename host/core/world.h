@@ -112,6 +112,8 @@ public:
     void startRoutine(Component& owner, std::string_view name, const MsgArg& arg);
     // The same for an entry of the owner's table found before (see routineEntry).
     void startRoutine(Component& owner, const MessageEntry& entry, const MsgArg& arg);
+    // The same without an argument (the own routine, started by the thousand, needs none built).
+    void startRoutine(Component& owner, const MessageEntry& entry);
     void stopRoutine(Component& owner, std::string_view name);
     void stopAllRoutines(Component& owner);
     int runningRoutines(const Component& owner, std::string_view name) const;
