@@ -860,11 +860,11 @@ void World::runRoutines() {
     const std::int64_t lastDue = waitBucket(now);
     const auto due = [&](const WaitKey& k) { return k.wake <= now && k.seq <= frameSeq_; };
     // By index and from a local: a resumed routine may start others, but never runs this pass.
-    std::vector<WaitKey> batch;
+    TrivialVector<WaitKey> batch;
     int parts = 0;  // buckets that gave keys
     for (auto it = waits_.begin(); it != waits_.end() && it->first <= lastDue;) {
         WaitBucket& b = it->second;
-        std::vector<WaitKey>& keys = b.keys;
+        TrivialVector<WaitKey>& keys = b.keys;
         const bool all = b.high <= now && keys.back().seq <= frameSeq_;
         if (!all && (b.low > now || keys.front().seq > frameSeq_)) {
             ++it;  // nothing in it is due yet
@@ -874,7 +874,7 @@ void World::runRoutines() {
         if (all && batch.empty()) {
             batch.swap(keys);  // usually the whole pass: no copy
         } else if (all) {
-            batch.insert(batch.end(), keys.begin(), keys.end());
+            batch.append(keys.begin(), keys.end());
             keys.clear();
         } else {
             if (batch.empty() && !spareBuckets_.empty() && batch.capacity() == 0) {
@@ -891,7 +891,7 @@ void World::runRoutines() {
                     keys[keep++] = k;
                 }
             }
-            keys.resize(keep);
+            keys.truncate(keep);
             b.low = low;
         }
         if (!keys.empty()) {

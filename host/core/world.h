@@ -20,6 +20,7 @@
 #include "host/core/object.h"
 #include "host/core/pool.h"
 #include "host/core/routine.h"
+#include "host/core/trivial_vector.h"
 #include "host/platform/random.h"
 
 namespace host {
@@ -218,7 +219,7 @@ private:
     static std::uintptr_t recordRef(std::uint32_t r) { return (static_cast<std::uintptr_t>(r) << 1) | 1; }
     // Waits by the fixed step their end falls in, in the order they began (so by seq).
     struct WaitBucket {
-        std::vector<WaitKey> keys;
+        TrivialVector<WaitKey> keys;
         double low, high;  // bounds of the wakes in it (the earliest and latest put in it)
     };
     struct TimedCall {
@@ -314,7 +315,7 @@ private:
     // One bucket for each fixed step that has waits ending in it; emptied buckets keep their
     // storage for reuse.
     std::map<std::int64_t, WaitBucket> waits_;
-    std::vector<std::vector<WaitKey>> spareBuckets_;
+    std::vector<TrivialVector<WaitKey>> spareBuckets_;
     // The bucket the last wait went into; none is an empty range that no wake falls in.
     WaitBucket noBucket_{{}, 1, 0};
     WaitBucket* lastBucket_ = &noBucket_;
@@ -332,7 +333,7 @@ private:
         if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
         // Written in place: a key built apart and copied in would be read back as wider loads
         // than the stores that built it, which waits for them.
-        WaitKey& k = b->keys.emplace_back();
+        WaitKey& k = b->keys.append();
         k.wake = wake;
         k.seq = seq;
         k.ref = ref;
