@@ -61,9 +61,8 @@ void NeironScript::TypeIndexNeiron(std::int32_t value) {
     showColor(colors::ofType(value));
 }
 
-void NeironScript::ActionN(bool value) {
-    _ActionN = value;
-    AreaScript* a = area();
+void NeironScript::showActionInArea(bool value) {
+    AreaScript* a = areaOf();
     if (!a) return;
     if (auto* line = directionLine()) line->visible = value;
     auto& list = a->NeironActionList;

@@ -223,11 +223,19 @@ public:
     void TypeIndexNeiron(std::int32_t value);
     bool ActionN() const { return _ActionN; }
     // Stores the flag; with an area, shows or hides the direction line and keeps the area's
-    // active list.
-    void ActionN(bool value);
+    // active list. (Inline: a firing sets it twice, and most neurons have no area.)
+    void ActionN(bool value) {
+        _ActionN = value;
+        if (Area.id().valid()) showActionInArea(value);
+    }
     // Sets Area; an active neuron leaves the old area's active list and joins the new one's
     // (its own end of activity reaches only the area it has then). Counts are the caller's.
     void changeArea(const host::Ref<host::Object>& area);
+
+private:
+    void showActionInArea(bool value);
+
+public:
 
     // ---- named messages
     void ActiveNeiron();
