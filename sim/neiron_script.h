@@ -236,7 +236,6 @@ private:
     void showActionInArea(bool value);
 
 public:
-
     // ---- named messages
     void ActiveNeiron();
     void AddSummator(float Summ) { addSummator(hotCell(), Summ); }
