@@ -279,6 +279,8 @@ int NeironScript::aboutToResume(int stage) const {
     // A firing that is not about to transfer reads the input flag and the type in the dense
     // cell (no firing reads the sum); one about to transfer (the output flag is up) reads its
     // synapses' cells, then the targets' sums (the engine asked for the record's second line).
+    // The sums are not asked for: they are few enough to stay near in cache, the transfer's
+    // reads of them do not wait on one another, and asking cost more than it saved.
     if (!_ActionN) {
         if (stage == 0) __builtin_prefetch(&warmCell(), 1);
         return 0;
@@ -286,13 +288,7 @@ int NeironScript::aboutToResume(int stage) const {
     if (SinapsCell* run = out_.run) {
         // The cells in one stretch; the links need not hold for a hint (the cells outlive
         // their synapses).
-        if (stage == 0) {
-            fetch(run, out_.runLength * sizeof(SinapsCell));
-            return 1;
-        }
-        const auto sums = cellPool().hotTable();
-        for (std::uint32_t i = 0; i < out_.runLength; ++i)
-            if (run[i].target != SinapsCell::kNoTarget) __builtin_prefetch(&sums[run[i].target], 1);
+        if (stage == 0) fetch(run, out_.runLength * sizeof(SinapsCell));
         return 0;
     }
     // Synapses made apart (or crossing into another array): the links, found through the
