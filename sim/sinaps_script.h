@@ -195,6 +195,18 @@ public:
     // alone. `whole`: the caller knows that cells [1, n) all follow the first. Returns whether
     // they do now.
     static bool markTransfers(Hot* cells, std::uint32_t n, std::uint32_t room, std::uint32_t now, bool whole = false) {
+        // Most often the group is the run: its first cell alone is written (inline; the rest
+        // is not).
+        if (whole && !cells[0].follows() && (n >= room || !cells[n].follows() || cells[n].at > n)) {
+            cells[0].setWord(cells[0].caughtUpWord(now) | std::uint64_t{Hot::kGo} << 56);
+            return true;
+        }
+        return markTransfersApart(cells, n, room, now, whole);
+    }
+
+private:
+    [[gnu::noinline]] static bool markTransfersApart(Hot* cells, std::uint32_t n, std::uint32_t room, std::uint32_t now,
+                                                     bool whole) {
         // Cells that follow a cell about to be written, but not as members of this run's
         // group, stand alone first: those in the run, those past it, and the first cell's
         // group when it follows one itself.
@@ -239,6 +251,8 @@ public:
         }
         return group == n;
     }
+
+public:
     Hot* cell() const { return &host::Pool<SinapsScript>::hotOf(*this); }
     // The pool's physics-step sweeps so far.
     std::uint32_t clock() const;

@@ -176,6 +176,35 @@ TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
     EXPECT_TRUE(run(net, script));
 }
 
+// Another list that runs past a's joins a cell to a's group; a's next transfer must set it
+// apart, though nothing has stopped following since a last found its group whole.
+TEST(SynapseSharedDisplay, ACellJoinedPastTheRunByAnotherListIsSetApartWhenTheRunTransfers) {
+    Shared net;
+    // A seventh synapse in the cell right after a's six (b's, so a does not list it), and c
+    // listing all seven.
+    net.s.push_back(&net.connect(net.b, &net.tgt.object(), 0.01f));
+    net.w.advance(0);  // its start step
+    net.m.push_back({net.s.back()->pulse()});
+    NeironScript& c = net.make(0, {0, 2, 0});
+    for (SinapsScript* x : net.s) c.hitSinaps.push_back(x->object());
+    const Script script = {
+        {"a transfers", kA},
+        {"a transfers", kA},
+        {"the displays come to rest",
+         [](Shared& n) {
+             for (int k = 0; k < 700; ++k) n.step();
+         }},
+        {"c transfers all seven",
+         [&c](Shared& n) {
+             n.transfer(c);
+             EXPECT_TRUE(n.s[6]->cell()->follows());
+         }},
+        {"a transfers", kA},
+        {"a transfers", kA},
+    };
+    EXPECT_TRUE(run(net, script));
+}
+
 TEST(SynapseSharedDisplay, ACopyShowsWhatTheSynapseItCopiesShows) {
     Shared net;
     net.transfer(net.a);
