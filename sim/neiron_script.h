@@ -232,10 +232,6 @@ public:
     // (its own end of activity reaches only the area it has then). Counts are the caller's.
     void changeArea(const host::Ref<host::Object>& area);
 
-private:
-    void showActionInArea(bool value);
-
-public:
     // ---- named messages
     void ActiveNeiron();
     void AddSummator(float Summ) { addSummator(hotCell(), Summ); }
@@ -331,6 +327,7 @@ private:
     bool objectLive_ = false;
     void updateSwept(bool enabledNow);
     AreaScript* areaOf() const;
+    void showActionInArea(bool value);
     float PlasticBuffer = 0;
     // The record's cells (in its pool's block beside it) and its pool.
     Hot& hotCell() const;

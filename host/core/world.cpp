@@ -665,8 +665,7 @@ constexpr std::uint8_t kOwnUsed = 1, kOwnRunning = 2, kOwnDead = 4;
 
 void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& arg) {
     if (owner.dead_) return;
-    // A second one while the owner's own runs takes a record like any other routine.
-    if (e.own && owner.ownState_ == 0 && ownRoutineOf(owner) == &e) return startOwnRoutine(owner, e);
+    if (startsOwn(owner, e)) return startOwnRoutine(owner, e);
     Routine r;
     if (!e.step && !e.call(&owner, arg, &r)) {
         log::error("routine \"" + std::string(e.name) + "\" on \"" + owner.object_->name() +
@@ -707,7 +706,7 @@ void World::startRoutine(Component& owner, const MessageEntry& e, const MsgArg& 
 }
 
 void World::startRoutine(Component& owner, const MessageEntry& e) {
-    if (e.own && owner.ownState_ == 0 && !owner.dead_ && ownRoutineOf(owner) == &e) return startOwnRoutine(owner, e);
+    if (!owner.dead_ && startsOwn(owner, e)) return startOwnRoutine(owner, e);
     startRoutine(owner, e, MsgArg{});
 }
 

@@ -262,6 +262,12 @@ private:
         const std::uint32_t id = owner.typeId_;
         return id < pools_.size() && pools_[id] ? pools_[id]->ownRoutine : nullptr;
     }
+    // Whether starting entry on owner runs it as the owner's own routine, which needs no
+    // record: it is that routine, and the owner's is not running or used (a second one while
+    // it runs takes a record like any other routine).
+    bool startsOwn(const Component& owner, const MessageEntry& e) const {
+        return e.own && owner.ownState_ == 0 && ownRoutineOf(owner) == &e;
+    }
     void startOwnRoutine(Component& owner, const MessageEntry& entry);
     [[gnu::always_inline]] inline void resumeOwnRoutine(Component& owner);
     void stopOwnRoutine(Component& owner);
