@@ -12,6 +12,6 @@ case "$flavour" in
   asan) dir=build/asan; args=(-DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DNG_SANITIZE=ON -DNG_BENCH=OFF -DNG_WERROR=OFF) ;;
   *) echo "usage: $0 release|asan" >&2; exit 2 ;;
 esac
-jobs=$(nproc)
+jobs=${NG_JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja "${args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"
