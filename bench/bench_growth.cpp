@@ -141,7 +141,7 @@ struct GrowingNet {
         synapses += static_cast<std::int64_t>(n.hitSinaps.size() - synapsesBefore);
         if (size() > before) {
             // The new neuron is the newest collider in the probe sphere: its synapse is the last.
-            host::Object* child = n.hitSinaps.back()->getComponent<sim::SinapsScript>()->NeironTarget.get();
+            host::Object* child = n.hitSinaps.back()->getComponent<sim::SinapsScript>()->NeironTarget().get();
             neurons.push_back(child);
             tips.push_back(tip);
             tips.push_back({child->getComponent<sim::NeironScript>(), 0});

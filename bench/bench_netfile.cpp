@@ -62,7 +62,7 @@ void buildNet(host::World& w) {
         sim::setNeuronNumber(o, i + 1);
         auto& n = *o.getComponent<sim::NeironScript>();
         n.TypeIndexNeiron(i % 4);
-        if (i % 3 == 0) n.thresholdTop = 1.5f + static_cast<float>(rng.next() % 100) * 0.01f;
+        if (i % 3 == 0) n.setThresholdTop(1.5f + static_cast<float>(rng.next() % 100) * 0.01f);
         if (i % 7 == 0) n.MaxFocus = 30;
         if (i % 10 == 0) {
             n.Area = areas[static_cast<std::size_t>(i / 10) % kAreas];

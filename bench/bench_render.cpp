@@ -77,9 +77,10 @@ Measure measure(int neurons, int frames) {
                 host::Object& s = sim::addSynapse(w, *made[static_cast<std::size_t>(i)], synapse,
                                                   made[static_cast<std::size_t>((i + k) % neurons)], 1);
                 auto* script = s.getComponent<sim::SinapsScript>();
-                script->BStart = script->BEnd = 222;
-                script->BA = 109;
-                script->BH = 0.2f;  // the line shows the display: (221, 221, 222, 109), 0.2 wide
+                script->setBStart(222);
+                script->setBEnd(222);
+                script->setBA(109);
+                script->setBH(0.2f);  // the line shows the display: (221, 221, 222, 109), 0.2 wide
             }
         cam.setPosition({0, 0, -half * 3.2f - 10});
     }

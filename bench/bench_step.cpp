@@ -16,6 +16,7 @@
 #include "host/platform/log.h"
 #include "sim/neiron_script.h"
 #include "sim/sinaps_script.h"
+#include "sim/store/synapse_store.h"
 #include "sim/templates.h"
 
 namespace {
@@ -83,9 +84,9 @@ BigNet& net() {
 }
 
 // A plain pass over as many records as there are synapses, each the size of a synapse record
-// with its dense cell: read one field, write another.
+// with its store row: read one field, write another.
 struct Record {
-    unsigned char bytes[sizeof(sim::SinapsScript) + sizeof(sim::SinapsCell)];
+    unsigned char bytes[sizeof(sim::SinapsScript) + sizeof(sim::SynapseRow)];
 };
 double plainPassSeconds(std::vector<Record>& recs) {
     auto t0 = std::chrono::steady_clock::now();
@@ -116,7 +117,7 @@ void BM_Step(benchmark::State& state) {
     // The share of synapses in the middle of a pulse display (the rest are at its fixed point).
     std::int64_t pulsing = 0;
     n.w.pool<sim::SinapsScript>().forEach([&](sim::SinapsScript& s) {
-        if (s.GoAction || s.BStart != 222 || s.BEnd != 222 || s.BA != 109) ++pulsing;
+        if (s.GoAction() || s.BStart() != 222 || s.BEnd() != 222 || s.BA() != 109) ++pulsing;
     });
 
     const double perStep = seconds / static_cast<double>(steps);

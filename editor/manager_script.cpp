@@ -29,13 +29,19 @@ sim::SinapsScript* synapseOf(const host::Ref<host::Object>& r) {
 }
 
 void paintLine(host::Object& synapse, host::Color c) {
-    if (auto* s = synapse.getComponent<sim::SinapsScript>()) s->line()->startColor = s->line()->endColor = c;
+    if (auto* s = synapse.getComponent<sim::SinapsScript>()) {
+        host::LineLook look = s->lineLook();
+        look.startColor = look.endColor = c;
+        s->setLineLook(look);
+    }
 }
 
 void setWidths(host::Object& synapse, float start, float end) {
     if (auto* s = synapse.getComponent<sim::SinapsScript>()) {
-        s->line()->startWidth = start;
-        s->line()->endWidth = end;
+        host::LineLook look = s->lineLook();
+        look.startWidth = start;
+        look.endWidth = end;
+        s->setLineLook(look);
     }
 }
 
@@ -121,7 +127,7 @@ void ManagerScript::pick() {
             const float H = screenHeightOf(w), W = screenWidthOf(w);
             WindowsRect = {std::max(std::min(p.x + 5, W - 205), 0.0f), std::max(std::min(H - p.y - 25, H - 55), 0.0f),
                            205, 55};
-            if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps;
+            if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps();
         }
     }
     if (target && target->compareTag("LetterOut")) SelektorLetterOut(target.get());
@@ -137,7 +143,7 @@ void ManagerScript::highlight() {
         host::Object* o = r.get();
         auto* s = synapseOf(r);
         if (!o || !s) continue;
-        switch (s->TypeSinaps) {
+        switch (s->TypeSinaps()) {
             case 0: paintLine(*o, host::Color32{255, 255, 0, 109}.toColor()); break;
             case 1: paintLine(*o, host::Color32{0, 255, 255, 109}.toColor()); break;
             case 2: paintLine(*o, host::Color32{255, 0, 255, 109}.toColor()); break;
@@ -188,7 +194,7 @@ void ManagerScript::SelektNeironOff(host::Object* ObjectSelekt) {
                 auto* s = synapseOf(r);
                 if (!o || !s) continue;
                 paintLine(*o, kSynapseRest.toColor());
-                if (host::Object* t = s->NeironTarget.get()) t->setTag("Neiron");
+                if (host::Object* t = s->NeironTarget().get()) t->setTag("Neiron");
                 setWidths(*o, 0.2f, 0.2f);
             }
     showDirectionLine(Selektor(), false);
@@ -210,20 +216,20 @@ void ManagerScript::SelektNeironOn(host::Object* ObjectSelekt) {
         if (auto* on = ObjectSelekt->getComponent<sim::NeironScript>())
             for (const auto& r : on->hitSinaps)
                 if (auto* s = synapseOf(r))
-                    if (host::Object* t = s->NeironTarget.get()) t->setTag("SelectSinaps");
+                    if (host::Object* t = s->NeironTarget().get()) t->setTag("SelectSinaps");
     if (n) copyTexts(*n);
 }
 
 void ManagerScript::copyTexts(const sim::NeironScript& n) {
     using text::general;
-    MaxAdderString = general(n.MaxAdder);
-    DampferAdderString = general(n.DampferAdder);
-    thresholdTopString = general(n.thresholdTop);
+    MaxAdderString = general(n.MaxAdder());
+    DampferAdderString = general(n.DampferAdder());
+    thresholdTopString = general(n.thresholdTop());
     AnswerTimeString = general(n.AnswerTime);
     TimeReposeString = general(n.TimeRepose);
-    thresholdDownString = general(n.thresholdDown);
+    thresholdDownString = general(n.thresholdDown());
     timeIgnoreString = general(n.timeIgnore);
-    DempferBonusThresholdString = general(n.DempferBonusThreshold);
+    DempferBonusThresholdString = general(n.DempferBonusThreshold());
     TimeEvaluationString = general(n.TimeEvaluation);
     LimitRecurrenceString = text::integer(n.LimitRecurrence);
     thresholdTopUpString = general(n.thresholdTopUp);
@@ -248,7 +254,7 @@ void ManagerScript::AddSinaps(host::Object* targetS) {
     if (!n) return;
     for (const auto& r : n->hitSinaps)
         if (auto* s = synapseOf(r))
-            if (s->NeironTarget.get() == targetS) return;
+            if (s->NeironTarget().get() == targetS) return;
     host::Object* templ = prefabSinaps.get();
     if (!templ) {
         host::log::error("AddSinaps on \"" + object().name() + "\": no synapse template");
@@ -256,8 +262,8 @@ void ManagerScript::AddSinaps(host::Object* targetS) {
     }
     host::Object& made = world().instantiate(*templ, sel->position(), object().rotation(), sel);
     if (auto* s = made.getComponent<sim::SinapsScript>()) {
-        s->NeironTarget = targetS;
-        s->Force = 0;
+        s->setNeironTarget(targetS);
+        s->setForce(0);
     }
     n->hitSinaps.emplace_back(made);
     AddSinapsBool = false;
@@ -269,9 +275,9 @@ void ManagerScript::SinapsEditFind(host::Object* SinapsTarget) {
     if (!n) return;
     for (const auto& r : n->hitSinaps) {
         auto* s = synapseOf(r);
-        if (!s || s->NeironTarget.get() != SinapsTarget) continue;
+        if (!s || s->NeironTarget().get() != SinapsTarget) continue;
         SinapsEdit = r;
-        StringWindows = text::general(s->Force);
+        StringWindows = text::general(s->Force());
         WindowS = true;
         return;
     }

@@ -13,6 +13,7 @@
 #include "host/render/render.h"
 #include "sim/area_script.h"
 #include "sim/neiron_script.h"
+#include "sim/neuron_settings.h"
 #include "sim/sinaps_script.h"
 #include "sim/templates.h"
 
@@ -109,10 +110,10 @@ void ManagerScript::drawSelected(sim::NeironScript& n) {
         for (const auto& r : n.hitSinaps) {
             host::Object* o = r.get();
             auto* s = o ? o->getComponent<sim::SinapsScript>() : nullptr;
-            host::Object* t = s ? s->NeironTarget.get() : nullptr;
+            host::Object* t = s ? s->NeironTarget().get() : nullptr;
             if (!t) continue;
             host::Vec3 sp = cam->worldToScreenPoint(t->position());
-            if (sp.z > 0) g.label({sp.x + 10, H - sp.y - 23, 100, 20}, text::fixed(s->Force, 1));
+            if (sp.z > 0) g.label({sp.x + 10, H - sp.y - 23, 100, 20}, text::fixed(s->Force(), 1));
         }
     g.label({5, 5, 180, 20}, "Index neuron: " + text::integer(n.IndexNeiron));
     selGridInt = g.selectionGrid({5, 30, 180, 20}, selGridInt, kTypeLabels(selStrings), 4);
@@ -164,7 +165,7 @@ void ManagerScript::drawParameters(sim::NeironScript& n) {
     g.beginArea({5, 130, 180, H - 160}, true);
     _inventoryScroll = g.beginLayoutScrollView(_inventoryScroll);
     int type = n.TypeIndexNeiron();
-    g.layoutLabel("Adder:  " + text::general(n.Adder));
+    g.layoutLabel("Adder:  " + text::general(n.Adder()));
     row(g, "Max adder: ", MaxAdderString);
     row(g, "Damper: ", DampferAdderString);
     row(g, "Upper threshold:", thresholdTopString);
@@ -173,8 +174,8 @@ void ManagerScript::drawParameters(sim::NeironScript& n) {
     if (type >= 1) {
         g.layoutLabel(kRule);
         g.layoutLabel("t.Top + t.Bonus (t.Bonus)");
-        g.layoutLabel(" " + text::general(n.thresholdTop + n.bonusThreshold) + "  (" +
-                      text::general(n.bonusThreshold) + ")");
+        g.layoutLabel(" " + text::general(n.thresholdTop() + n.bonusThreshold()) + "  (" +
+                      text::general(n.bonusThreshold()) + ")");
         row(g, "Lower threshold", thresholdDownString);
         row(g, "Negative time", timeIgnoreString);
         row(g, "Damper threshold", DempferBonusThresholdString);
@@ -221,7 +222,7 @@ void ManagerScript::DoMyWindow(std::int32_t) {
         auto* s = o ? o->getComponent<sim::SinapsScript>() : nullptr;
         float force = 0;
         if (s && text::parseFloat(StringWindows, force)) {
-            s->Force = force;
+            s->setForce(force);
             // The window outlives a selection that a save ended: then there is no neuron to
             // show the marker at.
             if (Selektor()) SelektNeironOn(Selektor());
@@ -229,7 +230,7 @@ void ManagerScript::DoMyWindow(std::int32_t) {
         } else if (s) {
             host::log::error("synapse window OK: \"" + StringWindows + "\" is not a number; the force stays");
         }
-        if (s) s->TypeSinaps = selSinapsInt;
+        if (s) s->setTypeSinaps(selSinapsInt);
     }
     if (g.button({180, 5, 20, 20}, "x")) WindowS = false;
     selSinapsInt = g.selectionGrid({5, 30, 192, 20}, selSinapsInt, kTypeLabels(selSinaps), 4);
@@ -237,65 +238,49 @@ void ManagerScript::DoMyWindow(std::int32_t) {
 
 // ---- "OK"
 
-namespace {
-// A plain float field or one the record keeps elsewhere, read and written alike.
-struct Field {
-    void* p;
-    float (*get)(void*);
-    void (*set)(void*, float);
-    Field(float& f)
-        : p(&f), get([](void* q) { return *static_cast<float*>(q); }),
-          set([](void* q, float v) { *static_cast<float*>(q) = v; }) {}
-    template <class C>
-    Field(C& c)
-        : p(&c), get([](void* q) { return static_cast<float>(*static_cast<C*>(q)); }),
-          set([](void* q, float v) { *static_cast<C*>(q) = v; }) {}
-};
-}  // namespace
-
 void ManagerScript::applyTexts() {
     host::Object* sel = Selektor();
     auto* n = sel ? sel->getComponent<sim::NeironScript>() : nullptr;
     if (!n) return;
     struct Real {
         const std::string* text;
-        Field field;
+        const char* setting;
     };
-    auto parseInto = [](const std::string& text, const Field& f) {
-        float v = f.get(f.p);
+    auto parseInto = [&](const std::string& text, const sim::NeuronSetting& f) {
+        float v = f.get(*n);
         if (!text::parseFloat(text, v)) return false;
-        f.set(f.p, v);
+        f.set(*n, v);
         return true;
     };
     // In table order; row 10 (LimitRecurrence) is the one integer.
-    const Real before[] = {{&MaxAdderString, n->MaxAdder},
-                           {&DampferAdderString, n->DampferAdder},
-                           {&thresholdTopString, n->thresholdTop},
-                           {&AnswerTimeString, n->AnswerTime},
-                           {&TimeReposeString, n->TimeRepose},
-                           {&thresholdDownString, n->thresholdDown},
-                           {&timeIgnoreString, n->timeIgnore},
-                           {&DempferBonusThresholdString, n->DempferBonusThreshold},
-                           {&TimeEvaluationString, n->TimeEvaluation}};
-    const Real after[] = {{&thresholdTopUpString, n->thresholdTopUp},
-                          {&AdaptationTimeString, n->AdaptationTime},
-                          {&thresholdAdaptString, n->thresholdAdapt},
-                          {&MaxForceSinapsString, n->MaxForceSinaps},
-                          {&TimeChargeString, n->TimeCharge},
-                          {&FocusNeironString, n->FocusNeiron},
-                          {&MaxFocusNeironString, n->MaxFocus},
-                          {&StepFocusString, n->StepFocus},
-                          {&PlasticityString, n->Plasticity},
-                          {&BasicPlasticityString, n->BasicPlasticity},
-                          {&StepPlasticityString, n->StepPlasticity}};
+    const Real before[] = {{&MaxAdderString, "MaxAdder"},
+                           {&DampferAdderString, "DampferAdder"},
+                           {&thresholdTopString, "thresholdTop"},
+                           {&AnswerTimeString, "AnswerTime"},
+                           {&TimeReposeString, "TimeRepose"},
+                           {&thresholdDownString, "thresholdDown"},
+                           {&timeIgnoreString, "timeIgnore"},
+                           {&DempferBonusThresholdString, "DempferBonusThreshold"},
+                           {&TimeEvaluationString, "TimeEvaluation"}};
+    const Real after[] = {{&thresholdTopUpString, "thresholdTopUp"},
+                          {&AdaptationTimeString, "AdaptationTime"},
+                          {&thresholdAdaptString, "thresholdAdapt"},
+                          {&MaxForceSinapsString, "MaxForceSinaps"},
+                          {&TimeChargeString, "TimeCharge"},
+                          {&FocusNeironString, "FocusNeiron"},
+                          {&MaxFocusNeironString, "MaxFocus"},
+                          {&StepFocusString, "StepFocus"},
+                          {&PlasticityString, "Plasticity"},
+                          {&BasicPlasticityString, "BasicPlasticity"},
+                          {&StepPlasticityString, "StepPlasticity"}};
     auto stop = [&](const std::string& text) {
         host::log::error("neuron panel OK on \"" + sel->name() + "\": \"" + text + "\" is not a number; stopped there");
     };
     for (const Real& r : before)
-        if (!parseInto(*r.text, r.field)) return stop(*r.text);
+        if (!parseInto(*r.text, sim::neuronSetting(r.setting))) return stop(*r.text);
     if (!text::parseInt(LimitRecurrenceString, n->LimitRecurrence)) return stop(LimitRecurrenceString);
     for (const Real& r : after)
-        if (!parseInto(*r.text, r.field)) return stop(*r.text);
+        if (!parseInto(*r.text, sim::neuronSetting(r.setting))) return stop(*r.text);
     n->FocusDinamic = FocusDinamicSetting;
     n->PlasticityDinamic = PlasticityDinamicSetting;
     n->NewNeironDinamic = NewNeironDinamicSetting;
@@ -339,7 +324,7 @@ void ManagerScript::DeleteNeiron() {
         for (auto it = list.begin(); it != list.end();) {
             host::Object* so = it->get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
-            if (s && s->NeironTarget.get() == gone.get()) {
+            if (s && s->NeironTarget().get() == gone.get()) {
                 world().destroy(so);
                 it = list.erase(it);
             } else {

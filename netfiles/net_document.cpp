@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/neiron_script.h"
+#include "sim/neuron_settings.h"
 
 namespace netfiles {
 
@@ -12,19 +13,18 @@ using K = OptionalNeuronAttribute::Kind;
 using G = OptionalNeuronAttribute::Group;
 using N = sim::NeironScript;
 
-// Plain fields and those the record keeps elsewhere alike.
-template <auto F>
 OptionalNeuronAttribute realAttr(const char* name, G g, float def) {
     OptionalNeuronAttribute a{name, K::Real, g};
-    a.getReal = [](const N& n) -> float { return n.*F; };
-    a.setReal = [](N& n, float v) { n.*F = v; };
+    const sim::NeuronSetting& setting = sim::neuronSetting(name);
+    a.getReal = setting.get;
+    a.setReal = setting.set;
     a.realDefault = def;
     return a;
 }
 // A hold sets a passing plasticity and brings the neuron's own back at its end: the file keeps
 // the neuron's own, so a save during a hold does not make the passing value permanent.
 OptionalNeuronAttribute plasticityAttr() {
-    OptionalNeuronAttribute a = realAttr<&N::Plasticity>("Plasticity", G::AssociativeOnly, 0.5f);
+    OptionalNeuronAttribute a = realAttr("Plasticity", G::AssociativeOnly, 0.5f);
     a.getReal = [](const N& n) -> float { return n.ownPlasticity(); };
     return a;
 }
@@ -42,27 +42,27 @@ OptionalNeuronAttribute boolAttr(const char* name, G g, bool N::*f, bool def) {
 }
 
 const OptionalNeuronAttribute kOptional[] = {
-    realAttr<&N::MaxAdder>("MaxAdder", G::Every, 30),
-    realAttr<&N::DampferAdder>("DampferAdder", G::Every, 1),
-    realAttr<&N::thresholdTop>("thresholdTop", G::Every, 1),
-    realAttr<&N::AnswerTime>("AnswerTime", G::Every, 0.05f),
-    realAttr<&N::TimeRepose>("TimeRepose", G::Every, 0),
-    realAttr<&N::thresholdDown>("thresholdDown", G::ModuleUp, -5),
-    realAttr<&N::timeIgnore>("timeIgnore", G::ModuleUp, 5),
-    realAttr<&N::DempferBonusThreshold>("DempferBonusThreshold", G::ModuleUp, 0.005f),
-    realAttr<&N::TimeEvaluation>("TimeEvaluation", G::ModuleUp, 2),
+    realAttr("MaxAdder", G::Every, 30),
+    realAttr("DampferAdder", G::Every, 1),
+    realAttr("thresholdTop", G::Every, 1),
+    realAttr("AnswerTime", G::Every, 0.05f),
+    realAttr("TimeRepose", G::Every, 0),
+    realAttr("thresholdDown", G::ModuleUp, -5),
+    realAttr("timeIgnore", G::ModuleUp, 5),
+    realAttr("DempferBonusThreshold", G::ModuleUp, 0.005f),
+    realAttr("TimeEvaluation", G::ModuleUp, 2),
     intAttr("LimitRecurrence", G::ModuleUp, &N::LimitRecurrence, 2),
-    realAttr<&N::thresholdTopUp>("thresholdTopUp", G::ModuleUp, 1),
-    realAttr<&N::AdaptationTime>("AdaptationTime", G::ModuleUp, 2),
-    realAttr<&N::thresholdAdapt>("thresholdAdapt", G::ModuleUp, 1),
-    realAttr<&N::MaxForceSinaps>("MaxForceSinaps", G::AssociativeOnly, 10),
-    realAttr<&N::TimeCharge>("TimeCharge", G::AssociativeOnly, 0.01f),
+    realAttr("thresholdTopUp", G::ModuleUp, 1),
+    realAttr("AdaptationTime", G::ModuleUp, 2),
+    realAttr("thresholdAdapt", G::ModuleUp, 1),
+    realAttr("MaxForceSinaps", G::AssociativeOnly, 10),
+    realAttr("TimeCharge", G::AssociativeOnly, 0.01f),
     boolAttr("FocusDinamic", G::AssociativeOnly, &N::FocusDinamic, true),
-    realAttr<&N::MaxFocus>("MaxFocus", G::AssociativeOnly, 45),
-    realAttr<&N::StepFocus>("StepFocus", G::AssociativeOnly, 1),
+    realAttr("MaxFocus", G::AssociativeOnly, 45),
+    realAttr("StepFocus", G::AssociativeOnly, 1),
     boolAttr("PlasticityDinamic", G::AssociativeOnly, &N::PlasticityDinamic, false),
     plasticityAttr(),
-    realAttr<&N::BasicPlasticity>("BasicPlasticity", G::AssociativeOnly, 0.5f),
+    realAttr("BasicPlasticity", G::AssociativeOnly, 0.5f),
     boolAttr("NewNeironDinamic", G::AssociativeOnly, &N::NewNeironDinamic, true),
 };
 

@@ -318,9 +318,13 @@ private:
                 host::Object& so = w_.instantiate(*t, source->position(), rot_, source);
                 auto* ss = so.getComponent<sim::SinapsScript>();
                 if (!ss) fail(where(s, sOrdinal) + ": the synapse template has no SinapsScript");
-                if (Found target = find(integer(s, sOrdinal, "target")); target.object) ss->NeironTarget.setId(target.id);
-                ss->Force = real(s, sOrdinal, "force");
-                ss->TypeSinaps = integer(s, sOrdinal, "type");
+                if (Found target = find(integer(s, sOrdinal, "target")); target.object) {
+                    host::Ref<host::Object> r;
+                    r.setId(target.id);
+                    ss->setNeironTarget(r);
+                }
+                ss->setForce(real(s, sOrdinal, "force"));
+                ss->setTypeSinaps(integer(s, sOrdinal, "type"));
                 sn->hitSinaps.emplace_back(so);
                 ++r_.synapses;
             }

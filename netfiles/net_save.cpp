@@ -234,7 +234,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
             host::Object* so = n->hitSinaps[i].get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
             std::int32_t target = 0;
-            if (!s || !indices.of(s->NeironTarget, target)) {
+            if (!s || !indices.of(s->NeironTarget(), target)) {
                 // A synapse that leads nowhere (its target deleted) cannot be written; the
                 // rest of the net still is.
                 ++r.skippedSynapses;
@@ -245,8 +245,8 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
             }
             pugi::xml_node se = e.append_child("S");
             setInt(se, "target", target);
-            setInt(se, "type", s->TypeSinaps);
-            setReal(se, "force", s->Force);
+            setInt(se, "type", s->TypeSinaps());
+            setReal(se, "force", s->Force());
             ++r.synapses;
         }
         ++r.neurons;

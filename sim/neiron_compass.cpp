@@ -109,7 +109,7 @@ void NeironScript::Compass() {
             reached.clear();
             for (const host::Ref<host::Object>& r : hitSinaps)
                 if (host::Object* so = r.get())
-                    if (const SinapsScript* s = so->getComponent<SinapsScript>()) reached.push_back(s->NeironTarget.id());
+                    if (const SinapsScript* s = so->getComponent<SinapsScript>()) reached.push_back(s->NeironTarget().id());
             for (host::Object* t : targets) {
                 if (t->dead() || std::find(reached.begin(), reached.end(), t->id()) != reached.end()) continue;
                 addSynapse(world(), self, *synapseTemplate, t, 0);
@@ -126,11 +126,11 @@ void NeironScript::Compass() {
     for (const host::Ref<host::Object>& r : hitSinaps) {
         host::Object* so = r.get();
         SinapsScript* s = so ? so->getComponent<SinapsScript>() : nullptr;
-        const host::Object* t = s ? s->NeironTarget.get() : nullptr;
+        const host::Object* t = s ? s->NeironTarget().get() : nullptr;
         if (!t) continue;
         float an = host::angle(t->position() - pos, VectorTrend);
         if (an < angleMin) angleMin = an;
-        if (s->TypeSinaps == 0) aimed.push_back({s, an});
+        if (s->TypeSinaps() == 0) aimed.push_back({s, an});
     }
     if (FocusNeiron < angleMin) FocusNeiron = angleMin;
 
@@ -138,10 +138,10 @@ void NeironScript::Compass() {
     const float learn = MaxForceSinaps * Plasticity;
     for (const Aimed& a0 : aimed) {
         SinapsScript& s = *a0.synapse;
-        if (a0.angle <= FocusNeiron) s.Force += learn;
-        else s.Force -= learn;
-        if (s.Force > MaxForceSinaps) s.Force = MaxForceSinaps;
-        if (s.Force < 0) s.Force = 0;
+        if (a0.angle <= FocusNeiron) s.setForce(s.Force() + learn);
+        else s.setForce(s.Force() - learn);
+        if (s.Force() > MaxForceSinaps) s.setForce(MaxForceSinaps);
+        if (s.Force() < 0) s.setForce(0);
     }
 
     ExcitationTransfer();
@@ -150,7 +150,7 @@ void NeironScript::Compass() {
 void NeironScript::plasticSetTime(host::Vec2 plasticTime) {
     // While a hold runs, a new request is ignored.
     if (!CorunPlasticRun) startRoutine("PlasticTimeCoruntine", plasticTime);
-    if (TypeIndexNeiron() == 2) thresholdTop = thresholdAdapt;
+    if (TypeIndexNeiron() == 2) setThresholdTop(thresholdAdapt);
 }
 
 host::Routine NeironScript::PlasticTimeCoruntine(host::Vec2 PT) {

@@ -39,8 +39,8 @@ void NeironScript::NewNeiron() {
 
     n->Plasticity = BasicPlasticity;
     n->ActionN(false);
-    n->IgnoreInput = false;
-    n->Adder = 0;
+    n->setIgnoreInput(false);
+    n->setAdder(0);
     n->VectorTrend = host::Vec3::zero();
     n->Area = Area;
     n->TimeEvaluationBool = false;

@@ -117,7 +117,7 @@ void TargetCamScript::NewSummator(host::Vec3 positionNew) {
     auto* n = o ? o->getComponent<NeironScript>() : nullptr;
     if (!n) return;
     n->TypeIndexNeiron(0);
-    n->thresholdTop = 3;
+    n->setThresholdTop(3);
     host::Object* templ = prefabSinaps.get();
     if (!templ) {
         host::log::error("Target: no synapse template, summator left unwired");

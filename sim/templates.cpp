@@ -15,7 +15,7 @@ host::Object& makeNeuronTemplate(host::World& w, const host::Object* synapseTemp
 
     auto& n = t.addComponent<NeironScript>();
     n.AnswerTime = 0.05f;
-    n.DempferBonusThreshold = 0.005f;
+    n.setDempferBonusThreshold(0.005f);
     n.TimeEvaluation = 2;
     n.LimitRecurrence = 2;
     n.AdaptationTime = 2;
@@ -48,8 +48,8 @@ host::Object& makeNeuronTemplate(host::World& w, const host::Object* synapseTemp
 host::Object& makeSynapseTemplate(host::World& w) {
     host::Object& t = w.createTemplate("Sinaps");
     auto& s = t.addComponent<SinapsScript>();
-    s.TypeSinaps = 0;
-    s.Force = 0;
+    s.setTypeSinaps(0);
+    s.setForce(0);
     return t;
 }
 
@@ -57,9 +57,9 @@ host::Object& addSynapse(host::World& w, host::Object& source, const host::Objec
                          host::Object* target, float force, std::optional<int> type) {
     host::Object& s = w.instantiate(synapseTemplate, source.position(), source.rotation(), &source);
     if (auto* script = s.getComponent<SinapsScript>()) {
-        script->NeironTarget = target;
-        script->Force = force;
-        if (type) script->TypeSinaps = *type;
+        script->setNeironTarget(target);
+        script->setForce(force);
+        if (type) script->setTypeSinaps(*type);
     }
     if (auto* n = source.getComponent<NeironScript>()) n->hitSinaps.emplace_back(s);
     return s;

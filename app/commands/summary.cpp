@@ -123,20 +123,20 @@ nlohmann::json summaryJson(host::World& w, const SummaryOptions& options) {
             host::Object* so = sref.get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
             if (!s) continue;
-            host::Object* to = s->NeironTarget.get();
+            host::Object* to = s->NeironTarget().get();
             auto* t = to ? to->getComponent<sim::NeironScript>() : nullptr;
             synapses.push_back({{"target", t ? json(t->IndexNeiron) : json(nullptr)},
-                                {"type", s->TypeSinaps.value()},
-                                {"force", number(s->Force)}});
+                                {"type", s->TypeSinaps()},
+                                {"force", number(s->Force())}});
         }
         neurons.push_back({{"index", n.IndexNeiron},
                            {"type", n.TypeIndexNeiron()},
                            {"area", numberOf(n.Area)},
                            {"position", position(o->position())},
                            {"fired", options.firings ? options.firings->fired(*o) : 0},
-                           {"thresholdTop", number(n.thresholdTop)},
-                           {"bonusThreshold", number(n.bonusThreshold)},
-                           {"Adder", number(n.Adder)},
+                           {"thresholdTop", number(n.thresholdTop())},
+                           {"bonusThreshold", number(n.bonusThreshold())},
+                           {"Adder", number(n.Adder())},
                            {"Plasticity", number(n.Plasticity)},
                            {"FocusNeiron", number(n.FocusNeiron)},
                            {"synapses", std::move(synapses)}});

@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     host::Object& neuronT = sim::makeNeuronTemplate(w, &synT);
     {
         auto& t = *neuronT.getComponent<sim::NeironScript>();
-        t.thresholdTop = 1;
-        t.DampferAdder = 0.05f;
-        t.MaxAdder = 4;
+        t.setThresholdTop(1);
+        t.setDampferAdder(0.05f);
+        t.setMaxAdder(4);
         t.AnswerTime = 0.06f;
         t.TimeRepose = 0.04f;
     }

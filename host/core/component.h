@@ -23,8 +23,10 @@ class Object;
 namespace detail {
 // The live worlds by number (see World::worldNumber); 0 is none.
 extern World* worlds[256];
-// The pool slot of the component being made (set by its pool just before), so its constructor
-// knows it.
+// The object and pool slot of the component being made (set just before it is built), so its
+// constructor knows its object, its world and its place.
+inline thread_local Object* objectForNext = nullptr;
+inline thread_local std::uint8_t worldForNext = 0;
 inline thread_local std::uint32_t slotForNext = 0;
 }  // namespace detail
 
@@ -58,19 +60,6 @@ template <class T>
     return id;
 }
 
-// The enabled flag: reads and writes like a bool; a change is told to its component first.
-class EnabledFlag {
-public:
-    EnabledFlag(bool v = true) : v_(v) {}
-    EnabledFlag(const EnabledFlag& o) : v_(o.v_) {}
-    EnabledFlag& operator=(const EnabledFlag& o) { return *this = o.v_; }
-    inline EnabledFlag& operator=(bool v);
-    operator bool() const { return v_; }
-
-private:
-    bool v_;
-};
-
 class Component {
 public:
     virtual ~Component() = default;
@@ -85,13 +74,18 @@ public:
     // Its place in its type's pool (reused after it is gone).
     std::uint32_t slot() const { return slot_; }
 
-    // `enabled` (declared last, beside the other flags): whether the clocks visit it.
+    // Whether the clocks visit it; a change is told to the component first (enabledChanging).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool v) {
+        if (v == enabled_) return;
+        enabledChanging(v);
+        enabled_ = v;
+    }
 
     // Timed routines of this component, by name (see messages).
     void startRoutine(std::string_view name, const MsgArg& arg = {});
     // The same for an entry of this component's table (see routineEntry).
-    void startRoutine(const MessageEntry& entry, const MsgArg& arg);
-    void startRoutine(const MessageEntry& entry);
+    void startRoutine(const MessageEntry& entry, const MsgArg& arg = {});
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
     int runningRoutines(std::string_view name) const;
@@ -108,62 +102,45 @@ public:
     virtual void onMouseDrag() {}
     virtual void onMouseUp() {}
 
-    // A little before one of its routines resumes: may ask for memory it will read then (a
-    // hint; it must change nothing). Stage 0 comes some resumes ahead, soon after the owner's
-    // first lines were asked for; it answers the later stage it wants (1, or 2 just before the
-    // resume), or 0 for none, and so does stage 1: a stage's reads may rest on what the stage
-    // before asked for, and an owner with nothing more to ask is not called again.
-    virtual int aboutToResume(int /*stage*/) const { return 0; }
     // Just before `enabled` changes to `next`.
     virtual void enabledChanging(bool /*next*/) {}
+    // After its object's active-in-hierarchy or template state changed.
+    virtual void activeChanged() {}
+    // Timed routines a system runs for this component outside the world's routine records (a
+    // state machine woken through a WakeSource): counted by runningRoutines and stopped by
+    // stopRoutine and stopAllRoutines like the others ("" names every routine).
+    virtual int systemRoutines(std::string_view /*name*/) const { return 0; }
+    virtual void stopSystemRoutines(std::string_view /*name*/) {}
 
     virtual const MessageTable& messageTable() const = 0;
     virtual void visitRefs(RefVisitor&) {}
 
 protected:
     Component() = default;
-    Component(const Component& o) : enabled(o.enabled) {}
+    Component(const Component& o) : enabled_(o.enabled_) {}
     Component& operator=(const Component& o) {
-        enabled = o.enabled;
+        enabled_ = o.enabled_;
         return *this;
     }
 
 private:
     friend class World;
     friend class Object;
+    friend class Scheduler;
     template <class T>
     friend class Pool;
-    // The fields are packed: a component's own fields may begin in the last bytes of its
-    // first cache line (its world is found by number, not kept as a pointer).
-    Object* object_ = nullptr;
+    // Its world is found by number, not kept as a pointer: a component made by the million
+    // (a synapse) then keeps its own fields in the bytes these leave.
+    Object* object_ = detail::objectForNext;
     std::uint32_t typeId_ = 0;
     std::uint32_t slot_ = detail::slotForNext;
     std::int32_t routineHead_ = -1;
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
-    std::uint8_t worldNumber_ = 0;
-
-public:
-    EnabledFlag enabled;
-
-private:
-    // The one routine in pieces the type may run in the record itself (its kOwnRoutine),
-    // while it runs there: the next piece and the World's own-routine bits.
-    std::uint8_t ownPiece_ = 0;
-    std::uint8_t ownState_ = 0;
+    std::uint8_t worldNumber_ = detail::worldForNext;
+    bool enabled_ = true;
 };
-
-EnabledFlag& EnabledFlag::operator=(bool v) {
-    if (v != v_) {
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
-        auto* owner = reinterpret_cast<Component*>(reinterpret_cast<std::uintptr_t>(this) - offsetof(Component, enabled));
-        _Pragma("GCC diagnostic pop");
-        owner->enabledChanging(v);
-        v_ = v;
-    }
-    return *this;
-}
 
 template <class T>
 class Behaviour : public Component {

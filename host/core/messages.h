@@ -18,7 +18,6 @@ namespace host {
 
 class Routine;
 class Component;
-struct Step;
 
 using MsgArg = std::variant<std::monostate, float, int, bool, Vec2, Vec3, Ref<Object>, std::string>;
 
@@ -42,10 +41,6 @@ struct MessageEntry {
     bool isRoutine = false;
     // Returns false when the argument does not fit the operation.
     std::function<bool(Component*, const MsgArg&, Routine* out)> call;
-    // A routine in pieces (see Step): its piece function, on the component type's own base.
-    Step (Component::*step)(int) = nullptr;
-    // The routine in pieces the type runs in its records themselves (its kOwnRoutine).
-    bool own = false;
 };
 using MessageTable = std::vector<MessageEntry>;
 
@@ -71,36 +66,29 @@ MessageEntry makeEntry(const char* name, R (C::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "named operations take at most one argument");
     MessageEntry e;
     e.name = name;
-    if constexpr (std::is_same_v<R, Step>) {
-        static_assert(std::is_same_v<std::tuple<A...>, std::tuple<int>>, "a routine in pieces takes the piece number");
-        e.isRoutine = true;
-        e.step = static_cast<Step (Component::*)(int)>(fn);
-        return e;
-    } else {
-        e.isRoutine = std::is_same_v<R, Routine>;
-        e.call = [fn](Component* c, const MsgArg& arg, Routine* out) -> bool {
-            C* self = static_cast<C*>(c);
-            if constexpr (sizeof...(A) == 0) {
-                if constexpr (std::is_same_v<R, Routine>) {
-                    *out = (self->*fn)();
-                } else {
-                    (self->*fn)();
-                }
-                return true;
+    e.isRoutine = std::is_same_v<R, Routine>;
+    e.call = [fn](Component* c, const MsgArg& arg, Routine* out) -> bool {
+        C* self = static_cast<C*>(c);
+        if constexpr (sizeof...(A) == 0) {
+            if constexpr (std::is_same_v<R, Routine>) {
+                *out = (self->*fn)();
             } else {
-                using A0 = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-                A0 v{};
-                if (!convertArg<A0>(arg, v)) return false;
-                if constexpr (std::is_same_v<R, Routine>) {
-                    *out = (self->*fn)(v);
-                } else {
-                    (self->*fn)(v);
-                }
-                return true;
+                (self->*fn)();
             }
-        };
-        return e;
-    }
+            return true;
+        } else {
+            using A0 = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+            A0 v{};
+            if (!convertArg<A0>(arg, v)) return false;
+            if constexpr (std::is_same_v<R, Routine>) {
+                *out = (self->*fn)(v);
+            } else {
+                (self->*fn)(v);
+            }
+            return true;
+        }
+    };
+    return e;
 }
 }  // namespace detail
 
@@ -110,12 +98,6 @@ const MessageTable& messageTableFor() {
         MessageTable t;
         if constexpr (requires { T::messages; }) {
             std::apply([&](auto... e) { (t.push_back(detail::makeEntry(e.name, e.fn)), ...); }, T::messages);
-        }
-        if constexpr (requires { T::kOwnRoutine; }) {
-            bool found = false;
-            for (MessageEntry& e : t)
-                if (e.step && e.name == T::kOwnRoutine) e.own = found = true;
-            if (!found) std::abort();  // it must name one of T's routines in pieces
         }
         return t;
     }();

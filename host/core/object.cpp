@@ -1,19 +1,8 @@
 #include "host/core/object.h"
 
-#include <cstring>
-
 #include "host/core/world.h"
 
 namespace host {
-
-namespace {
-// Exact, bit for bit: a -0.0 written must read back as -0.0, so it is no default.
-bool isDefaultPose(const LocalPose& p) {
-    static constexpr LocalPose kDefault;
-    static_assert(sizeof(LocalPose) == 10 * sizeof(float), "compared as bytes: no padding");
-    return std::memcmp(&p, &kDefault, sizeof p) == 0;
-}
-}  // namespace
 
 namespace layers {
 int nameToLayer(std::string_view name) {
@@ -84,7 +73,6 @@ Vec3 Object::inverseTransformPoint(Vec3 w) const {
 }
 
 void Object::setPosition(Vec3 p) {
-    w()->placementsChanging(*this);
     Object* par = parent();
     LocalPose pose = localPose();
     pose.position = par ? par->inverseTransformPoint(p) : p;
@@ -99,7 +87,6 @@ Quat Object::rotation() const {
 }
 
 void Object::setRotation(Quat q) {
-    w()->placementsChanging(*this);
     Object* p = parent();
     LocalPose pose = localPose();
     pose.rotation = p ? inverse(p->rotation()) * q : q;
@@ -108,50 +95,30 @@ void Object::setRotation(Quat q) {
 }
 
 void Object::setLocalPosition(Vec3 p) {
-    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.position = p;
     storePose(pose);
     notifyMoved();
 }
 void Object::setLocalRotation(Quat q) {
-    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.rotation = q;
     storePose(pose);
     notifyMoved();
 }
 void Object::setLocalScale(Vec3 s) {
-    w()->placementsChanging(*this);
     LocalPose pose = localPose();
     pose.scale = s;
     storePose(pose);
     notifyMoved();
 }
 
-Vec3 Object::localPosition() const { return poseAt_ == kDefaultPose ? Vec3{} : w()->poses_[poseAt_].position; }
-Quat Object::localRotation() const { return poseAt_ == kDefaultPose ? Quat{} : w()->poses_[poseAt_].rotation; }
-Vec3 Object::localScale() const { return poseAt_ == kDefaultPose ? Vec3::one() : w()->poses_[poseAt_].scale; }
-LocalPose Object::localPose() const { return poseAt_ == kDefaultPose ? LocalPose{} : w()->poses_[poseAt_]; }
+Vec3 Object::localPosition() const { return poseAt_ == kDefaultPose ? Vec3{} : w()->objects().pose(poseAt_).position; }
+Quat Object::localRotation() const { return poseAt_ == kDefaultPose ? Quat{} : w()->objects().pose(poseAt_).rotation; }
+Vec3 Object::localScale() const { return poseAt_ == kDefaultPose ? Vec3::one() : w()->objects().pose(poseAt_).scale; }
+LocalPose Object::localPose() const { return poseAt_ == kDefaultPose ? LocalPose{} : w()->objects().pose(poseAt_); }
 
-void Object::storePose(LocalPose pose) {
-    World& world = *w();
-    if (isDefaultPose(pose)) {
-        if (poseAt_ != kDefaultPose) world.freePoses_.push_back(poseAt_);
-        poseAt_ = kDefaultPose;
-        return;
-    }
-    if (poseAt_ == kDefaultPose) {
-        if (world.freePoses_.empty()) {
-            poseAt_ = static_cast<std::uint32_t>(world.poses_.size());
-            world.poses_.push_back(pose);
-            return;
-        }
-        poseAt_ = world.freePoses_.back();
-        world.freePoses_.pop_back();
-    }
-    world.poses_[poseAt_] = pose;
-}
+void Object::storePose(LocalPose pose) { poseAt_ = w()->objects().storePose(poseAt_, pose); }
 
 Vec3 Object::lossyScale() const {
     Object* p = parent();
@@ -165,7 +132,6 @@ void Object::notifyMoved() {
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
-    w()->placementsChanging(*this);
     Object* old = this->parent();
     if (old == parent) return;
     Vec3 wp = position();

@@ -103,6 +103,8 @@ public:
 
 private:
     friend class World;
+    friend class ObjectStore;
+    friend class NameIndex;
     template <class T>
     friend class Pool;
     void refreshActive(bool parentActive, bool parentTemplate);
@@ -123,14 +125,13 @@ private:
     bool dead_ : 1 = false;
     bool persistent_ : 1 = false;
     bool inUse_ : 1 = false;
-    // Listed in the world's name and tag indexes (see World::Index).
+    // Listed in the world's name and tag indexes (see NameIndex).
     bool inNames_ : 1 = false;
     bool inTags_ : 1 = false;
-    bool followed_ : 1 = false;  // see World::followPlacement
     std::uint8_t colliders_ = 0;
     std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
     // Most objects (synapses, at their neuron) keep the default local pose; any other is kept
-    // by the world, in this place.
+    // by the world's object store, in this place.
     static constexpr std::uint32_t kDefaultPose = UINT32_MAX;
     std::uint32_t poseAt_ = kDefaultPose;
     LocalPose localPose() const;

@@ -50,23 +50,6 @@ private:
     Handle h_;
 };
 
-// A routine written as numbered pieces instead of a coroutine, for routines started by the
-// thousand each step (no frame to make, keep and fetch): `Step Name(int piece)` runs piece 0 at
-// the start and each later piece when the wait the one before asked for has ended, with the
-// same timing and ordering as a coroutine's waits.
-struct Step {
-    float wait = 0;
-    bool done = true;
-    // What the next piece reads first, when the piece names it (a hint: the engine asks for
-    // it, with the owner's first line, some resumes ahead, and then asks the owner for no
-    // hints of its own).
-    const void* reads = nullptr;
-    // Ends this piece with a wait of that many seconds (0: until the next frame).
-    static Step after(float seconds, const void* reads = nullptr) { return {seconds, false, reads}; }
-    // Ends the routine.
-    static Step end() { return {}; }
-};
-
 // Waits a number of seconds of world time (read when the wait begins).
 struct Wait {
     float seconds = 0;

@@ -1,26 +1,26 @@
 #pragma once
-// The world: every scene object, the component pools, the clocks, routines, timed calls,
-// scenes and the indexes behind searches by name and tag.
+// The world: one facade over its scene objects (ObjectStore), their names and tags
+// (NameIndex), its routines and timed calls (Scheduler) and its scenes (SceneManager), with
+// the component pools, the clocks, the systems and the services beside them.
 //
 // Sections: objects and templates · searches · components and pools · clocks (advance) ·
-// routines and timed calls · scenes · systems (physics, input and others hook in here).
+// routines and timed calls · scenes · systems and services.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <queue>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "host/core/bulk_memory.h"
 #include "host/core/component.h"
 #include "host/core/component_runs.h"
+#include "host/core/name_index.h"
 #include "host/core/object.h"
+#include "host/core/object_store.h"
 #include "host/core/pool.h"
 #include "host/core/routine.h"
-#include "host/core/trivial_vector.h"
+#include "host/core/scene_manager.h"
+#include "host/core/scheduler.h"
 #include "host/platform/random.h"
 
 namespace host {
@@ -39,7 +39,6 @@ public:
 };
 
 class World {
-    friend class Object;  // an object keeps its scale here when it is not (1, 1, 1)
 public:
     static constexpr double kFixedStep = 0.02;
     static constexpr double kMaxCatchUp = 0.3333;
@@ -61,33 +60,25 @@ public:
         if (obj) destroy(*obj);
     }
     void dontDestroyOnLoad(Object& obj);
-    Object* resolve(ObjectId id) const;
+    Object* resolve(ObjectId id) const { return objects_.resolve(id); }
     // Objects and components destroyed so far: while it stays the same, every object and
     // component found earlier is still alive where it was found.
-    std::uint64_t deaths() const { return deaths_; }
-    // The address of the live object with this id (this world's ids only), reading only the
-    // object's first bytes; nullptr when it is gone. Templates count as live, as for resolve.
-    Object* liveAddress(ObjectId id) const {
-        if ((id.tag >> 24) != number_ || id.index >= usedObjects_) return nullptr;
-        Object* o = &objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk];
-        return o->id_ == id && o->inUse_ && !o->dead_ ? o : nullptr;
+    std::uint64_t deaths() const { return objects_.deaths(); }
+    Object* objectAt(std::uint32_t index) const { return objects_.at(index); }
+    // Asks for the memory of this world's object with this id (a hint for a loop that resolves
+    // many ids whose objects lie apart).
+    [[gnu::always_inline]] void prefetchObject(ObjectId id) const {
+        if ((id.tag >> 24) == number_) objects_.prefetch(id);
     }
-    // Asks for the memory liveAddress(id) and the object will read (a hint).
-    void prefetchObject(ObjectId id) const {
-        if ((id.tag >> 24) != number_ || id.index >= usedObjects_) return;
-        __builtin_prefetch(&objectChunks_[id.index / kObjectChunk][id.index % kObjectChunk]);
-    }
-    static constexpr std::uint32_t kObjectChunk = 4096;
-    Object* objectAt(std::uint32_t index) const;
-    std::size_t objectCount() const { return liveObjects_; }
+    std::size_t objectCount() const { return objects_.count(); }
     // Slots ever used: objectAt(i) for i below this visits every live object.
-    std::uint32_t objectSlots() const { return usedObjects_; }
+    std::uint32_t objectSlots() const { return objects_.slots(); }
 
     // ---- searches (templates and dead objects are never found)
-    Object* find(std::string_view name) const;
-    Object* findWithTag(std::string_view tag) const;
-    std::vector<Object*> findAllWithTag(std::string_view tag) const;  // in creation order
-    std::size_t countWithTag(std::string_view tag) const;
+    Object* find(std::string_view name) const { return names_.find(name); }
+    Object* findWithTag(std::string_view tag) const { return names_.findWithTag(tag); }
+    std::vector<Object*> findAllWithTag(std::string_view tag) const { return names_.findAllWithTag(tag); }
+    std::size_t countWithTag(std::string_view tag) const { return names_.countWithTag(tag); }
     template <class T>
     T* findComponent() const;  // the first live, non-template component of this type
 
@@ -108,36 +99,41 @@ public:
     std::uint64_t frameCount() const { return frame_; }
     std::uint64_t physicsSteps() const { return steps_; }
     bool inFixedStep() const { return inFixed_; }
+    // Runs `step` in every physics step from now on, after what was added before it (the
+    // fixedUpdate sweeps of component types come in the order the types were first used).
+    void addFixedStep(FixedStep& step) { fixedSteps_.push_back(&step); }
 
     // ---- routines and timed calls (normally reached through Component)
-    void startRoutine(Component& owner, std::string_view name, const MsgArg& arg);
+    Scheduler& scheduler() { return scheduler_; }
+    void startRoutine(Component& owner, std::string_view name, const MsgArg& arg) {
+        scheduler_.startRoutine(owner, name, arg);
+    }
     // The same for an entry of the owner's table found before (see routineEntry).
-    void startRoutine(Component& owner, const MessageEntry& entry, const MsgArg& arg);
-    // The same without an argument (the own routine, started by the thousand, needs none built).
-    void startRoutine(Component& owner, const MessageEntry& entry);
-    void stopRoutine(Component& owner, std::string_view name);
-    void stopAllRoutines(Component& owner);
-    int runningRoutines(const Component& owner, std::string_view name) const;
-    std::size_t routineCount() const { return liveRoutines_; }
-    void invoke(Component& owner, std::string_view name, double seconds);
-    void scheduleWait(std::uint32_t record, double seconds);
-    void scheduleNextFrame(std::uint32_t record);
-    // Called at every routine start, just before the routine's first step (run recorders
-    // watch firings this way); none by default.
-    using RoutineObserver = std::function<void(Component& owner, std::string_view name)>;
-    void setRoutineObserver(RoutineObserver observer) { routineObserver_ = std::move(observer); }
+    void startRoutine(Component& owner, const MessageEntry& entry, const MsgArg& arg = {}) {
+        scheduler_.startRoutine(owner, entry, arg);
+    }
+    void stopRoutine(Component& owner, std::string_view name) { scheduler_.stopRoutine(owner, name); }
+    void stopAllRoutines(Component& owner) { scheduler_.stopAllRoutines(owner); }
+    int runningRoutines(const Component& owner, std::string_view name) const {
+        return scheduler_.runningRoutines(owner, name);
+    }
+    std::size_t routineCount() const { return scheduler_.routineCount(); }
+    void invoke(Component& owner, std::string_view name, double seconds) { scheduler_.invoke(owner, name, seconds); }
+    void scheduleWait(std::uint32_t record, double seconds) { scheduler_.scheduleWait(record, seconds); }
+    using RoutineObserver = Scheduler::RoutineObserver;
+    void setRoutineObserver(RoutineObserver observer) { scheduler_.setRoutineObserver(std::move(observer)); }
 
     // ---- scenes
-    using SceneBuilder = std::function<void(World&)>;
-    void registerScene(int index, SceneBuilder builder);
+    using SceneBuilder = SceneManager::Builder;
+    void registerScene(int index, SceneBuilder builder) { scenes_.registerScene(index, std::move(builder)); }
     // Changes scene at the start of the next frame; persistent objects stay.
-    void loadScene(int index);
-    int currentScene() const { return scene_; }
+    void loadScene(int index) { scenes_.loadScene(index); }
+    int currentScene() const { return scenes_.currentScene(); }
     // How many scene changes have run (a scene loaded again counts too).
-    std::uint64_t sceneChanges() const { return sceneChanges_; }
-    int pendingScene() const { return pendingScene_; }
+    std::uint64_t sceneChanges() const { return scenes_.sceneChanges(); }
+    int pendingScene() const { return scenes_.pendingScene(); }
 
-    // ---- services
+    // ---- systems and services
     Random& random() { return random_; }
     Gui* gui() const { return gui_; }
     void setGui(Gui* gui) { gui_ = gui; }
@@ -149,252 +145,77 @@ public:
     template <class T>
     T* findService() const;
 
-    // ---- placements
-    // One watcher hears just before the world transform of an object it follows may change
-    // (a transform write on the object or on one of its parents) and before such an object
-    // dies, while its count of what it follows is above zero (so a world where it follows
-    // nothing pays one test per change, and moving anything else costs a walk of the moved
-    // object's children).
-    struct PlacementWatch {
-        void (*before)(World&) = nullptr;
-        std::uint32_t count = 0;
-    };
-    PlacementWatch& placementWatch() { return placementWatch_; }
-    // Marks an object whose placement the watcher follows, from now on for as long as it lives.
-    static void followPlacement(Object& o) { o.followed_ = true; }
-    // The transform of o is about to change.
-    void placementsChanging(const Object& o) {
-        if (placementWatch_.count && followedWithin(o)) placementWatch_.before(*this);
-    }
-    // o is about to die (its children each come here too).
-    void dying(const Object& o) {
-        if (placementWatch_.count && o.followed_) placementWatch_.before(*this);
-    }
-
-    // ---- internal, for Object and Component
+    // ---- internal, for Object, Component and the parts above
     void componentAdded(Component& c);
-    void nameChanged(Object& o, std::uint32_t old);
-    // The number of the world's one copy of a name (objects keep the number), and its text.
-    std::uint32_t internName(std::string name);
-    const std::string& nameText(std::uint32_t id) const { return *nameText_[id]; }
-    void tagChanged(Object& o, std::uint16_t old);
+    void nameChanged(Object& o, std::uint32_t old) {
+        if (!o.isTemplate() && !o.dead()) names_.nameChanged(o, old);
+    }
+    std::uint32_t internName(std::string name) { return names_.intern(std::move(name)); }
+    const std::string& nameText(std::uint32_t id) const { return names_.text(id); }
+    void tagChanged(Object& o, std::uint16_t old) {
+        if (!o.isTemplate() && !o.dead()) names_.tagChanged(o, old);
+    }
+    static std::uint16_t internTag(std::string_view tag) { return NameIndex::internTag(tag); }
+    static const std::string& tagName(std::uint16_t id) { return NameIndex::tagName(id); }
     void movedHook(Object& o);
     void activeHook(Object& o);
     std::uint8_t worldNumber() const { return number_; }
-    static std::uint16_t internTag(std::string_view tag);
-    static const std::string& tagName(std::uint16_t id);
     void destroyComponentNow(Component& c);
+    ObjectStore& objects() { return objects_; }
+    // Every object that is not persistent dies (a scene change).
+    void destroyScene();
+    // Runs a scene builder, with the creation hooks of what it makes after it.
+    void build(const SceneBuilder& builder);
 
 private:
-    // One cache line each: a firing reads its record at the start and at every resume.
-    struct alignas(64) RoutineRec {
-        Routine::Handle handle;
-        Component* owner = nullptr;
-        const MessageEntry* entry = nullptr;  // the routine's entry in its owner's message table
-        std::string_view name() const { return entry ? entry->name : std::string_view{}; }
-        std::int32_t prev = -1, next = -1;
-        // Of its pending wait, 0 for none: a key resumes the routine only while it matches, so
-        // stopping (or ending) a routine drops its resume by clearing this. Numbers are never
-        // reused, so a later routine in the same record never matches an old key.
-        std::uint64_t seq = 0;
-        bool used = false, dead = false, running = false;
-        std::uint8_t piece = 0;  // the next piece of a routine in pieces
-        const void* reads = nullptr;  // what the next piece reads first, when named (Step::reads)
-    };
-    static_assert(sizeof(RoutineRec) == 64);
-    // What the routine record holds of its wait, so the pass that collects what is due reads
-    // no record. `ref` names the routine: a record's number shifted up with the lowest bit
-    // set, or the address of an owner whose own routine waits (see PoolBase::ownRoutine). An
-    // own routine's key also holds what its next piece reads first (Step::reads; a record
-    // keeps its own).
-    struct WaitKey {
-        double wake;
-        std::uint64_t seq;
-        std::uintptr_t ref;
-        const void* reads;
-        bool ofRecord() const { return ref & 1; }
-        std::uint32_t record() const { return static_cast<std::uint32_t>(ref >> 1); }
-        Component* owner() const { return reinterpret_cast<Component*>(ref); }
-    };
-    static std::uintptr_t recordRef(std::uint32_t r) { return (static_cast<std::uintptr_t>(r) << 1) | 1; }
-    // Waits by the fixed step their end falls in, in the order they began (so by seq).
-    struct WaitBucket {
-        TrivialVector<WaitKey> keys;
-        double low, high;  // bounds of the wakes in it (the earliest and latest put in it)
-    };
-    struct TimedCall {
-        double due;
-        std::uint64_t seq;
-        ObjectId object;
-        Component* owner;
-        std::string name;
-        bool operator>(const TimedCall& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-    };
-    // The objects under one name or tag, by slot. A removal only lowers `live` and clears
-    // the object's mark, so an object keeps no place in the list; entries that no longer
-    // hold (the object left, was renamed or died, or its slot came back listed twice) are
-    // skipped by the searches and dropped once they are half of the list.
-    struct Index {
-        std::vector<std::uint32_t> items;
-        std::size_t live = 0;
-        std::uint32_t name = 0;  // a name index: the name's number
-        std::uint16_t tag = 0;   // a tag index: the tag
-    };
-
-    Object& allocObject(std::uint32_t name);  // name: interned in this world
     // This world's pool for c's type, made when it has none.
     PoolBase& poolLike(const Component& c);
+    void addPool(std::uint32_t id, std::unique_ptr<PoolBase> pool);
     void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                   std::vector<Component*>& made);
     void killTree(Object& o);
     void reclaim();
     void runStarts();
-    void runRoutines();
-    void runTimedCalls();
-    void changeScene();
-    void freeRoutine(std::uint32_t r);
-    // Frees the record of a routine that is not running.
-    [[gnu::always_inline]] inline void releaseRoutine(RoutineRec& rec, std::uint32_t r);
-    // Runs a routine up to its next wait (inlined: a pass runs it for every due wait).
-    [[gnu::always_inline]] inline void resumeRoutine(std::uint32_t r);
-    // An owner's own routine (see PoolBase::ownRoutine): the entry it runs there, if any.
-    const MessageEntry* ownRoutineOf(const Component& owner) const {
-        const std::uint32_t id = owner.typeId_;
-        return id < pools_.size() && pools_[id] ? pools_[id]->ownRoutine : nullptr;
-    }
-    // Whether starting entry on owner runs it as the owner's own routine, which needs no
-    // record: it is that routine, and the owner's is not running or used (a second one while
-    // it runs takes a record like any other routine).
-    bool startsOwn(const Component& owner, const MessageEntry& e) const {
-        return e.own && owner.ownState_ == 0 && ownRoutineOf(owner) == &e;
-    }
-    void startOwnRoutine(Component& owner, const MessageEntry& entry);
-    [[gnu::always_inline]] inline void resumeOwnRoutine(Component& owner);
-    void stopOwnRoutine(Component& owner);
-    // Whether a due key of an own routine was left by one stopped since (and drops it).
-    bool staleOwnKey(const Component& owner, std::uint64_t seq);
-    bool isStaleOwnKey(const Component& owner, std::uint64_t seq) const;
-    void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
-    void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
-    // The live object an index entry names while it is still listed there, else nullptr.
-    Object* listed(const Index& e, std::uint32_t slot, bool name) const;
-    // Drops the entries that no longer hold, and the repeated ones.
-    void compact(Index& e, bool name) const;
-    // The objects a tag search finds, in no set order.
-    std::vector<Object*> tagged(std::string_view tag) const;
     void flushAwake();
-    // Whether o or anything below it is followed (see followPlacement).
-    bool followedWithin(const Object& o) const;
     // Lets a pending list's storage go once it is mostly unused.
     static void releaseSpare(std::vector<Component*>& list);
 
     std::uint8_t number_ = 0;
-    std::vector<BulkArray<Object>> objectChunks_;
-    std::vector<std::uint32_t> freeObjects_;
-    std::uint32_t usedObjects_ = 0;
-    std::size_t liveObjects_ = 0;
-    std::uint64_t deaths_ = 0;
-    std::uint32_t nextSerial_ = 1;
-    std::vector<std::uint32_t> deadObjects_;
-    // The local poses of objects whose pose is not the default, and the free places among them.
-    std::vector<LocalPose> poses_;
-    std::vector<std::uint32_t> freePoses_;
+    ObjectStore objects_;
+    NameIndex names_{objects_};
+    Scheduler scheduler_{*this};
+    SceneManager scenes_;
     std::vector<Component*> deadComponents_;
 
-    std::unordered_map<std::string, Index> byName_, byTag_;
-    // Most objects keep the first tag, "Untagged": they are only counted, and a search for it
-    // looks through all objects.
-    std::size_t untagged_ = 0;
-    // Every object name used in this world, by number; number 0 is the empty name.
-    std::unordered_map<std::string, std::uint32_t> nameIds_;
-    std::vector<const std::string*> nameText_;
-
-    std::vector<std::unique_ptr<PoolBase>> pools_;   // by type id
-    std::vector<PoolBase*> poolOrder_;               // in order of first use
+    std::vector<std::unique_ptr<PoolBase>> pools_;  // by type id
+    std::vector<PoolBase*> poolOrder_;              // in order of first use
+    std::vector<FixedStep*> fixedSteps_;            // in order of first use
     ComponentRuns pendingStart_;
     std::vector<Component*> pendingAwake_;
     int batchDepth_ = 0;
-
-    std::vector<RoutineRec, BulkAllocator<RoutineRec>> routines_;
-    std::vector<std::uint32_t> freeRoutines_;
-    std::size_t liveRoutines_ = 0;
-    // One bucket for each fixed step that has waits ending in it; emptied buckets keep their
-    // storage for reuse.
-    std::map<std::int64_t, WaitBucket> waits_;
-    std::vector<TrivialVector<WaitKey>> spareBuckets_;
-    // The bucket the last wait went into; none is an empty range that no wake falls in.
-    WaitBucket noBucket_{{}, 1, 0};
-    WaitBucket* lastBucket_ = &noBucket_;
-    static std::int64_t waitBucket(double wake);
-    WaitBucket& bucketFor(double wake);
-    [[gnu::always_inline]] void addWait(RoutineRec& rec, std::uint32_t record, double seconds) {
-        rec.seq = addKey(seconds, recordRef(record), nullptr);
-    }
-    [[gnu::always_inline]] std::uint64_t addKey(double seconds, std::uintptr_t ref, const void* reads) {
-        const double wake = time_ + seconds;
-        const std::uint64_t seq = ++seq_;
-        // Most waits begun together end together: a wake between two already in the last
-        // bucket lies in that bucket too (the bucket rises with the time).
-        WaitBucket* b = lastBucket_;
-        if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
-        // Written in place: a key built apart and copied in would be read back as wider loads
-        // than the stores that built it, which waits for them.
-        WaitKey& k = b->keys.append();
-        k.wake = wake;
-        k.seq = seq;
-        k.ref = ref;
-        k.reads = reads;
-        return seq;
-    }
-    // The own routines stopped while they waited: their keys stay in the buckets until due,
-    // where every key of the owner numbered up to `before` is dropped. An own routine has one
-    // key at a time, so each stop leaves one; a routine the owner starts later waits with
-    // higher numbers.
-    struct StaleKeys {
-        std::uint64_t before;
-        std::uint32_t count;
-    };
-    std::unordered_map<const Component*, StaleKeys> staleOwn_;
-    std::size_t staleKeys_ = 0;
-    std::priority_queue<TimedCall, std::vector<TimedCall>, std::greater<>> calls_;
-    std::uint64_t seq_ = 0;
-    // seq_ when this frame began: a wait numbered above it began in this frame, so it is due
-    // in the next frame at the earliest.
-    std::uint64_t frameSeq_ = 0;
-    int routineDepth_ = 0;  // resumes under way (nested when a routine starts another)
-    RoutineObserver routineObserver_;
 
     double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
     std::uint64_t frame_ = 0, steps_ = 0;
     bool inFixed_ = false;
 
-    std::map<int, SceneBuilder> scenes_;
-    int scene_ = -1, pendingScene_ = -1;
-    std::uint64_t sceneChanges_ = 0;
-
     Random random_;
     Gui* gui_ = nullptr;
     std::vector<System*> systems_;
-    std::unordered_map<std::uint32_t, std::shared_ptr<void>> services_;
-    PlacementWatch placementWatch_;
+    std::vector<std::shared_ptr<void>> services_;  // by type id
 };
 
 // ---- inline templates
 
 template <class T>
 Pool<T>& World::pool() {
-    std::uint32_t id = typeIdOf<T>();
-    if (id >= pools_.size()) pools_.resize(id + 1);
-    if (!pools_[id]) {
-        pools_[id] = std::make_unique<Pool<T>>();
-        poolOrder_.push_back(pools_[id].get());
-    }
+    const std::uint32_t id = typeIdOf<T>();
+    if (id >= pools_.size() || !pools_[id]) addPool(id, std::make_unique<Pool<T>>());
     return static_cast<Pool<T>&>(*pools_[id]);
 }
 
 template <class T>
 Pool<T>* World::findPool() const {
-    std::uint32_t id = typeIdOf<T>();
+    const std::uint32_t id = typeIdOf<T>();
     if (id >= pools_.size()) return nullptr;
     return static_cast<Pool<T>*>(pools_[id].get());
 }
@@ -402,7 +223,7 @@ Pool<T>* World::findPool() const {
 template <class T>
 bool Pool<T>::swept(const T& t) {
     const Component& c = t;
-    return c.started_ && c.enabled && !c.dead_ && c.object_->activeInHierarchy_ && !c.object_->template_;
+    return c.started_ && c.enabled_ && !c.dead_ && c.object_->activeInHierarchy_ && !c.object_->template_;
 }
 
 template <class T>
@@ -412,33 +233,34 @@ T* World::findComponent() const {
     T* found = nullptr;
     p->forEach([&](T& t) {
         const Component& c = t;
-        if (!found && !c.dead_ && !c.object_->template_ && !c.object_->dead_) found = &t;
+        if (!found && c.alive() && !c.object().isTemplate() && !c.object().dead()) found = &t;
     });
     return found;
 }
 
 template <class T>
 T& World::service() {
-    std::uint32_t id = typeIdOf<T>();
-    auto it = services_.find(id);
-    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    const std::uint32_t id = typeIdOf<T>();
+    if (id < services_.size() && services_[id]) return *static_cast<T*>(services_[id].get());
+    // Made before it is stored: its constructor may make other services.
     auto p = std::make_shared<T>(*this);
+    if (id >= services_.size()) services_.resize(id + 1);
     services_[id] = p;
     return *p;
 }
 
 template <class T>
 T* World::findService() const {
-    auto it = services_.find(typeIdOf<T>());
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::uint32_t id = typeIdOf<T>();
+    return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
 }
 
 template <class T, class... Args>
 T& Object::addComponent(Args&&... args) {
+    detail::objectForNext = this;
+    detail::worldForNext = worldNumber_;
     T* p = w()->pool<T>().create(std::forward<Args>(args)...);
     Component* c = p;
-    c->object_ = this;
-    c->worldNumber_ = worldNumber_;
     c->typeId_ = typeIdOf<T>();
     components_.push_back(c);
     w()->componentAdded(*c);

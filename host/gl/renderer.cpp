@@ -54,7 +54,7 @@ bool onDrawableObject(const Component& c) {
     return c.alive() && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
 }
 
-bool drawable(const Component& c) { return c.enabled && onDrawableObject(c); }
+bool drawable(const Component& c) { return c.enabled() && onDrawableObject(c); }
 
 void toBytes(Color c, std::uint8_t out[4]) {
     Color32 b = toColor32(c);
@@ -343,7 +343,7 @@ void Renderer::gather(World& world) {
     if (auto* p = world.findPool<SpriteRenderer>())
         p->forEach([&](SpriteRenderer& s) {
             if (!s.visible || !drawable(s)) return;
-            const Color color = s.look();
+            const Color color = s.color;
             if (color.a <= 0) return;
             const Object& o = s.object();
             Vec3 pos = o.position(), sc = o.lossyScale();
@@ -378,16 +378,16 @@ void Renderer::gather(World& world) {
         p->forEach([&](LineRenderer& l) {
             if (l.visible && drawable(l)) addLine(l, l.positions, l.look());
         });
-    if (auto* sources = world.findService<LineSources>()) {
+    if (auto* feeds = world.findService<LineFeeds>()) {
         struct Sink final : LineSink {
             decltype(addLine)& add;
             explicit Sink(decltype(addLine)& a) : add(a) {}
             void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
-                // Whether a line of its own shows is its owner's (the source's) choice.
+                // Whether a line of its own shows is its owner's (the feed's) choice.
                 if (onDrawableObject(owner)) add(owner, ends, look);
             }
         } sink{addLine};
-        for (LineSource source : sources->list()) source(world, sink);
+        for (LineFeed* feed : feeds->list()) feed->feedLines(sink);
     }
 
     if (auto* p = world.findPool<MeshRenderer>())

@@ -89,7 +89,7 @@ void Input::beforeUpdate() {
         if (!o) return;
         auto comps = o->components();
         for (Component* c : comps)
-            if (c->alive() && c->enabled) (c->*fn)();
+            if (c->alive() && c->enabled()) (c->*fn)();
     };
     Object* before = resolveObject(hovered_);
     if (before != hit) {

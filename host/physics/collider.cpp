@@ -94,7 +94,7 @@ std::uint64_t PhysicsWorld::key(int x, int y, int z) {
 
 bool PhysicsWorld::eligible(const Collider& c) const {
     const Object& o = c.object();
-    return c.alive() && c.enabled && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
+    return c.alive() && c.enabled() && o.activeInHierarchy() && !o.isTemplate() && !o.dead();
 }
 
 void PhysicsWorld::add(Collider& c) {

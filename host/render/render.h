@@ -4,12 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
-#include "host/core/computed.h"
-#include "host/render/painted.h"
 #include "host/core/world.h"
 
 namespace host {
@@ -47,35 +43,12 @@ public:
     static Camera* main(World& w);
 };
 
-using SpritePainter = Painter<Color>;
-
 class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
-    struct ColorField;
-    SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer&) = default;  // keeps the colour shown, not the painter
-    SpriteRenderer& operator=(const SpriteRenderer&) = delete;
-
-    // Read and written like a plain field; another component (a neuron) may paint it.
-    [[no_unique_address]] Computed<SpriteRenderer, Color, ColorField> color;
-
-private:
-    [[no_unique_address]] Painted<Color> look_{Color{1, 1, 1, 1}};
-
-public:
+    Color color{1, 1, 1, 1};
     float size = 1;  // edge of the camera-facing quad at unit scale
     bool visible = true;
     bool round = false;  // drawn as a disc inside its quad
-
-    Color look() const { return look_.get(); }
-    void paintBy(const SpritePainter* p) { look_.paintBy(p); }
-    const SpritePainter* painter() const { return look_.painter(); }
-};
-
-struct SpriteRenderer::ColorField {
-    static Color get(const SpriteRenderer& s) { return s.look(); }
-    static void set(SpriteRenderer& s, Color c) { s.look_.set(c); }
-    static std::size_t offset() { return NG_MEMBER_OFFSET(SpriteRenderer, color); }
 };
 
 // The colours and widths of a line.
@@ -84,66 +57,28 @@ struct LineLook {
     float startWidth = 0.1f, endWidth = 0.1f;
 };
 
-// One of a line's four values (0 to 3: start colour, end colour, start width, end width),
-// read and written through the whole look of L (a line with look() and setLook()).
-template <class L, int I>
-struct LineLookField {
-    static auto& in(LineLook& k) {
-        if constexpr (I == 0) return k.startColor;
-        else if constexpr (I == 1) return k.endColor;
-        else if constexpr (I == 2) return k.startWidth;
-        else return k.endWidth;
-    }
-    using T = std::remove_reference_t<decltype(in(std::declval<LineLook&>()))>;
-    static T get(const L& l) {
-        LineLook k = l.look();
-        return in(k);
-    }
-    static void set(L& l, T v) {
-        LineLook k = l.look();
-        in(k) = v;
-        l.setLook(k);
-    }
-    static std::size_t offset() {
-        if constexpr (I == 0) return NG_MEMBER_OFFSET(L, startColor);
-        else if constexpr (I == 1) return NG_MEMBER_OFFSET(L, endColor);
-        else if constexpr (I == 2) return NG_MEMBER_OFFSET(L, startWidth);
-        else return NG_MEMBER_OFFSET(L, endWidth);
-    }
-};
-
 class LineRenderer final : public Behaviour<LineRenderer> {
 public:
-    template <int I>
-    using LookField = LineLookField<LineRenderer, I>;
-
-    LineRenderer() = default;
-    LineRenderer(const LineRenderer&) = default;
-    LineRenderer& operator=(const LineRenderer&) = delete;
-
     Vec3 positions[2];
-    // Read and written like plain fields (through the whole look).
-    [[no_unique_address]] Computed<LineRenderer, Color, LookField<0>> startColor;
-    [[no_unique_address]] Computed<LineRenderer, Color, LookField<1>> endColor;
-    [[no_unique_address]] Computed<LineRenderer, float, LookField<2>> startWidth;
-    [[no_unique_address]] Computed<LineRenderer, float, LookField<3>> endWidth;
-
-private:
-    LineLook look_;
-
-public:
+    Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
+    float startWidth = 0.1f, endWidth = 0.1f;
     bool visible = true;  // the renderer's enabled flag
     void setPosition(int i, Vec3 p) { positions[i] = p; }
 
     // All four at once.
-    LineLook look() const { return look_; }
-    void setLook(const LineLook& l) { look_ = l; }
+    LineLook look() const { return {startColor, endColor, startWidth, endWidth}; }
+    void setLook(const LineLook& l) {
+        startColor = l.startColor;
+        endColor = l.endColor;
+        startWidth = l.startWidth;
+        endWidth = l.endWidth;
+    }
 };
 
-// Lines that components keep in their own records instead of a LineRenderer (made by the
-// million, where a renderer each would double their size). A source hands the sink every
-// line it has that is visible; the sink draws it as a LineRenderer on the owner's object
-// (when the owner is alive on an active object of the scene, whether enabled or not).
+// Lines that a subsystem keeps itself instead of in LineRenderers (made by the million, where
+// a renderer each would double their size). Each frame the renderer hands every feed a sink;
+// the feed gives it each line of its own that shows, and the sink draws it as a LineRenderer
+// on the owner's object (when the owner is alive on an active object of the scene).
 class LineSink {
 public:
     virtual void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) = 0;
@@ -151,21 +86,24 @@ public:
 protected:
     ~LineSink() = default;
 };
-using LineSource = void (*)(World&, LineSink&);
-
-// The world's line sources (a service): each added once.
-class LineSources {
+class LineFeed {
 public:
-    explicit LineSources(World&) {}
-    void add(LineSource s) {
-        for (LineSource k : list_)
-            if (k == s) return;
-        list_.push_back(s);
-    }
-    const std::vector<LineSource>& list() const { return list_; }
+    virtual void feedLines(LineSink& sink) = 0;
+
+protected:
+    ~LineFeed() = default;
+};
+
+// The world's line feeds (a service).
+class LineFeeds {
+public:
+    explicit LineFeeds(World&) {}
+    void add(LineFeed& f) { list_.push_back(&f); }
+    void remove(LineFeed& f) { std::erase(list_, &f); }
+    const std::vector<LineFeed*>& list() const { return list_; }
 
 private:
-    std::vector<LineSource> list_;
+    std::vector<LineFeed*> list_;
 };
 
 struct Mesh {

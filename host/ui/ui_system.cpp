@@ -34,7 +34,7 @@ namespace {
 
 Element* elementOf(Object& o) {
     for (Component* c : o.components()) {
-        if (!c->alive() || !c->enabled) continue;
+        if (!c->alive() || !c->enabled()) continue;
         if (auto* e = dynamic_cast<Element*>(c)) return e;
     }
     return nullptr;
@@ -67,7 +67,7 @@ std::vector<DrawItem> collect(World& w, Vec2 screen) {
     if (auto* pool = w.findPool<Canvas>())
         pool->forEach([&](Canvas& c) {
             const Component& base = c;
-            if (!base.alive() || !c.enabled) return;
+            if (!base.alive() || !c.enabled()) return;
             Object& o = c.object();
             if (o.dead() || o.isTemplate() || !o.activeInHierarchy()) return;
             canvases.push_back(&c);

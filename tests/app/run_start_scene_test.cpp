@@ -154,8 +154,8 @@ TEST_P(NetRoundTrip, ALayerOfTheTargetCursorReadsBackToTheSameNet) {
         for (std::size_t k = 0; k < na.hitSinaps.size(); ++k) {
             const auto& sa = *na.hitSinaps[k]->getComponent<sim::SinapsScript>();
             const auto& sb = *nb.hitSinaps[k]->getComponent<sim::SinapsScript>();
-            EXPECT_EQ(sa.NeironTarget->getComponent<sim::NeironScript>()->IndexNeiron,
-                      sb.NeironTarget->getComponent<sim::NeironScript>()->IndexNeiron);
+            EXPECT_EQ(sa.NeironTarget()->getComponent<sim::NeironScript>()->IndexNeiron,
+                      sb.NeironTarget()->getComponent<sim::NeironScript>()->IndexNeiron);
             EXPECT_EQ(nb.hitSinaps[k]->parent(), b[i]);
             ++synapses;
         }

@@ -138,8 +138,8 @@ TEST(NeuronPanel, TheSelectedNeuronsControlsSitAtTheirPlaces) {
 TEST(NeuronPanel, TheParameterListHasTheRowsOfTheType) {
     EditorFixture f;
     Object& n = f.neuron({0, 0, 0}, 0);
-    f.neuronOf(n).bonusThreshold = 0.5f;
-    f.neuronOf(n).DempferBonusThreshold = 0;
+    f.neuronOf(n).setBonusThreshold(0.5f);
+    f.neuronOf(n).setDempferBonusThreshold(0);
     f.click(n);
     f.frame();
     const std::vector<std::string> common{"Adder:  0", "Max adder: ", "Damper: ", "Upper threshold:",
@@ -206,14 +206,14 @@ struct RowRef {
 };
 const std::vector<RowRef>& rows() {
     static const std::vector<RowRef> r = {
-        {&MS::MaxAdderString, [](const N& n) -> float { return n.MaxAdder; }},
-        {&MS::DampferAdderString, [](const N& n) -> float { return n.DampferAdder; }},
-        {&MS::thresholdTopString, [](const N& n) -> float { return n.thresholdTop; }},
+        {&MS::MaxAdderString, [](const N& n) -> float { return n.MaxAdder(); }},
+        {&MS::DampferAdderString, [](const N& n) -> float { return n.DampferAdder(); }},
+        {&MS::thresholdTopString, [](const N& n) -> float { return n.thresholdTop(); }},
         {&MS::AnswerTimeString, [](const N& n) -> float { return n.AnswerTime; }},
         {&MS::TimeReposeString, [](const N& n) -> float { return n.TimeRepose; }},
-        {&MS::thresholdDownString, [](const N& n) -> float { return n.thresholdDown; }},
+        {&MS::thresholdDownString, [](const N& n) -> float { return n.thresholdDown(); }},
         {&MS::timeIgnoreString, [](const N& n) -> float { return n.timeIgnore; }},
-        {&MS::DempferBonusThresholdString, [](const N& n) -> float { return n.DempferBonusThreshold; }},
+        {&MS::DempferBonusThresholdString, [](const N& n) -> float { return n.DempferBonusThreshold(); }},
         {&MS::TimeEvaluationString, [](const N& n) -> float { return n.TimeEvaluation; }},
         {&MS::LimitRecurrenceString, [](const N& n) { return static_cast<float>(n.LimitRecurrence); }},
         {&MS::thresholdTopUpString, [](const N& n) -> float { return n.thresholdTopUp; }},
@@ -280,10 +280,10 @@ TEST(NeuronPanel, OkStopsAtTheFirstTextThatDoesNotParse) {
 TEST(NeuronPanel, OkWritesHiddenRowsAndLiveValuesBackFromTheCopiedTexts) {
     EditorFixture f;
     Object& z = f.neuron({0, 0, 0}, 0);
-    f.neuronOf(z).thresholdDown = -7;
+    f.neuronOf(z).setThresholdDown(-7);
     f.click(z);
     f.press("OK");
-    EXPECT_EQ(f.neuronOf(z).thresholdDown, -7);
+    EXPECT_EQ(f.neuronOf(z).thresholdDown(), -7);
 
     Object& a = f.neuron({10, 0, 0}, 2);
     f.click(a);
@@ -306,10 +306,10 @@ TEST(NeuronPanel, NumbersFollowTheLocale) {
     f.frame();
     f.ms.MaxAdderString = "12.5";  // a point is no decimal separator here
     f.press("OK");
-    EXPECT_EQ(f.neuronOf(n).MaxAdder, 30);
+    EXPECT_EQ(f.neuronOf(n).MaxAdder(), 30);
     f.ms.MaxAdderString = "12,5";
     f.press("OK");
-    EXPECT_EQ(f.neuronOf(n).MaxAdder, 12.5f);
+    EXPECT_EQ(f.neuronOf(n).MaxAdder(), 12.5f);
     EXPECT_EQ(f.neuronOf(n).AnswerTime, 0.25f);
 }
 
@@ -442,8 +442,8 @@ TEST(NeuronPanel, TheSynapseWindowEditsForceAndType) {
     f.ms.StringWindows = "abc";
     f.gui.pressNth(Kind::Button, ok);
     f.frame();
-    EXPECT_EQ(f.synapseOf(s).Force, 1);
-    EXPECT_EQ(f.synapseOf(s).TypeSinaps, 2);
+    EXPECT_EQ(f.synapseOf(s).Force(), 1);
+    EXPECT_EQ(f.synapseOf(s).TypeSinaps(), 2);
     EXPECT_TRUE(f.ms.WindowS);
 
     // A number: written, the panel's texts are copied afresh and the window closes.
@@ -452,8 +452,8 @@ TEST(NeuronPanel, TheSynapseWindowEditsForceAndType) {
     f.gui.chooseItem("D");
     f.gui.pressNth(Kind::Button, ok);
     f.frame();
-    EXPECT_EQ(f.synapseOf(s).Force, 3.5f);
-    EXPECT_EQ(f.synapseOf(s).TypeSinaps, 2);  // the grid below the button came later in that pass
+    EXPECT_EQ(f.synapseOf(s).Force(), 3.5f);
+    EXPECT_EQ(f.synapseOf(s).TypeSinaps(), 2);  // the grid below the button came later in that pass
     EXPECT_EQ(f.ms.selSinapsInt, 3);
     EXPECT_FALSE(f.ms.WindowS);
     EXPECT_EQ(f.ms.MaxAdderString, "30");
@@ -471,8 +471,8 @@ TEST(NeuronPanel, TheSynapseWindowClosesWithXAndCanBeDragged) {
     f.ms.selSinapsInt = 3;
     f.press("x");
     EXPECT_FALSE(f.ms.WindowS);
-    EXPECT_EQ(f.synapseOf(s).Force, 1);
-    EXPECT_EQ(f.synapseOf(s).TypeSinaps, 1);
+    EXPECT_EQ(f.synapseOf(s).Force(), 1);
+    EXPECT_EQ(f.synapseOf(s).TypeSinaps(), 1);
 }
 
 TEST(NeuronPanel, TheSynapseWindowOutlivesTheSelectionAndStillApplies) {
@@ -488,8 +488,8 @@ TEST(NeuronPanel, TheSynapseWindowOutlivesTheSelectionAndStillApplies) {
     f.ms.selSinapsInt = 3;
     f.press("OK");
     EXPECT_FALSE(f.ms.WindowS);
-    EXPECT_EQ(f.synapseOf(s).Force, 2.5f);
-    EXPECT_EQ(f.synapseOf(s).TypeSinaps, 3);
+    EXPECT_EQ(f.synapseOf(s).Force(), 2.5f);
+    EXPECT_EQ(f.synapseOf(s).TypeSinaps(), 3);
     EXPECT_EQ(f.ms.Selektor(), nullptr);
     // With nothing selected there is no marker to show.
     EXPECT_FALSE(f.ms.SelP->activeSelf());

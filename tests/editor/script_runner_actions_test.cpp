@@ -69,7 +69,7 @@ struct Actions : ::testing::Test {
         s.TypeAct = action;
         return s;
     }
-    float bonus(Object& o) { return o.getComponent<NeironScript>()->bonusThreshold; }
+    float bonus(Object& o) { return o.getComponent<NeironScript>()->bonusThreshold(); }
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_F(Actions, FireNeuronStimulatesItAsIfFromASynapse) {
     ms.fixedUpdate();
     EXPECT_EQ(heard, (std::vector<std::string>{"Neiron1 fire"}));
     auto& n = *n1.getComponent<NeironScript>();
-    EXPECT_TRUE(n.IgnoreInput);  // its firing routine started
+    EXPECT_TRUE(n.IgnoreInput());  // its firing routine started
     EXPECT_TRUE(n.ActionN());
     // A deleted target reads as none.
     w.destroy(n1);

@@ -159,8 +159,8 @@ TEST(Selection, SynapseAddingModeMakesOneSynapseAndEnds) {
     auto& list = f.neuronOf(a).hitSinaps;
     ASSERT_EQ(list.size(), 2u);
     Object* s = list[1].get();
-    EXPECT_EQ(f.synapseOf(*s).NeironTarget.get(), &b);
-    EXPECT_EQ(f.synapseOf(*s).Force, 0);
+    EXPECT_EQ(f.synapseOf(*s).NeironTarget().get(), &b);
+    EXPECT_EQ(f.synapseOf(*s).Force(), 0);
     EXPECT_EQ(s->parent(), &a);
     EXPECT_FALSE(f.ms.AddSinapsBool);
     EXPECT_EQ(b.tag(), "Neiron");  // until a is selected again
@@ -232,11 +232,11 @@ TEST(Selection, SelectingAnotherNeuronResetsTheFirstOnesSynapses) {
     EXPECT_EQ(only.tag(), "Neiron");
     EXPECT_EQ(shared.tag(), "SelectSinaps");
     EXPECT_FALSE(f.neuronOf(a).directionLine()->visible);
-    auto* line = sa.getComponent<sim::SinapsScript>()->line();
-    EXPECT_EQ(line->startColor, c32(221, 221, 221, 109));
-    EXPECT_EQ(line->endColor, c32(221, 221, 221, 109));
-    EXPECT_EQ(line->startWidth, 0.2f);
-    EXPECT_EQ(line->endWidth, 0.2f);
+    const host::LineLook line = sa.getComponent<sim::SinapsScript>()->lineLook();
+    EXPECT_EQ(line.startColor, c32(221, 221, 221, 109));
+    EXPECT_EQ(line.endColor, c32(221, 221, 221, 109));
+    EXPECT_EQ(line.startWidth, 0.2f);
+    EXPECT_EQ(line.endWidth, 0.2f);
 }
 
 TEST(Selection, TheSelectedNeuronsSynapsesAreHighlightedByType) {
@@ -248,17 +248,17 @@ TEST(Selection, TheSelectedNeuronsSynapsesAreHighlightedByType) {
     f.frame();
     const Color want[3] = {c32(255, 255, 0, 109), c32(0, 255, 255, 109), c32(255, 0, 255, 109)};
     for (int t = 0; t < 4; ++t) {
-        auto* line = s[t]->getComponent<sim::SinapsScript>()->line();
+        const host::LineLook line = s[t]->getComponent<sim::SinapsScript>()->lineLook();
         if (t < 3) {
-            EXPECT_EQ(line->startColor, want[t]) << t;
-            EXPECT_EQ(line->endColor, want[t]) << t;
+            EXPECT_EQ(line.startColor, want[t]) << t;
+            EXPECT_EQ(line.endColor, want[t]) << t;
         } else {
             // Type 3 keeps the colours of its own pulse display.
             auto& sy = f.synapseOf(*s[t]);
-            EXPECT_EQ(line->startColor, c32(221, 221, sy.BStart, sy.BA));
+            EXPECT_EQ(line.startColor, c32(221, 221, sy.BStart(), sy.BA()));
         }
-        EXPECT_EQ(line->startWidth, 0.3f) << t;
-        EXPECT_EQ(line->endWidth, 0.4f) << t;
+        EXPECT_EQ(line.startWidth, 0.3f) << t;
+        EXPECT_EQ(line.endWidth, 0.4f) << t;
     }
 }
 

@@ -1,12 +1,11 @@
 // Waits that end in one pass resume in the order they began, whatever their lengths; a stopped
-// routine's wait resumes nothing, not even a later routine in the same record; and owners hear
-// of coming resumes (aboutToResume) only in the stages they ask for, and never once destroyed.
+// routine's wait resumes nothing, not even a later routine in the same record; and a routine
+// whose owner an earlier resume of the same pass destroys does not resume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "host/core/world.h"
@@ -104,168 +103,41 @@ TEST(RoutineWaits, AStoppedRoutinesWaitResumesNothing) {
 
 namespace {
 
-// The hints for routines in records, and for a routine the record runs in itself ("Doze").
-struct HintsForRecords {
-    static constexpr const char* kRoutine = "Nap";
-};
-struct HintsInTheRecord {
-    static constexpr std::string_view kOwnRoutine = "Doze";
-    static constexpr const char* kRoutine = "Doze";
-};
-
-template <class Where>
-struct HinterOf final : Behaviour<HinterOf<Where>>, Where {
-    using Behaviour<HinterOf<Where>>::world;
+// Wakes once, 0.05 s after it starts; some destroy others as they wake.
+struct Waker final : Behaviour<Waker> {
     int index = 0;
-    int answers[2] = {0, 0};  // to stages 0 and 1
     std::vector<Object*>* destroyOnWake = nullptr;  // on waking, destroys the object
     int destroyAhead = 0;                           // this many places later in it
-    int aboutToResume(int stage) const override {
-        gLog.push_back("h" + std::to_string(index) + ":" + std::to_string(stage));
-        return stage < 2 ? answers[stage] : 0;
-    }
-    void wake() {
-        gLog.push_back("r" + std::to_string(index));
-        if (destroyAhead > 0) {
-            gLog.push_back("x" + std::to_string(index + destroyAhead));
-            world().destroy((*destroyOnWake)[static_cast<std::size_t>(index + destroyAhead)]);
-        }
-    }
     Routine Nap() {
         co_await Wait{0.05f};
-        wake();
+        gLog.push_back("r" + std::to_string(index));
+        if (destroyAhead > 0) world().destroy((*destroyOnWake)[static_cast<std::size_t>(index + destroyAhead)]);
     }
-    // In pieces: the first wait names what the next piece reads when `names` is set.
-    bool names = false;
-    Step Doze(int piece) {
-        if (piece == 0) return Step::after(0.05f, names ? &index : nullptr);
-        wake();
-        return Step::end();
-    }
-    static constexpr auto messages = host::messages(on("Nap", &HinterOf::Nap), on("Doze", &HinterOf::Doze));
+    static constexpr auto messages = host::messages(on("Nap", &Waker::Nap));
 };
-using Hinter = HinterOf<HintsForRecords>;
-
-template <class T>
-class RoutineHints : public ::testing::Test {};
-struct HintKindName {
-    template <class T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, HinterOf<HintsInTheRecord>> ? "InTheRecord" : "InARoutineRecord";
-    }
-};
-using HintKinds = ::testing::Types<HinterOf<HintsForRecords>, HinterOf<HintsInTheRecord>>;
-TYPED_TEST_SUITE(RoutineHints, HintKinds, HintKindName);
-
-// Per owner, the stages of the hints it got before its resume; -1 marks a hint after it (or
-// after its destruction).
-std::vector<std::vector<int>> hintsByOwner(int owners) {
-    std::vector<std::vector<int>> by(static_cast<std::size_t>(owners));
-    std::vector<bool> over(static_cast<std::size_t>(owners), false);
-    for (const std::string& e : gLog) {
-        const int who = std::stoi(e.substr(1));
-        if (e[0] == 'h') by[static_cast<std::size_t>(who)].push_back(over[static_cast<std::size_t>(who)] ? -1 : e.back() - '0');
-        else over[static_cast<std::size_t>(who)] = true;
-    }
-    return by;
-}
 
 }  // namespace
 
-TEST(RoutineWaits, OwnersHearOfResumesInTheStagesTheyAskFor) {
-    constexpr int kOwners = 40;  // all resume in one pass
-    struct Case {
-        const char* what;
-        int answer0, answer1;
-        std::vector<int> stages;
-    };
-    const Case cases[] = {
-        {"nothing more after stage 0", 0, 0, {0}},
-        {"stage 1 only", 1, 0, {0, 1}},
-        {"all three", 1, 2, {0, 1, 2}},
-        {"stage 2 straight after 0", 2, 0, {0, 2}},
-        {"an answer that is no later stage ends it", 1, 1, {0, 1}},
-        {"an answer past the last stage ends it", 5, 0, {0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        World w;
-        gLog.clear();
-        for (int i = 0; i < kOwners; ++i) {
-            auto& h = w.createObject("H").addComponent<Hinter>();
-            h.index = i;
-            h.answers[0] = c.answer0;
-            h.answers[1] = c.answer1;
-            h.startRoutine("Nap");
-        }
-        for (int i = 0; i < 4; ++i) w.advance(0.02);
-        ASSERT_EQ(std::count_if(gLog.begin(), gLog.end(), [](const std::string& e) { return e[0] == 'r'; }), kOwners);
-        int hinted = 0;
-        for (const std::vector<int>& got : hintsByOwner(kOwners)) {
-            if (got.empty()) continue;  // resumed too soon in the pass to be told
-            ++hinted;
-            EXPECT_EQ(got, c.stages);
-        }
-        EXPECT_GT(hinted, kOwners / 2);
-    }
-}
-
-TYPED_TEST(RoutineHints, APieceThatNamesWhatItReadsNextSparesItsOwnerTheHints) {
-    using Hinter = TypeParam;
-    constexpr int kOwners = 40;
-    World w;
-    gLog.clear();
-    for (int i = 0; i < kOwners; ++i) {
-        auto& h = w.createObject("H").addComponent<Hinter>();
-        h.index = i;
-        h.answers[0] = 1;
-        h.names = i % 2 == 1;
-        h.startRoutine("Doze");
-    }
-    for (int i = 0; i < 4; ++i) w.advance(0.02);
-    ASSERT_EQ(std::count_if(gLog.begin(), gLog.end(), [](const std::string& e) { return e[0] == 'r'; }), kOwners);
-    const auto by = hintsByOwner(kOwners);
-    int hinted = 0;
-    for (int i = 0; i < kOwners; ++i) {
-        SCOPED_TRACE("owner " + std::to_string(i));
-        if (i % 2 == 1) {
-            EXPECT_TRUE(by[static_cast<std::size_t>(i)].empty());
-        } else if (!by[static_cast<std::size_t>(i)].empty()) {
-            ++hinted;
-            EXPECT_EQ(by[static_cast<std::size_t>(i)], (std::vector<int>{0, 1}));
-        }
-    }
-    EXPECT_GT(hinted, kOwners / 4);
-}
-
-TYPED_TEST(RoutineHints, ADestroyedOwnerHearsNoMore) {
-    using Hinter = TypeParam;
+TEST(RoutineWaits, AnOwnerDestroyedEarlierInThePassDoesNotResume) {
     constexpr int kOwners = 40, kAhead = 10;
     World w;
     gLog.clear();
     std::vector<Object*> objects;
     for (int i = 0; i < kOwners; ++i) objects.push_back(&w.createObject("H"));
     for (int i = 0; i < kOwners; ++i) {
-        auto& h = objects[static_cast<std::size_t>(i)]->addComponent<Hinter>();
+        auto& h = objects[static_cast<std::size_t>(i)]->addComponent<Waker>();
         h.index = i;
-        h.answers[0] = 1;
-        h.answers[1] = 2;
-        // Owners 10 to 19 destroy owners 20 to 29 as they resume, so some die between their
-        // stages and some before any.
+        // Owners 10 to 19 destroy owners 20 to 29 as they resume, in the same pass.
         if (i >= kAhead && i < 2 * kAhead) {
             h.destroyOnWake = &objects;
             h.destroyAhead = kAhead;
         }
-        h.startRoutine(Hinter::kRoutine);
+        h.startRoutine("Nap");
     }
     for (int i = 0; i < 4; ++i) w.advance(0.02);
-    const auto by = hintsByOwner(kOwners);
     for (int i = 0; i < kOwners; ++i) {
-        SCOPED_TRACE("owner " + std::to_string(i));
-        const auto& got = by[static_cast<std::size_t>(i)];
-        EXPECT_EQ(std::count(got.begin(), got.end(), -1), 0);
         const bool destroyed = i >= 2 * kAhead && i < 3 * kAhead;
-        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "r" + std::to_string(i)), destroyed ? 0 : 1);
+        EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "r" + std::to_string(i)), destroyed ? 0 : 1) << "owner " << i;
     }
     EXPECT_EQ(w.routineCount(), 0u);
 }

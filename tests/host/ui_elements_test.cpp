@@ -78,7 +78,7 @@ TEST_F(UiTest, ElementsAreCollectedInTreeOrderRelativeToTheirParentsAndHiddenWit
     panel.object().setActive(false);
     ASSERT_EQ(collect(w, {1280, 720}).size(), 1u);
     panel.object().setActive(true);
-    inner.enabled = false;
+    inner.setEnabled(false);
     EXPECT_EQ(collect(w, {1280, 720}).size(), 3u);
 }
 

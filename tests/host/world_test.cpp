@@ -57,13 +57,12 @@ TEST(World, RefsReadAsNoneAfterDestroy) {
     Object& b = w.createObject("B");  // reuses the slot; the old handle stays none
     EXPECT_FALSE(r);
     EXPECT_TRUE(Ref<Object>(b));
-    // The address lookup agrees, through a death and a second reuse of the slot.
+    // Ids resolve alike, through a death and a second reuse of the slot.
     const ObjectId ida = r.id(), idb = b.id();
     EXPECT_EQ(ida.index, idb.index);
-    EXPECT_EQ(w.liveAddress(ida), nullptr);
-    EXPECT_EQ(w.liveAddress(idb), &b);
+    EXPECT_EQ(w.resolve(ida), nullptr);
+    EXPECT_EQ(w.resolve(idb), &b);
     w.destroy(b);
-    EXPECT_EQ(w.liveAddress(idb), nullptr);
     EXPECT_EQ(w.resolve(idb), nullptr);
     w.advance(0.02);
     Object& c = w.createObject("C");
@@ -71,7 +70,6 @@ TEST(World, RefsReadAsNoneAfterDestroy) {
     EXPECT_EQ(w.resolve(ida), nullptr);
     EXPECT_EQ(w.resolve(idb), nullptr);
     EXPECT_EQ(w.resolve(c.id()), &c);
-    EXPECT_EQ(w.liveAddress(c.id()), &c);
 }
 
 TEST(World, FrameOrderAndFixedStep) {
@@ -616,7 +614,7 @@ TEST(World, StartStepsRunInTheOrderComponentsCame) {
     }
     w.createObject("b").addComponent<OtherLogged>().id = 7;
     for (int i = 8; i <= 9; ++i) w.createObject("a").addComponent<Logged>().id = i;
-    made[1]->enabled = false;                // 2 waits
+    made[1]->setEnabled(false);                // 2 waits
     w.destroy(made[3]->object());            // 4 never starts
     made[4]->spawns = Logged::Other;         // 5 makes 105 of the other type
     Logged& last = w.createObject("a").addComponent<Logged>();
@@ -624,7 +622,7 @@ TEST(World, StartStepsRunInTheOrderComponentsCame) {
     last.spawns = Logged::Same;              // the last one makes 110 right after itself
     w.advance(0.02);
     EXPECT_EQ(startLog, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10, 105, 110}));
-    made[1]->enabled = true;
+    made[1]->setEnabled(true);
     w.advance(0.02);
     w.advance(0.02);
     EXPECT_EQ(startLog, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10, 105, 110, 2}));

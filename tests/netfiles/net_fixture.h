@@ -175,8 +175,8 @@ struct SampleNet {
         simpleSpikes(ws.global());
 
         n1 = &ws.neuron(1, {0.5f, -1, 2}, 0, box);
-        Workspace::n(*n1).thresholdTop = 2;
-        Workspace::n(*n1).thresholdDown = -3;  // a type-0 neuron does not keep it
+        Workspace::n(*n1).setThresholdTop(2);
+        Workspace::n(*n1).setThresholdDown(-3);  // a type-0 neuron does not keep it
         n2 = &ws.neuron(2, {10, 0, 0}, 2, ball);
         n3 = &ws.neuron(3, {0, 0.123456789f, 0}, 2, ws.ma().GlobalArea.get());
         auto& a3 = Workspace::n(*n3);

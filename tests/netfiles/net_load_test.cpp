@@ -47,10 +47,10 @@ TEST(NetLoad, SaveLoadSaveGivesTheSameDocument) {
     ASSERT_NE(n1, nullptr);
     ASSERT_EQ(nr(n1).hitSinaps.size(), 2u);
     EXPECT_EQ(nr(n1).hitSinaps[0]->parent(), n1);
-    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).NeironTarget.get(), second.w.find("Neiron3"));
-    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).TypeSinaps, 1);
+    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).NeironTarget().get(), second.w.find("Neiron3"));
+    EXPECT_EQ(sr(nr(n1).hitSinaps[1]).TypeSinaps(), 1);
     EXPECT_EQ(nr(n1).Area.get(), box);
-    EXPECT_EQ(nr(n1).thresholdDown, -5);  // a summator does not keep it
+    EXPECT_EQ(nr(n1).thresholdDown(), -5);  // a summator does not keep it
     const editor::ScriptNet& s = second.scripting().ListScript.front();
     EXPECT_EQ(s.ANeiron.get(), n1);
     EXPECT_EQ(s.ActArea.get(), ball);
@@ -64,7 +64,7 @@ TEST(NetLoad, SaveLoadSaveGivesTheSameDocument) {
 TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {
     Workspace first;
     SampleNet net(first);
-    Workspace::n(*net.n2).thresholdTop = 1.25f;
+    Workspace::n(*net.n2).setThresholdTop(1.25f);
     const std::string saved = first.save();
     EXPECT_NE(saved.find("thresholdTop=\"1.25\""), std::string::npos);
     EXPECT_NE(saved.find("y=\"0.1234568\""), std::string::npos);
@@ -72,7 +72,7 @@ TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {
     Workspace second;
     ASSERT_TRUE(second.load(saved).ok());
     EXPECT_EQ(second.save(), saved);
-    EXPECT_EQ(nr(second.w.find("Neiron2")).thresholdTop, 1.25f);
+    EXPECT_EQ(nr(second.w.find("Neiron2")).thresholdTop(), 1.25f);
 }
 
 TEST(NetLoad, TheGlobalAreaAloneMakesNoObject) {
@@ -100,10 +100,10 @@ TEST(NetLoad, EdgeCasesOfReferencesAndFields) {
 
     EXPECT_EQ(nr(n7).TypeIndexNeiron(), 0);      // type 7 keeps the template's type
     EXPECT_EQ(nr(n7).MaxFocus, 33);               // read whatever the type
-    EXPECT_EQ(nr(n7).thresholdDown, -1);
+    EXPECT_EQ(nr(n7).thresholdDown(), -1);
     EXPECT_EQ(nr(n7).Area.get(), ws.ma().GlobalArea.get());
     EXPECT_EQ(ws.global().amount, 1);
-    EXPECT_EQ(nr(n9a).MaxAdder, 0.123456789f);
+    EXPECT_EQ(nr(n9a).MaxAdder(), 0.123456789f);
     EXPECT_NE(ws.save().find("MaxAdder=\"0.1234568\""), std::string::npos);  // 7 digits kept
     EXPECT_FALSE(nr(n9a).Area);                   // -2: none
     EXPECT_FALSE(nr(n9b).Area);                   // other negatives: none
@@ -116,11 +116,11 @@ TEST(NetLoad, EdgeCasesOfReferencesAndFields) {
 
     // Repeated index 9: the first neuron is the target and the source of both elements' synapses.
     ASSERT_EQ(nr(n7).hitSinaps.size(), 2u);
-    EXPECT_EQ(sr(nr(n7).hitSinaps[0]).NeironTarget.get(), n9a);
-    EXPECT_FALSE(sr(nr(n7).hitSinaps[1]).NeironTarget);  // 42 matches no neuron
+    EXPECT_EQ(sr(nr(n7).hitSinaps[0]).NeironTarget().get(), n9a);
+    EXPECT_FALSE(sr(nr(n7).hitSinaps[1]).NeironTarget());  // 42 matches no neuron
     EXPECT_EQ(nr(n7).hitSinaps[1]->parent(), n7);
     ASSERT_EQ(nr(n9a).hitSinaps.size(), 1u);
-    EXPECT_EQ(sr(nr(n9a).hitSinaps[0]).NeironTarget.get(), n7);
+    EXPECT_EQ(sr(nr(n9a).hitSinaps[0]).NeironTarget().get(), n7);
     EXPECT_TRUE(nr(n9b).hitSinaps.empty());
 
     // "07" is looked up as the name "Neiron07".
@@ -183,7 +183,7 @@ TEST(NetLoad, LoadingTwiceDoublesTheNet) {
     EXPECT_EQ(ws.f.NewLidtArea[0].get(), ws.ma().hitArea[2].get());
     host::Object* n1b = ws.f.NewGameOjectList[0].get();
     EXPECT_EQ(nr(n1b).Area.get(), ws.ma().hitArea[2].get());
-    EXPECT_EQ(sr(nr(n1b).hitSinaps[0]).NeironTarget.get(), ws.f.NewGameOjectList[1].get());
+    EXPECT_EQ(sr(nr(n1b).hitSinaps[0]).NeironTarget().get(), ws.f.NewGameOjectList[1].get());
 }
 
 TEST(NetLoad, ReadsDecimalCommas) {
@@ -197,7 +197,7 @@ TEST(NetLoad, ReadsDecimalCommas) {
     host::Object* n = ws.f.NewGameOjectList[0].get();
     EXPECT_EQ(n->position(), (host::Vec3{0.25f, -1.5f, 0}));
     EXPECT_EQ(nr(n).Plasticity, 0.75f);
-    EXPECT_EQ(sr(nr(n).hitSinaps[0]).Force, -0.5f);
+    EXPECT_EQ(sr(nr(n).hitSinaps[0]).Force(), -0.5f);
 }
 
 // What a stopped load leaves: objects made so far, by kind.

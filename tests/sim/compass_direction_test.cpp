@@ -107,7 +107,7 @@ TEST(CompassNovelty, NoAreaMeansNoDirectionFindingButStillATransfer) {
     a.Compass();
     EXPECT_EQ(a.VectorTrend, Vec3::zero());
     EXPECT_EQ(a.noveltyVector, Vec3::zero());
-    EXPECT_FLOAT_EQ(b.Adder, 2);
+    EXPECT_FLOAT_EQ(b.Adder(), 2);
     EXPECT_EQ(net.neuronCount(), 2u);
 }
 

@@ -17,12 +17,12 @@ struct Learner {
         a.NewNeironDinamic = false;
         a.PlasticityDinamic = false;
         a.FocusDinamic = false;
-        a.MaxAdder = 1000;
+        a.setMaxAdder(1000);
         net.activeNeighbour({40, 0, 0}, 2);
     }
     SinapsScript& toAngle(float degrees, float force, int type = 0) {
         NeironScript& target = net.neuron(atAngle(degrees));
-        target.MaxAdder = 1000;
+        target.setMaxAdder(1000);
         return net.synapse(a, target, force, type);
     }
 };
@@ -52,11 +52,11 @@ TEST(CompassLearning, TypeZeroSynapsesLearnByTheFocusCone) {
         SinapsScript& inFront = l.toAngle(0, 0);  // keeps the focus floor at 0
         SinapsScript& s = l.toAngle(c.degrees, c.force);
         l.a.Compass();
-        EXPECT_FLOAT_EQ(s.Force, c.expected) << c.degrees << " degrees, force " << c.force;
-        EXPECT_FLOAT_EQ(inFront.Force, std::min(c.maxForce, c.maxForce * c.plasticity));
+        EXPECT_FLOAT_EQ(s.Force(), c.expected) << c.degrees << " degrees, force " << c.force;
+        EXPECT_FLOAT_EQ(inFront.Force(), std::min(c.maxForce, c.maxForce * c.plasticity));
         EXPECT_FLOAT_EQ(l.a.FocusNeiron, c.focus);
         // The transfer that ends the finding carries the learned force.
-        EXPECT_FLOAT_EQ(s.NeironTarget->getComponent<NeironScript>()->Adder, c.expected);
+        EXPECT_FLOAT_EQ(s.NeironTarget()->getComponent<NeironScript>()->Adder(), c.expected);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(CompassLearning, FocusFloorTakesInTheBestAlignedTarget) {
     l.a.Compass();
     EXPECT_NEAR(l.a.angleMin, 120, 1e-3f);
     EXPECT_NEAR(l.a.FocusNeiron, 120, 1e-3f);
-    EXPECT_FLOAT_EQ(s.Force, 100);
+    EXPECT_FLOAT_EQ(s.Force(), 100);
 }
 
 TEST(CompassLearning, OtherTypesKeepTheirForcesButBoundTheFloor) {
@@ -83,8 +83,8 @@ TEST(CompassLearning, OtherTypesKeepTheirForcesButBoundTheFloor) {
         l.a.Compass();
         EXPECT_NEAR(l.a.angleMin, 100, 1e-3f) << type;
         EXPECT_NEAR(l.a.FocusNeiron, 100, 1e-3f) << type;
-        EXPECT_FLOAT_EQ(other.Force, 7) << type;
-        EXPECT_FLOAT_EQ(learning.Force, 0) << type;  // at 150 it lies outside the floor of 100
+        EXPECT_FLOAT_EQ(other.Force(), 7) << type;
+        EXPECT_FLOAT_EQ(learning.Force(), 0) << type;  // at 150 it lies outside the floor of 100
     }
 }
 
@@ -95,11 +95,11 @@ TEST(CompassLearning, SynapseWhoseTargetIsGoneTakesNoPart) {
     l.a.FocusNeiron = 30;
     SinapsScript& orphan = l.toAngle(0, 40);
     SinapsScript& s = l.toAngle(120, 0);
-    l.net.w.destroy(orphan.NeironTarget.get());
+    l.net.w.destroy(orphan.NeironTarget().get());
     l.a.Compass();
-    EXPECT_FLOAT_EQ(orphan.Force, 40);
+    EXPECT_FLOAT_EQ(orphan.Force(), 40);
     EXPECT_NEAR(l.a.FocusNeiron, 120, 1e-3f);
-    EXPECT_FLOAT_EQ(s.Force, 100);
+    EXPECT_FLOAT_EQ(s.Force(), 100);
 }
 
 TEST(CompassDynamics, PlasticityAndFocusFollowTheChange) {

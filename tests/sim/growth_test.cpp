@@ -18,7 +18,7 @@ NeironScript& grower(Net& net, Vec3 pos, Vec3 direction, Object* area = nullptr)
     g.FocusDinamic = false;
     g.Plasticity = 1;
     g.MaxForceSinaps = 100;
-    g.MaxAdder = 1000;
+    g.setMaxAdder(1000);
     return g;
 }
 
@@ -41,12 +41,12 @@ TEST(Growth, InTheGlobalAreaGrowsWhereverTheProbeIsFree) {
     // Connected in the same finding and strengthened at once: it lies straight ahead.
     ASSERT_EQ(g.hitSinaps.size(), 1u);
     auto* s = g.hitSinaps[0]->getComponent<SinapsScript>();
-    EXPECT_EQ(s->NeironTarget.get(), &n->object());
-    EXPECT_EQ(s->TypeSinaps, 0);
-    EXPECT_FLOAT_EQ(s->Force, 100);
+    EXPECT_EQ(s->NeironTarget().get(), &n->object());
+    EXPECT_EQ(s->TypeSinaps(), 0);
+    EXPECT_FLOAT_EQ(s->Force(), 100);
     EXPECT_EQ(s->object().parent(), &g.object());
     // And the transfer that follows delivers it.
-    EXPECT_FLOAT_EQ(n->Adder, 100);
+    EXPECT_FLOAT_EQ(n->Adder(), 100);
 
     // Far out in any direction the global area still grows.
     Net far;
@@ -84,7 +84,7 @@ TEST(Growth, WhatLiesAtTheProbePoint) {
         g.Compass();
         EXPECT_EQ(net.neuronCount() - before, c.grows ? 1u : 0u) << c.what;
         bool toObstacle = false;
-        for (auto& r : g.hitSinaps) toObstacle |= r->getComponent<SinapsScript>()->NeironTarget.get() == obstacle;
+        for (auto& r : g.hitSinaps) toObstacle |= r->getComponent<SinapsScript>()->NeironTarget().get() == obstacle;
         EXPECT_EQ(toObstacle, c.connects) << c.what;
         EXPECT_EQ(g.hitSinaps.size(), (c.grows ? 1u : 0u) + (c.connects ? 1u : 0u)) << c.what;
     }
@@ -99,8 +99,8 @@ TEST(Growth, ConnectsOnceToEachNeighbourInTheProbeSphere) {
     g.Compass();
     g.Compass();
     ASSERT_EQ(g.hitSinaps.size(), 2u);
-    EXPECT_EQ(g.hitSinaps[1]->getComponent<SinapsScript>()->NeironTarget.get(), &b.object());
-    EXPECT_EQ(g.hitSinaps[0]->getComponent<SinapsScript>()->TypeSinaps, 2);
+    EXPECT_EQ(g.hitSinaps[1]->getComponent<SinapsScript>()->NeironTarget().get(), &b.object());
+    EXPECT_EQ(g.hitSinaps[0]->getComponent<SinapsScript>()->TypeSinaps(), 2);
 }
 
 TEST(Growth, InsideABoxOrBallOnlyWhileTheProbeStaysInTheBounds) {
@@ -176,13 +176,13 @@ TEST(Growth, TheGrownNeuronStartsAtRest) {
     NeironScript& g = grower(net, {0, 0, 0}, {1, 0, 0});
     g.BasicPlasticity = 0.3f;
     g.MaxFocus = 33;
-    g.thresholdTop = 7;
+    g.setThresholdTop(7);
     // Fire it for real, so the copy is taken from a neuron that is active, red, ignoring input,
     // charged and running routines.
     EXPECT_TRUE(send(g.object(), "ActiveNeiron"));
     net.frames(1);
-    g.Adder = 12;
-    g.bonusThreshold = 0.5f;
+    g.setAdder(12);
+    g.setBonusThreshold(0.5f);
     g.TimeEvaluationBool = true;
     g.LimitEvaluationInt = 3;
     g.noveltyVector = {0, 0, 1};
@@ -195,7 +195,7 @@ TEST(Growth, TheGrownNeuronStartsAtRest) {
     EXPECT_EQ(n->TypeIndexNeiron(), 2);
     EXPECT_EQ(n->sprite()->color, sim::colors::Associative.toColor());
     EXPECT_FALSE(n->ActionN());
-    EXPECT_FALSE(n->IgnoreInput);
+    EXPECT_FALSE(n->IgnoreInput());
     EXPECT_FALSE(n->TimeEvaluationBool);
     EXPECT_EQ(n->LimitEvaluationInt, 0);
     EXPECT_EQ(n->Charge, 0);
@@ -211,8 +211,8 @@ TEST(Growth, TheGrownNeuronStartsAtRest) {
     auto& list = net.areaOf(net.global).NeironActionList;
     for (auto& r : list) EXPECT_NE(r.get(), &n->object());
     // The transfer's 100 is its only input; settings come from the grower, its own copy.
-    EXPECT_FLOAT_EQ(n->Adder, 100);
-    EXPECT_FLOAT_EQ(n->thresholdTop, 7);
+    EXPECT_FLOAT_EQ(n->Adder(), 100);
+    EXPECT_FLOAT_EQ(n->thresholdTop(), 7);
     EXPECT_EQ(n->prefabNeiron.get(), &n->object());
 
     // Resting, it fires on its next physics step and finds its own way.
@@ -251,12 +251,12 @@ TEST(Growth, FromItselfTheGrowerKeepsItsSynapsesAndTheCopiesGo) {
 TEST(Growth, FromASeparateTemplateTheNewNeuronHasTheTemplatesSettings) {
     Net net;
     NeironScript& g = grower(net, {0, 0, 0}, {1, 0, 0});
-    g.thresholdTop = 7;
+    g.setThresholdTop(7);
     g.prefabNeiron = net.neuronT;
     g.Compass();
     NeironScript* n = grownAt(net, {6, 0, 0});
     ASSERT_NE(n, nullptr);
-    EXPECT_FLOAT_EQ(n->thresholdTop, 1);
+    EXPECT_FLOAT_EQ(n->thresholdTop(), 1);
     EXPECT_FLOAT_EQ(n->MaxForceSinaps, 10);
     EXPECT_FLOAT_EQ(n->Plasticity, g.BasicPlasticity);
     EXPECT_EQ(n->TypeIndexNeiron(), 2);

@@ -46,7 +46,7 @@ struct Net {
     // Frames until the neuron accepts input again (at most `limit`).
     int untilResting(NeironScript& n, int limit = 1000) {
         int k = 0;
-        while (n.IgnoreInput && k < limit) {
+        while (n.IgnoreInput() && k < limit) {
             step();
             ++k;
         }
@@ -81,12 +81,12 @@ TEST(NeuronThreshold, FiresOnlyAboveTheThreshold) {
     for (const Case& c : cases) {
         Net net;
         auto& n = net.make(c.type);
-        n.DempferBonusThreshold = 0;
-        n.bonusThreshold = c.bonus;
-        n.Adder = c.adder;
+        n.setDempferBonusThreshold(0);
+        n.setBonusThreshold(c.bonus);
+        n.setAdder(c.adder);
         net.step();
         EXPECT_EQ(firing(n), c.fires) << "type " << c.type << " bonus " << c.bonus << " sum " << c.adder;
-        EXPECT_EQ(n.IgnoreInput, c.fires);
+        EXPECT_EQ(n.IgnoreInput(), c.fires);
     }
 }
 
@@ -107,15 +107,15 @@ TEST(NeuronThreshold, LowerThresholdStartsTheNegativeReaction) {
         Net net;
         auto& n = net.make(c.type);
         if (c.withArea) Net::join(n, net.makeArea());
-        n.Adder = c.adder;
+        n.setAdder(c.adder);
         net.step();
         int negative = n.runningRoutines("repolarizationTime") + n.runningRoutines("NegativeRepolarization");
         if (c.routine) {
             EXPECT_EQ(n.runningRoutines(c.routine), 1) << "type " << c.type << " sum " << c.adder;
-            EXPECT_TRUE(n.IgnoreInput);
+            EXPECT_TRUE(n.IgnoreInput());
         } else {
             EXPECT_EQ(negative, 0) << "type " << c.type << " sum " << c.adder;
-            EXPECT_FALSE(n.IgnoreInput);
+            EXPECT_FALSE(n.IgnoreInput());
         }
     }
 }
@@ -125,8 +125,8 @@ TEST(NeuronThreshold, BothTestsRunInOneStepWhenTheLowerLiesAbove) {
         Net net;
         auto& n = net.make(type);
         Net::join(n, net.makeArea());
-        n.thresholdDown = 5;
-        n.Adder = 3;
+        n.setThresholdDown(5);
+        n.setAdder(3);
         net.step();
         EXPECT_TRUE(firing(n)) << type;
         const char* negative = type == 1 ? "repolarizationTime" : "NegativeRepolarization";
@@ -137,14 +137,14 @@ TEST(NeuronThreshold, BothTestsRunInOneStepWhenTheLowerLiesAbove) {
 TEST(NeuronThreshold, IgnoringInputSkipsTheTestButNotTheDamping) {
     Net net;
     auto& n = net.make(0);
-    n.IgnoreInput = true;
-    n.Adder = 5;
-    n.bonusThreshold = 2;
-    n.DempferBonusThreshold = 1;
+    n.setIgnoreInput(true);
+    n.setAdder(5);
+    n.setBonusThreshold(2);
+    n.setDempferBonusThreshold(1);
     net.step();
     EXPECT_FALSE(firing(n));
-    EXPECT_EQ(n.Adder, 4.0f);
-    EXPECT_EQ(n.bonusThreshold, 1.0f);
+    EXPECT_EQ(n.Adder(), 4.0f);
+    EXPECT_EQ(n.bonusThreshold(), 1.0f);
 }
 
 // ---- damping
@@ -164,15 +164,15 @@ TEST(NeuronDamping, MovesSumAndBonusTowardZero) {
     for (const Case& c : cases) {
         Net net;
         auto& n = net.make(0);
-        n.thresholdTop = 100;
-        n.thresholdDown = -100;
-        n.DampferAdder = c.d;
-        n.DempferBonusThreshold = c.d;
-        n.Adder = c.before;
-        n.bonusThreshold = c.before;
+        n.setThresholdTop(100);
+        n.setThresholdDown(-100);
+        n.setDampferAdder(c.d);
+        n.setDempferBonusThreshold(c.d);
+        n.setAdder(c.before);
+        n.setBonusThreshold(c.before);
         net.step();
-        EXPECT_FLOAT_EQ(n.Adder, c.after) << "d " << c.d << " from " << c.before;
-        EXPECT_FLOAT_EQ(n.bonusThreshold, c.after) << "d " << c.d << " from " << c.before;
+        EXPECT_FLOAT_EQ(n.Adder(), c.after) << "d " << c.d << " from " << c.before;
+        EXPECT_FLOAT_EQ(n.bonusThreshold(), c.after) << "d " << c.d << " from " << c.before;
     }
 }
 
@@ -183,21 +183,21 @@ TEST(NeuronDamping, EveryNeuronTakesOneStepAndThoseThatCrossStartInSlotOrder) {
     for (int i = 0; i < 150; ++i) all.push_back(&net.make(0, {static_cast<float>(i), 0, 0}));
     std::vector<const Component*> started;
     net.w.setRoutineObserver([&](Component& c, std::string_view) { started.push_back(&c); });
-    for (std::size_t i = 0; i < all.size(); ++i) all[i]->Adder = i % 3 == 0 ? 1.5f : 0.75f;
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->setAdder(i % 3 == 0 ? 1.5f : 0.75f);
     net.step();
     std::vector<const Component*> expected;
     for (std::size_t i = 0; i < all.size(); i += 3) expected.push_back(all[i]);
     EXPECT_EQ(started, expected);
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_FLOAT_EQ(all[i]->Adder, i % 3 == 0 ? 0.5f : 0) << i;
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_FLOAT_EQ(all[i]->Adder(), i % 3 == 0 ? 0.5f : 0) << i;
 }
 
 TEST(NeuronDamping, TheTestSeesTheSumBeforeItIsDamped) {
     Net net;
     auto& n = net.make(0);
-    n.Adder = 1.5f;  // above 1 now, 0.5 after damping
+    n.setAdder(1.5f);  // above 1 now, 0.5 after damping
     net.step();
     EXPECT_TRUE(firing(n));
-    EXPECT_FLOAT_EQ(n.Adder, 0.5f);
+    EXPECT_FLOAT_EQ(n.Adder(), 0.5f);
 }
 
 // ---- messages
@@ -206,14 +206,14 @@ TEST(NeuronMessages, AddSummatorClampsToMaxAdder) {
     Net net;
     auto& n = net.make(0);
     n.AddSummator(50);
-    EXPECT_EQ(n.Adder, 30.0f);
+    EXPECT_EQ(n.Adder(), 30.0f);
     n.AddSummator(-100);
-    EXPECT_EQ(n.Adder, -30.0f);
+    EXPECT_EQ(n.Adder(), -30.0f);
     n.AddSummator(12.5f);
-    EXPECT_EQ(n.Adder, -17.5f);
-    n.IgnoreInput = true;  // accepted while ignoring input too
+    EXPECT_EQ(n.Adder(), -17.5f);
+    n.setIgnoreInput(true);  // accepted while ignoring input too
     send(n.object(), "AddSummator", 100.0f);
-    EXPECT_EQ(n.Adder, 30.0f);
+    EXPECT_EQ(n.Adder(), 30.0f);
 }
 
 TEST(NeuronMessages, AddTActualKeepsTheEffectiveThresholdPositive) {
@@ -228,10 +228,10 @@ TEST(NeuronMessages, AddTActualKeepsTheEffectiveThresholdPositive) {
     for (const Case& c : cases) {
         Net net;
         auto& n = net.make(c.type);
-        n.thresholdTop = c.top;
-        n.bonusThreshold = c.bonus;
+        n.setThresholdTop(c.top);
+        n.setBonusThreshold(c.bonus);
         send(n.object(), "AddTActual", c.t);
-        EXPECT_FLOAT_EQ(n.bonusThreshold, c.after) << "top " << c.top << " T " << c.t;
+        EXPECT_FLOAT_EQ(n.bonusThreshold(), c.after) << "top " << c.top << " T " << c.t;
     }
 }
 
@@ -240,14 +240,14 @@ TEST(NeuronMessages, ActiveNeironStartsTheTypeRoutineUnlessIgnoring) {
     for (int type = 0; type < 4; ++type) {
         Net net;
         auto& n = net.make(type);
-        n.Adder = -30;  // the sum is not consulted
-        n.IgnoreInput = true;
+        n.setAdder(-30);  // the sum is not consulted
+        n.setIgnoreInput(true);
         send(n.object(), "ActiveNeiron");
         EXPECT_FALSE(firing(n)) << type;
-        n.IgnoreInput = false;
+        n.setIgnoreInput(false);
         send(n.object(), "ActiveNeiron");
         EXPECT_EQ(n.runningRoutines(routines[type]), 1) << type;
-        EXPECT_TRUE(n.IgnoreInput);
+        EXPECT_TRUE(n.IgnoreInput());
         EXPECT_TRUE(n.ActionN());
         send(n.object(), "ActiveNeiron");  // now ignoring: no second instance
         EXPECT_EQ(n.runningRoutines(routines[type]), 1) << type;
@@ -258,21 +258,21 @@ TEST(NeuronMessages, StopNeironStopsEveryRoutineAndKeepsTheState) {
     Net net;
     auto& n = net.make(2);
     n.AdaptationTime = 2;
-    n.thresholdTop = 3;
+    n.setThresholdTop(3);
     send(n.object(), "ActiveNeiron");
     n.startRoutine("AdaptationVoid");
-    n.Adder = 4;
+    n.setAdder(4);
     ASSERT_GT(n.runningRoutines(""), 2);
     Color32 before = colour(n);
     send(n.object(), "StopNeiron");
     EXPECT_EQ(n.runningRoutines(""), 0);
-    EXPECT_TRUE(n.IgnoreInput);
+    EXPECT_TRUE(n.IgnoreInput());
     EXPECT_TRUE(n.ActionN());
-    EXPECT_EQ(n.Adder, 4.0f);
+    EXPECT_EQ(n.Adder(), 4.0f);
     EXPECT_EQ(colour(n), before);
     net.step(200);
-    EXPECT_TRUE(n.IgnoreInput);
-    EXPECT_EQ(n.thresholdTop, 3.0f);
+    EXPECT_TRUE(n.IgnoreInput());
+    EXPECT_EQ(n.thresholdTop(), 3.0f);
 }
 
 // ---- repeat bookkeeping and habituation
@@ -281,11 +281,11 @@ namespace {
 // Fires the module by its sum and lets the cycle end; returns thresholdTop right after the
 // firing step.
 float fireBySum(Net& net, NeironScript& n) {
-    n.Adder = 10;
+    n.setAdder(10);
     net.step();
-    EXPECT_TRUE(n.IgnoreInput);
-    float top = n.thresholdTop;
-    n.Adder = 0;
+    EXPECT_TRUE(n.IgnoreInput());
+    float top = n.thresholdTop();
+    n.setAdder(0);
     net.untilResting(n);
     return top;
 }
@@ -307,8 +307,8 @@ TEST(NeuronHabituation, ThresholdRisesBeyondTheRepeatLimit) {
         n.thresholdTopUp = 1;
         n.TimeEvaluation = 2;
         n.AnswerTime = 0.02f;
-        n.DempferBonusThreshold = 0;
-        n.bonusThreshold = c.bonus;
+        n.setDempferBonusThreshold(0);
+        n.setBonusThreshold(c.bonus);
         for (int i = 0; i < 8; ++i) {
             EXPECT_FLOAT_EQ(fireBySum(net, n), c.tops[static_cast<std::size_t>(i)]) << "firing " << i + 1;
             EXPECT_EQ(n.LimitEvaluationInt, i);
@@ -352,11 +352,11 @@ TEST(NeuronHabituation, ACountedFiringClosesTheWindowAndStopsAdaptation) {
     auto& n = net.make(3);
     n.AnswerTime = 0.02f;
     n.AdaptationTime = 2;
-    n.thresholdTop = 3;
+    n.setThresholdTop(3);
     fireBySum(net, n);
     ASSERT_EQ(n.runningRoutines("AdaptationVoid"), 1);
     ASSERT_TRUE(n.TimeEvaluationBool);
-    n.Adder = 10;
+    n.setAdder(10);
     net.step();
     EXPECT_EQ(n.runningRoutines("AdaptationVoid"), 0);
     EXPECT_EQ(n.runningRoutines("EvaluationTime"), 0);
@@ -368,17 +368,17 @@ TEST(NeuronHabituation, ACountedFiringClosesTheWindowAndStopsAdaptation) {
 TEST(NeuronAdaptation, LowersByOneEveryPeriodUntilAtOrBelowTheBasicThreshold) {
     Net net;
     auto& n = net.make(1);
-    n.thresholdTop = 3.5f;
+    n.setThresholdTop(3.5f);
     n.thresholdAdapt = 1;
     n.AdaptationTime = 2;
     const double t0 = net.w.time();
     n.startRoutine("AdaptationVoid");
     std::vector<std::pair<double, float>> changes;
-    float last = n.thresholdTop;
+    float last = n.thresholdTop();
     for (int i = 0; i < 500; ++i) {
         net.step();
-        if (n.thresholdTop != last) {
-            last = n.thresholdTop;
+        if (n.thresholdTop() != last) {
+            last = n.thresholdTop();
             changes.emplace_back(net.w.time() - t0, last);
         }
     }
@@ -402,7 +402,7 @@ TEST(NeuronAdaptation, StartsAfterAFiringOnlyWhenEnabledAndAboveBasic) {
         auto& n = net.make(1);
         n.AnswerTime = 0.02f;
         n.AdaptationTime = c.adaptationTime;
-        n.thresholdTop = c.top;
+        n.setThresholdTop(c.top);
         send(n.object(), "ActiveNeiron");
         net.untilResting(n);
         EXPECT_EQ(n.runningRoutines("AdaptationVoid"), c.starts ? 1 : 0)
@@ -417,11 +417,11 @@ TEST(NeuronCycle, SummatorStaysRedThroughResponseAndRest) {
     auto& n = net.make(0);
     n.AnswerTime = 0.05f;
     n.TimeRepose = 0.08f;
-    n.Adder = 2;
+    n.setAdder(2);
     net.step();
-    ASSERT_TRUE(n.IgnoreInput);
+    ASSERT_TRUE(n.IgnoreInput());
     int activeFrames = 0, restFrames = 0;
-    while (n.IgnoreInput) {
+    while (n.IgnoreInput()) {
         EXPECT_EQ(colour(n), colors::Red);
         (n.ActionN() ? activeFrames : restFrames) += 1;
         net.step();
@@ -458,7 +458,7 @@ TEST(NeuronCycle, AFiringCutShortLeavesNothingForTheNextOne) {
         std::vector<NeironScript*> ns = makeAll();
         for (NeironScript* n : ns) {
             n->AnswerTime = 0.3f;
-            n->Adder = 2;
+            n->setAdder(2);
         }
         net.step(2);
         const std::vector<NeironScript*> first = ns;
@@ -473,7 +473,7 @@ TEST(NeuronCycle, AFiringCutShortLeavesNothingForTheNextOne) {
         } else {
             for (NeironScript* n : ns) {
                 send(n->object(), "StopNeiron");
-                n->IgnoreInput = false;
+                n->setIgnoreInput(false);
                 n->ActionN(false);
             }
             net.step();
@@ -482,7 +482,7 @@ TEST(NeuronCycle, AFiringCutShortLeavesNothingForTheNextOne) {
         for (NeironScript* n : ns) {
             n->AnswerTime = 0.05f;
             n->TimeRepose = 0.08f;
-            n->Adder = 2;
+            n->setAdder(2);
         }
         net.step();
         // 3 frames active and 4 resting, as a lone summator's; then it rests, also when the
@@ -490,7 +490,7 @@ TEST(NeuronCycle, AFiringCutShortLeavesNothingForTheNextOne) {
         for (int frame = 0; frame < 25; ++frame) {
             for (NeironScript* n : ns) {
                 ASSERT_EQ(n->ActionN(), frame < 3) << "frame " << frame;
-                ASSERT_EQ(static_cast<bool>(n->IgnoreInput), frame < 7) << "frame " << frame;
+                ASSERT_EQ(static_cast<bool>(n->IgnoreInput()), frame < 7) << "frame " << frame;
             }
             net.step();
         }
@@ -513,10 +513,10 @@ TEST(NeuronCycle, ModuleFiresRedThenGreenAndGoesBlueWhenInhibited) {
     EXPECT_FALSE(n.ActionN());
     EXPECT_TRUE(n.TimeEvaluationBool);
 
-    n.Adder = -6;
+    n.setAdder(-6);
     net.step();
     EXPECT_EQ(colour(n), colors::Blue);
-    EXPECT_TRUE(n.IgnoreInput);
+    EXPECT_TRUE(n.IgnoreInput());
     EXPECT_FALSE(n.ActionN());  // the refractory period does not touch the active flag
     send(n.object(), "ActiveNeiron");
     EXPECT_EQ(n.runningRoutines("StartModule"), 0);
@@ -547,7 +547,7 @@ TEST(NeuronCycle, PositiveCurveFollowsTheAreaSpikeTable) {
         EXPECT_EQ(colour(n), colors::ofType(type));
         EXPECT_FALSE(n.ActionN());
         EXPECT_TRUE(area.NeironActionList.empty());
-        EXPECT_TRUE(n.IgnoreInput);
+        EXPECT_TRUE(n.IgnoreInput());
         EXPECT_EQ(net.untilResting(n), 3);
         EXPECT_TRUE(n.TimeEvaluationBool);
     }
@@ -561,18 +561,18 @@ TEST(NeuronCycle, NegativeCurveEndsRestingAtOnce) {
         auto& n = net.make(type);
         Net::join(n, area);
         n.AdaptationTime = 2;
-        n.thresholdTop = 3;
+        n.setThresholdTop(3);
         n.TimeRepose = 1;
-        n.Adder = -6;
+        n.setAdder(-6);
         net.step();
         for (int i = 0; i < 16; ++i) {
-            EXPECT_TRUE(n.IgnoreInput);
+            EXPECT_TRUE(n.IgnoreInput());
             EXPECT_TRUE(n.ActionN());
             EXPECT_EQ(n.Charge, area.Spike2[static_cast<std::size_t>(i)]) << "sample " << i;
             EXPECT_EQ(colour(n), i < 8 ? colors::Blue : colors::Red);
             net.step();
         }
-        EXPECT_FALSE(n.IgnoreInput);  // no rest
+        EXPECT_FALSE(n.IgnoreInput());  // no rest
         EXPECT_FALSE(n.ActionN());
         EXPECT_EQ(n.Charge, 0.0f);
         EXPECT_EQ(colour(n), colors::ofType(type));
@@ -592,7 +592,7 @@ TEST(NeuronCycle, WithoutAnAreaTheCurvesAreZerosAndStillEnd) {
             if (positive) {
                 send(n.object(), "ActiveNeiron");
             } else {
-                n.Adder = -6;
+                n.setAdder(-6);
                 net.step();
             }
             int frames = 0;
@@ -605,7 +605,7 @@ TEST(NeuronCycle, WithoutAnAreaTheCurvesAreZerosAndStillEnd) {
             EXPECT_EQ(frames, 16) << "type " << type << (positive ? " positive" : " negative");
             EXPECT_EQ(colour(n), colors::ofType(type));
             net.step();
-            EXPECT_FALSE(n.IgnoreInput);
+            EXPECT_FALSE(n.IgnoreInput());
             EXPECT_EQ(n.TimeEvaluationBool, positive);
         }
     }
@@ -618,7 +618,7 @@ TEST(NeuronCycle, AssociativeTransfersWhileItsCurveRuns) {
     auto& n = net.make(2);
     Net::join(n, area);
     auto& target = net.make(0, {100, 0, 0});
-    target.thresholdTop = 1000;
+    target.setThresholdTop(1000);
     sim::addSynapse(net.w, n.object(), net.synT, &target.object(), 1, 3);
     n.AnswerTime = 0.1f;
     n.TimeCharge = 0.01f;
@@ -631,13 +631,13 @@ TEST(NeuronCycle, AssociativeTransfersWhileItsCurveRuns) {
     double transferAt = -1;
     bool curveRanAtTransfer = false;
     int frames = 0;
-    while (n.IgnoreInput && frames < 100) {
+    while (n.IgnoreInput() && frames < 100) {
         send(n.object(), "ActiveNeiron");  // refused until the neuron rests again
         EXPECT_LE(n.runningRoutines("PositiveRepolarization"), 1);
         net.step();
         ++frames;
         if (n.Charge != 0) charges.push_back(n.Charge);
-        if (transferAt < 0 && target.Adder > 0) {
+        if (transferAt < 0 && target.Adder() > 0) {
             transferAt = net.w.time() - t0;
             curveRanAtTransfer = n.runningRoutines("PositiveRepolarization") == 1;
         }
@@ -654,17 +654,17 @@ TEST(NeuronCycle, AcceptsInputBeforeALateTransfer) {
     Net net;
     auto& n = net.make(3);
     auto& target = net.make(0, {50, 0, 0});
-    target.thresholdTop = 1000;
+    target.setThresholdTop(1000);
     sim::addSynapse(net.w, n.object(), net.synT, &target.object(), 1, 0);
     n.AnswerTime = 0.64f;  // longer than 16 samples plus the rest
     n.TimeRepose = 0.08f;
     send(n.object(), "ActiveNeiron");
     int frames = net.untilResting(n);
     EXPECT_EQ(frames, 16 + 4);
-    EXPECT_EQ(target.Adder, 0.0f);
+    EXPECT_EQ(target.Adder(), 0.0f);
     EXPECT_EQ(n.runningRoutines("StartWhite"), 1);
     int more = 0;
-    while (target.Adder == 0 && more < 100) {
+    while (target.Adder() == 0 && more < 100) {
         net.step();
         ++more;
     }

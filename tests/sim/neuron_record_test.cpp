@@ -52,7 +52,7 @@ TEST(NeuronTemplate, CarriesTheDocumentDefaults) {
     EXPECT_EQ(net.neuronT.name(), "Neiron");
     EXPECT_EQ(net.neuronT.tag(), "Neiron");
     EXPECT_FLOAT_EQ(t.AnswerTime, 0.05f);
-    EXPECT_FLOAT_EQ(t.DempferBonusThreshold, 0.005f);
+    EXPECT_FLOAT_EQ(t.DempferBonusThreshold(), 0.005f);
     EXPECT_FLOAT_EQ(t.TimeEvaluation, 2);
     EXPECT_EQ(t.LimitRecurrence, 2);
     EXPECT_FLOAT_EQ(t.AdaptationTime, 2);
@@ -64,13 +64,13 @@ TEST(NeuronTemplate, CarriesTheDocumentDefaults) {
     // A few of the settings that stay at their start values.
     host::World other;
     const NeironScript& fresh = other.createObject("fresh").addComponent<NeironScript>();
-    EXPECT_EQ(t.MaxAdder, fresh.MaxAdder);
-    EXPECT_EQ(t.thresholdTop, fresh.thresholdTop);
-    EXPECT_EQ(t.thresholdDown, fresh.thresholdDown);
+    EXPECT_EQ(t.MaxAdder(), fresh.MaxAdder());
+    EXPECT_EQ(t.thresholdTop(), fresh.thresholdTop());
+    EXPECT_EQ(t.thresholdDown(), fresh.thresholdDown());
     EXPECT_EQ(t.TimeCharge, fresh.TimeCharge);
     EXPECT_EQ(t.timeIgnore, fresh.timeIgnore);
     EXPECT_EQ(t.NewNeironDinamic, fresh.NewNeironDinamic);
-    EXPECT_EQ(t._TypeIndexNeiron, 0);
+    EXPECT_EQ(t.TypeIndexNeiron(), 0);
 
     EXPECT_EQ(spriteColor(t), sim::colors::Summator);
     ASSERT_NE(t.directionLine(), nullptr);
@@ -206,12 +206,12 @@ TEST(SynapseMaking, PlacesAChildAtTheSourceAndListsIt) {
     }
     auto& a = *s1.getComponent<SinapsScript>();
     auto& b = *s2.getComponent<SinapsScript>();
-    EXPECT_EQ(a.NeironTarget.get(), &tgt.object());
-    EXPECT_EQ(a.Force, 2.5f);
-    EXPECT_EQ(a.TypeSinaps, 0);  // the template's
-    EXPECT_FALSE(b.NeironTarget);
-    EXPECT_EQ(b.Force, -1.0f);
-    EXPECT_EQ(b.TypeSinaps, 2);
+    EXPECT_EQ(a.NeironTarget().get(), &tgt.object());
+    EXPECT_EQ(a.Force(), 2.5f);
+    EXPECT_EQ(a.TypeSinaps(), 0);  // the template's
+    EXPECT_FALSE(b.NeironTarget());
+    EXPECT_EQ(b.Force(), -1.0f);
+    EXPECT_EQ(b.TypeSinaps(), 2);
 
     // The synapses die with their source.
     net.w.destroy(src);
@@ -221,23 +221,23 @@ TEST(SynapseMaking, PlacesAChildAtTheSourceAndListsIt) {
 TEST(NeuronStep, OnlyNeuronsTheClocksVisitAreSteppedAndCopiesStartAfresh) {
     Net net;
     auto& n = net.make(0);
-    n.DampferAdder = 0.25f;
-    n.thresholdTop = 100;
+    n.setDampferAdder(0.25f);
+    n.setThresholdTop(100);
     net.w.advance(0.02);  // its start step and a first physics step
-    n.Adder = 2;
+    n.setAdder(2);
     net.w.advance(0.02);
-    EXPECT_EQ(n.Adder, 1.75f);
+    EXPECT_EQ(n.Adder(), 1.75f);
     // Disabled, on an inactive object, and back.
-    n.enabled = false;
+    n.setEnabled(false);
     net.w.advance(0.02);
-    EXPECT_EQ(n.Adder, 1.75f);
-    n.enabled = true;
+    EXPECT_EQ(n.Adder(), 1.75f);
+    n.setEnabled(true);
     n.object().setActive(false);
     net.w.advance(0.02);
-    EXPECT_EQ(n.Adder, 1.75f);
+    EXPECT_EQ(n.Adder(), 1.75f);
     n.object().setActive(true);
     net.w.advance(0.02);
-    EXPECT_EQ(n.Adder, 1.5f);
+    EXPECT_EQ(n.Adder(), 1.5f);
 
     // A copy keeps the values but waits for its own start step; one made under an inactive
     // parent or into a template is not stepped at all.
@@ -247,21 +247,21 @@ TEST(NeuronStep, OnlyNeuronsTheClocksVisitAreSteppedAndCopiesStartAfresh) {
     Object& templ = net.w.createTemplate("T");
     auto& inTemplate = *net.w.instantiate(n.object(), {}, Quat::identity(), &templ).getComponent<NeironScript>();
     auto& copy = *net.w.instantiate(n.object()).getComponent<NeironScript>();
-    EXPECT_EQ(copy.Adder, 1.5f);
-    EXPECT_EQ(copy.DampferAdder, 0.25f);
+    EXPECT_EQ(copy.Adder(), 1.5f);
+    EXPECT_EQ(copy.DampferAdder(), 0.25f);
     net.w.advance(0.02);
-    EXPECT_EQ(copy.Adder, 1.25f);
-    EXPECT_EQ(n.Adder, 1.25f);
-    EXPECT_EQ(under.Adder, 1.5f);
-    EXPECT_EQ(inTemplate.Adder, 1.5f);
+    EXPECT_EQ(copy.Adder(), 1.25f);
+    EXPECT_EQ(n.Adder(), 1.25f);
+    EXPECT_EQ(under.Adder(), 1.5f);
+    EXPECT_EQ(inTemplate.Adder(), 1.5f);
     // Values written to the copy are its own.
-    copy.Adder = 3;
-    EXPECT_EQ(n.Adder, 1.25f);
+    copy.setAdder(3);
+    EXPECT_EQ(n.Adder(), 1.25f);
     hidden.setActive(true);
     net.w.advance(0.02);
-    EXPECT_EQ(under.Adder, 1.25f);
-    EXPECT_EQ(inTemplate.Adder, 1.5f);
-    EXPECT_EQ(copy.Adder, 2.75f);
+    EXPECT_EQ(under.Adder(), 1.25f);
+    EXPECT_EQ(inTemplate.Adder(), 1.5f);
+    EXPECT_EQ(copy.Adder(), 2.75f);
 }
 
 TEST(NeuronRecord, ACopyTakesTheOriginalsStepFieldsAndKeepsItsOwn) {
@@ -269,37 +269,37 @@ TEST(NeuronRecord, ACopyTakesTheOriginalsStepFieldsAndKeepsItsOwn) {
     // into a slot a destroyed neuron left) must take them from the original's cells.
     Net net;
     auto& n = net.make(1);
-    n.Adder = 0.75f;
-    n.MaxAdder = 3;
-    n.thresholdTop = 2.5f;
-    n.bonusThreshold = 0.25f;
-    n.IgnoreInput = true;
+    n.setAdder(0.75f);
+    n.setMaxAdder(3);
+    n.setThresholdTop(2.5f);
+    n.setBonusThreshold(0.25f);
+    n.setIgnoreInput(true);
     World other;  // which has made no component yet
     Object& gone = net.make(0).object();  // leaves a slot for the copy to reuse
     net.w.destroy(gone);
     net.w.advance(0.02);
-    n.Adder = 0.75f;  // the step damped it
-    n.bonusThreshold = 0.25f;
+    n.setAdder(0.75f);  // the step damped it
+    n.setBonusThreshold(0.25f);
     for (World* w : {&net.w, &other}) {
         Object& copyObj = w->instantiate(n.object());
         auto& c = *copyObj.getComponent<NeironScript>();
-        EXPECT_EQ(c.Adder, 0.75f);
-        EXPECT_EQ(c.MaxAdder, 3);
-        EXPECT_EQ(c.thresholdTop, 2.5f);
-        EXPECT_EQ(c.bonusThreshold, 0.25f);
-        EXPECT_TRUE(c.IgnoreInput);
+        EXPECT_EQ(c.Adder(), 0.75f);
+        EXPECT_EQ(c.MaxAdder(), 3);
+        EXPECT_EQ(c.thresholdTop(), 2.5f);
+        EXPECT_EQ(c.bonusThreshold(), 0.25f);
+        EXPECT_TRUE(c.IgnoreInput());
         EXPECT_EQ(c.TypeIndexNeiron(), 1);
-        c.Adder = -1;
-        c.thresholdTop = 7;
-        EXPECT_EQ(n.Adder, 0.75f);
-        EXPECT_EQ(n.thresholdTop, 2.5f);
+        c.setAdder(-1);
+        c.setThresholdTop(7);
+        EXPECT_EQ(n.Adder(), 0.75f);
+        EXPECT_EQ(n.thresholdTop(), 2.5f);
     }
     // A record made from nothing starts from the start values, in a reused slot too.
     net.w.destroy(net.w.instantiate(n.object()));
     net.w.advance(0.02);
     auto& fresh = net.w.createObject("fresh").addComponent<NeironScript>();
-    EXPECT_EQ(fresh.Adder, 0);
-    EXPECT_EQ(fresh.MaxAdder, 30);
-    EXPECT_EQ(fresh.thresholdTop, 1);
-    EXPECT_FALSE(fresh.IgnoreInput);
+    EXPECT_EQ(fresh.Adder(), 0);
+    EXPECT_EQ(fresh.MaxAdder(), 30);
+    EXPECT_EQ(fresh.thresholdTop(), 1);
+    EXPECT_FALSE(fresh.IgnoreInput());
 }

@@ -14,6 +14,7 @@
 #include "host/core/world.h"
 #include "sim/damping.h"
 #include "sim/neiron_script.h"
+#include "sim/simulation.h"
 #include "sim/templates.h"
 
 using namespace host;
@@ -77,14 +78,14 @@ TEST(NeuronSweep, EachNeuronGetsWhatItsOwnStepGives) {
         b.bonusDampfer = kValues[(i / 17) % nv];
         b.ignoring = i % 9 == 4;
         b.swept = !(i % 23 == 5 || i % 29 == 6);
-        n.Adder = b.adder;
-        n.thresholdTop = b.top;
-        n.thresholdDown = b.down;
-        n.bonusThreshold = b.bonus;
-        n.DampferAdder = b.dampfer;
-        n.DempferBonusThreshold = b.bonusDampfer;
-        n.IgnoreInput = b.ignoring;
-        if (i % 23 == 5) n.enabled = false;
+        n.setAdder(b.adder);
+        n.setThresholdTop(b.top);
+        n.setThresholdDown(b.down);
+        n.setBonusThreshold(b.bonus);
+        n.setDampferAdder(b.dampfer);
+        n.setDempferBonusThreshold(b.bonusDampfer);
+        n.setIgnoreInput(b.ignoring);
+        if (i % 23 == 5) n.setEnabled(false);
         if (i % 29 == 6) n.object().setActive(false);
     }
     std::vector<std::pair<const Component*, std::string>> started;
@@ -98,7 +99,7 @@ TEST(NeuronSweep, EachNeuronGetsWhatItsOwnStepGives) {
         const Before& b = all[i];
         const NeironScript& n = *b.n;
         if (!b.swept) {
-            EXPECT_TRUE(same(n.Adder, b.adder) && same(n.bonusThreshold, b.bonus)) << "unswept neuron " << i;
+            EXPECT_TRUE(same(n.Adder(), b.adder) && same(n.bonusThreshold(), b.bonus)) << "unswept neuron " << i;
             continue;
         }
         if (!b.ignoring) {
@@ -111,9 +112,9 @@ TEST(NeuronSweep, EachNeuronGetsWhatItsOwnStepGives) {
             // Without an area a module's lower threshold starts nothing.
             if (b.type >= 2 && b.adder < b.down) expected.emplace_back(b.n, "NegativeRepolarization");
         }
-        EXPECT_TRUE(same(n.Adder, sim::damped(b.adder, b.dampfer))) << "sum of neuron " << i << ": " << n.Adder;
-        EXPECT_TRUE(same(n.bonusThreshold, sim::damped(b.bonus, b.bonusDampfer)))
-            << "bonus of neuron " << i << ": " << n.bonusThreshold;
+        EXPECT_TRUE(same(n.Adder(), sim::damped(b.adder, b.dampfer))) << "sum of neuron " << i << ": " << n.Adder();
+        EXPECT_TRUE(same(n.bonusThreshold(), sim::damped(b.bonus, b.bonusDampfer)))
+            << "bonus of neuron " << i << ": " << n.bonusThreshold();
     }
     EXPECT_EQ(started, expected);
     EXPECT_GT(expected.size(), 100u);  // the table makes many of them cross
@@ -132,33 +133,33 @@ TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
     World other;  // where the copied neuron comes from
     Object& otherT = sim::makeNeuronTemplate(other);
     const Case cases[] = {
-        {"a bonus written", [](World&, NeironScript& n) { return (n.bonusThreshold = 0.5f, &n); }, 0.5f, 0.05f, nullptr},
+        {"a bonus written", [](World&, NeironScript& n) { return (n.setBonusThreshold(0.5f), &n); }, 0.5f, 0.05f, nullptr},
         {"a bonus added by a message", [](World&, NeironScript& n) { return (n.AddTActual(0.3f), &n); }, 0.3f, 0.05f,
          nullptr},
-        {"a bonus of -0", [](World&, NeironScript& n) { return (n.bonusThreshold = -0.0f, &n); }, -0.0f, 0.05f, nullptr},
-        {"a damper below zero", [](World&, NeironScript& n) { return (n.DempferBonusThreshold = -0.05f, &n); }, 0.0f,
+        {"a bonus of -0", [](World&, NeironScript& n) { return (n.setBonusThreshold(-0.0f), &n); }, -0.0f, 0.05f, nullptr},
+        {"a damper below zero", [](World&, NeironScript& n) { return (n.setDempferBonusThreshold(-0.05f), &n); }, 0.0f,
          -0.05f, nullptr},
         {"another type, below its lower threshold",
          [](World&, NeironScript& n) {
              n.TypeIndexNeiron(2);
-             n.thresholdDown = 0.5f;
-             n.Adder = 0.2f;
+             n.setThresholdDown(0.5f);
+             n.setAdder(0.2f);
              return &n;
          },
          0.0f, 0.05f, "NegativeRepolarization"},
         {"another type, whose bonus keeps it from firing",
          [](World&, NeironScript& n) {
              n.TypeIndexNeiron(3);
-             n.bonusThreshold = 1.0f;
-             n.Adder = 1.5f;
+             n.setBonusThreshold(1.0f);
+             n.setAdder(1.5f);
              return &n;
          },
          1.0f, 0.05f, nullptr},
         {"a copy with a bonus, from another world",
          [&](World& w, NeironScript&) {
              auto& src = *otherT.getComponent<NeironScript>();
-             src.bonusThreshold = 0.5f;
-             src.DempferBonusThreshold = 0.05f;
+             src.setBonusThreshold(0.5f);
+             src.setDempferBonusThreshold(0.05f);
              src.NewNeironDinamic = false;
              NeironScript* copy = w.instantiate(otherT).getComponent<NeironScript>();
              w.advance(0);  // its start step
@@ -173,12 +174,12 @@ TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
         for (int i = 0; i < 40; ++i) {
             auto& n = *w.instantiate(neuronT).getComponent<NeironScript>();
             n.NewNeironDinamic = false;
-            n.DempferBonusThreshold = 0.05f;
+            n.setDempferBonusThreshold(0.05f);
             all.push_back(&n);
         }
         w.advance(0.02);
         w.advance(0.02);
-        ASSERT_EQ(host::Pool<NeironScript>::markOf(*all[17]), NeironScript::kPlainChunk) << c.what;
+        ASSERT_TRUE(sim::Simulation::of(w).neurons.plainChunk(all[17]->storeId())) << c.what;
         NeironScript* seen = c.change(w, *all[17]);
         std::vector<std::string> started;
         w.setRoutineObserver([&](Component& who, std::string_view name) {
@@ -186,8 +187,8 @@ TEST(NeuronSweep, AChangeInAChunkOfPlainSummatorsIsSeenAtTheNextStep) {
         });
         w.advance(0.02);
         const float expected = sim::damped(c.bonus, c.damper);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(seen->bonusThreshold)), std::bit_cast<std::uint32_t>(expected))
-            << c.what << ": " << seen->bonusThreshold;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(seen->bonusThreshold()), std::bit_cast<std::uint32_t>(expected))
+            << c.what << ": " << seen->bonusThreshold();
         EXPECT_EQ(started, c.started ? std::vector<std::string>{c.started} : std::vector<std::string>{}) << c.what;
     }
 }

@@ -25,28 +25,28 @@ TEST(NeuronTransfer, DeliversByTypeAndShowsOnEverySynapse) {
     net.w.advance(0.02);
 
     src.ExcitationTransfer();
-    EXPECT_EQ(t[0]->Adder, 2.5f);
-    EXPECT_EQ(t[0]->bonusThreshold, 0.0f);
-    EXPECT_EQ(t[1]->bonusThreshold, 2.5f);
-    EXPECT_EQ(t[1]->Adder, 0.0f);
+    EXPECT_EQ(t[0]->Adder(), 2.5f);
+    EXPECT_EQ(t[0]->bonusThreshold(), 0.0f);
+    EXPECT_EQ(t[1]->bonusThreshold(), 2.5f);
+    EXPECT_EQ(t[1]->Adder(), 0.0f);
     // "ActiveNeiron" runs the target's first step inside the loop.
-    EXPECT_TRUE(t[2]->IgnoreInput);
+    EXPECT_TRUE(t[2]->IgnoreInput());
     EXPECT_EQ(t[2]->runningRoutines("StartModule"), 1);
-    EXPECT_EQ(t[2]->Adder, 0.0f);
-    EXPECT_EQ(t[3]->Adder, 2.5f);
+    EXPECT_EQ(t[2]->Adder(), 0.0f);
+    EXPECT_EQ(t[3]->Adder(), 2.5f);
     // Type 7 delivers nothing.
-    EXPECT_EQ(t[4]->Adder, 0.0f);
-    EXPECT_EQ(t[4]->bonusThreshold, 0.0f);
-    EXPECT_FALSE(t[4]->IgnoreInput);
-    for (auto* x : s) EXPECT_TRUE(x->GoAction);
+    EXPECT_EQ(t[4]->Adder(), 0.0f);
+    EXPECT_EQ(t[4]->bonusThreshold(), 0.0f);
+    EXPECT_FALSE(t[4]->IgnoreInput());
+    for (auto* x : s) EXPECT_TRUE(x->GoAction());
     EXPECT_FALSE(log::capturedContains("has no receiver"));
 
     // The clamp and the bound of the receiving operations apply.
-    s[0]->Force = 100;
-    s[1]->Force = -5000;
+    s[0]->setForce(100);
+    s[1]->setForce(-5000);
     src.ExcitationTransfer();
-    EXPECT_EQ(t[0]->Adder, t[0]->MaxAdder);
-    EXPECT_EQ(t[1]->bonusThreshold, 0.0001f - t[1]->thresholdTop);
+    EXPECT_EQ(t[0]->Adder(), t[0]->MaxAdder());
+    EXPECT_EQ(t[1]->bonusThreshold(), 0.0001f - t[1]->thresholdTop());
 }
 
 TEST(NeuronTransfer, SkipsADestroyedTargetAndStillDeliversTheRest) {
@@ -63,12 +63,12 @@ TEST(NeuronTransfer, SkipsADestroyedTargetAndStillDeliversTheRest) {
     ASSERT_EQ(src.hitSinaps.size(), 4u);
 
     src.ExcitationTransfer();
-    EXPECT_EQ(kept.Adder, 1.5f);
-    EXPECT_TRUE(s1.GoAction);
-    EXPECT_TRUE(s2.GoAction);
-    EXPECT_TRUE(s3.GoAction);
+    EXPECT_EQ(kept.Adder(), 1.5f);
+    EXPECT_TRUE(s1.GoAction());
+    EXPECT_TRUE(s2.GoAction());
+    EXPECT_TRUE(s3.GoAction());
     net.w.advance(0.02);
-    EXPECT_EQ(s1.BStart, 1);
+    EXPECT_EQ(s1.BStart(), 1);
 }
 
 TEST(NeuronTransfer, ATargetWithoutANeuronGetsTheNamedMessage) {
@@ -84,25 +84,25 @@ TEST(NeuronTransfer, ATargetWithoutANeuronGetsTheNamedMessage) {
 TEST(NeuronTransfer, AFiringSummatorTransfersAfterItsResponseTime) {
     Net net;
     auto& src = net.make(0);
-    src.thresholdTop = 1;
+    src.setThresholdTop(1);
     src.AnswerTime = 0.05f;
     auto& tgt = net.make(0, {3, 0, 0});
-    tgt.thresholdTop = 1;
+    tgt.setThresholdTop(1);
     auto& s = net.connect(src, &tgt.object(), 2, 0);
     net.w.advance(0.02);
-    src.Adder = 1.5f;
+    src.setAdder(1.5f);
     net.w.advance(0.02);  // fires
-    ASSERT_TRUE(src.IgnoreInput);
+    ASSERT_TRUE(src.IgnoreInput());
     net.w.advance(0.02);
     net.w.advance(0.02);
-    EXPECT_EQ(tgt.Adder, 0.0f);
+    EXPECT_EQ(tgt.Adder(), 0.0f);
     net.w.advance(0.02);  // 0.06 s after the trigger: transfer
-    EXPECT_EQ(tgt.Adder, 2.0f);
-    EXPECT_TRUE(s.GoAction);
+    EXPECT_EQ(tgt.Adder(), 2.0f);
+    EXPECT_TRUE(s.GoAction());
     // The target fires at its next physics step; the synapse starts its pulse in the same step.
     net.w.advance(0.02);
-    EXPECT_TRUE(tgt.IgnoreInput);
-    EXPECT_FALSE(s.GoAction);
-    EXPECT_EQ(s.BStart, 1);
-    EXPECT_EQ(s.BA, 254);
+    EXPECT_TRUE(tgt.IgnoreInput());
+    EXPECT_FALSE(s.GoAction());
+    EXPECT_EQ(s.BStart(), 1);
+    EXPECT_EQ(s.BA(), 254);
 }

@@ -17,7 +17,7 @@ struct QuietNet {
         host::Object& o = w.instantiate(neuronT, pos, host::Quat::identity());
         auto& n = *o.getComponent<sim::NeironScript>();
         n.TypeIndexNeiron(type);
-        n.thresholdTop = 1000;
+        n.setThresholdTop(1000);
         return n;
     }
     sim::SinapsScript& connect(sim::NeironScript& from, host::Object* to, float force, int type = 0) {

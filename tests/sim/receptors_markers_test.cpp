@@ -39,19 +39,19 @@ TEST(OutputMarker, StaysYellowWhileActiveThenFadesAndStopsRepainting) {
     f.neuron._ActionN = true;
     for (int i = 0; i < 100; ++i) {
         f.w.advance(0.02);
-        ASSERT_NEAR(f.sprite.look().b, 0.02f * 0.8f, 1e-6f);
+        ASSERT_NEAR(f.sprite.color.b, 0.02f * 0.8f, 1e-6f);
     }
-    EXPECT_EQ(f.sprite.look().a, 0.5f);
+    EXPECT_EQ(f.sprite.color.a, 0.5f);
     EXPECT_EQ(f.line.startColor, f.sprite.color);
     EXPECT_EQ(f.line.endColor, f.sprite.color);
 
     f.neuron._ActionN = false;
     f.frames(60);  // 1.2 s: not white yet
     EXPECT_LT(f.marker.yellowFon, 1.0f);
-    EXPECT_NEAR(f.sprite.look().b, 0.016f * 61, 1e-3f);
+    EXPECT_NEAR(f.sprite.color.b, 0.016f * 61, 1e-3f);
     f.frames(3);  // past 1.25 s
     EXPECT_GE(f.marker.yellowFon, 1.0f);
-    EXPECT_GE(f.sprite.look().b, 1.0f);
+    EXPECT_GE(f.sprite.color.b, 1.0f);
     const float fon = f.marker.yellowFon;
     f.sprite.color = {1, 0, 0, 1};
     f.frames(10);
@@ -61,7 +61,7 @@ TEST(OutputMarker, StaysYellowWhileActiveThenFadesAndStopsRepainting) {
     // Active again: yellow at once.
     f.neuron._ActionN = true;
     f.frames(1);
-    EXPECT_NEAR(f.sprite.look().b, 0.016f, 1e-6f);
+    EXPECT_NEAR(f.sprite.color.b, 0.016f, 1e-6f);
 }
 
 TEST(OutputMarker, UnboundMarkerNeitherFadesNorRepaints) {

@@ -36,14 +36,14 @@ struct Net : QuietNet {
             }
         } sink;
         sink.want = &s;
-        for (LineSource source : w.findService<LineSources>()->list()) source(w, sink);
+        for (LineFeed* feed : w.findService<LineFeeds>()->list()) feed->feedLines(sink);
         return sink.got;
     }
 };
 
 void expectEnds(Net& net, SinapsScript& s, Vec3 a, Vec3 b, const char* what) {
-    EXPECT_EQ(s.line()->positions[0], a) << what;
-    EXPECT_EQ(s.line()->positions[1], b) << what;
+    EXPECT_EQ(s.linePosition(0), a) << what;
+    EXPECT_EQ(s.linePosition(1), b) << what;
     EXPECT_EQ(net.handed(s), (std::vector<Vec3>{a, b})) << what;
 }
 
@@ -63,8 +63,8 @@ TEST(SynapseLineEnds, StayAsDrawnThroughEveryChangeUntilTheNextDraw) {
         {"synapse object put under another", [](Net& n, SinapsScript& s) { s.object().setParent(&n.other, false); }},
         {"target moved", [](Net& n, SinapsScript&) { n.tgt.setLocalPosition({9, 9, 9}); }},
         {"target put under another", [](Net& n, SinapsScript&) { n.tgt.setParent(&n.other, false); }},
-        {"target rewritten", [](Net& n, SinapsScript& s) { s.NeironTarget = &n.other; }},
-        {"target cleared", [](Net&, SinapsScript& s) { s.NeironTarget.reset(); }},
+        {"target rewritten", [](Net& n, SinapsScript& s) { s.setNeironTarget(&n.other); }},
+        {"target cleared", [](Net&, SinapsScript& s) { s.setNeironTarget({}); }},
         {"target destroyed", [](Net& n, SinapsScript&) { n.w.destroy(n.tgt); }},
         {"target destroyed and its place reused",
          [](Net& n, SinapsScript&) {
@@ -84,7 +84,7 @@ TEST(SynapseLineEnds, StayAsDrawnThroughEveryChangeUntilTheNextDraw) {
 
         // The next draw takes the ends where they are now; a target that is gone leaves its end.
         send(s.object(), "Start");
-        Object* t = s.NeironTarget.get();
+        Object* t = s.NeironTarget().get();
         expectEnds(net, s, s.object().position(), t ? t->position() : to, c.what);
     }
 }
@@ -92,11 +92,11 @@ TEST(SynapseLineEnds, StayAsDrawnThroughEveryChangeUntilTheNextDraw) {
 TEST(SynapseLineEnds, AnEndWrittenByHandStaysUntilTheNextDraw) {
     Net net;
     SinapsScript& s = net.drawn(&net.tgt);
-    s.line()->positions[1] = Vec3{7, 7, 7};
+    s.setLinePosition(1, {7, 7, 7});
     net.src.setPosition({0, 0, 0});
     net.w.advance(0.02);
     expectEnds(net, s, {2, 2, 3}, {7, 7, 7}, "written");
-    s.line()->positions[0] = s.line()->positions[1];
+    s.setLinePosition(0, s.linePosition(1));
     expectEnds(net, s, {7, 7, 7}, {7, 7, 7}, "one end written from the other");
     send(s.object(), "Start");
     expectEnds(net, s, {1, 0, 0}, {4, 6, 3}, "drawn again");
@@ -111,11 +111,11 @@ TEST(SynapseLineEnds, ACopyKeepsTheEndsTheOriginalShowedWhenItWasMade) {
     SinapsScript& drawnCopy = *net.w.instantiate(s.object()).getComponent<SinapsScript>();
     net.src.setPosition({-3, -3, -3});
     net.tgt.setPosition({8, 8, 8});
-    EXPECT_EQ(keptCopy.line()->positions[0], (Vec3{2, 2, 3}));
-    EXPECT_EQ(keptCopy.line()->positions[1], (Vec3{4, 6, 3}));
-    EXPECT_EQ(drawnCopy.line()->positions[0], (Vec3{1, 0, 0}));
-    EXPECT_EQ(drawnCopy.line()->positions[1], (Vec3{4, 6, 3}));
-    EXPECT_EQ(s.line()->positions[0], (Vec3{1, 0, 0}));
+    EXPECT_EQ(keptCopy.linePosition(0), (Vec3{2, 2, 3}));
+    EXPECT_EQ(keptCopy.linePosition(1), (Vec3{4, 6, 3}));
+    EXPECT_EQ(drawnCopy.linePosition(0), (Vec3{1, 0, 0}));
+    EXPECT_EQ(drawnCopy.linePosition(1), (Vec3{4, 6, 3}));
+    EXPECT_EQ(s.linePosition(0), (Vec3{1, 0, 0}));
     // A copy draws its own line at its start step.
     net.w.advance(0.02);
     expectEnds(net, drawnCopy, drawnCopy.object().position(), {8, 8, 8}, "copy drawn");
@@ -128,33 +128,33 @@ TEST(SynapseLineEnds, ATargetInAnotherWorldIsNotFollowed) {
     there.setPosition({0, 40, 0});
     SinapsScript& s = net.drawn(&there);
     there.setPosition({0, 50, 0});
-    EXPECT_EQ(s.line()->positions[1], (Vec3{0, 40, 0}));
+    EXPECT_EQ(s.linePosition(1), (Vec3{0, 40, 0}));
 }
 
-TEST(SynapseLineEnds, TheWorldFollowsOnlyLinesStillDrawnFromTheirEnds) {
+TEST(SynapseLineEnds, LinesKeepTheirEndsThroughNewObjectsMovesAndRedraws) {
     Net net;
     SinapsScript& a = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
-    sim::addSynapse(net.w, net.src, net.synT, &net.other, 1, 0);
+    SinapsScript& b = *sim::addSynapse(net.w, net.src, net.synT, &net.other, 1, 0).getComponent<SinapsScript>();
     net.w.advance(0.02);
-    auto followed = [&] { return net.w.placementWatch().count; };
-    EXPECT_EQ(followed(), 2u);
     // New objects move nothing that was there, even under a line's end.
     net.w.instantiate(net.neuronT, {0, 0, 0}, Quat::identity(), &net.src);
-    EXPECT_EQ(followed(), 2u);
+    expectEnds(net, a, {1, 2, 3}, {4, 6, 3}, "a neuron made under the source");
     net.other.setPosition({1, 1, 1});
-    EXPECT_EQ(followed(), 0u);
+    expectEnds(net, b, {1, 2, 3}, {-5, 0, 8}, "its target moved");
     send(a.object(), "Start");
+    net.tgt.setPosition({2, 2, 2});
     send(a.object(), "Start");
-    EXPECT_EQ(followed(), 1u);
-    // A synapse that goes stops being followed once its record does.
+    expectEnds(net, a, {1, 2, 3}, {2, 2, 2}, "drawn twice");
+    expectEnds(net, b, {1, 2, 3}, {-5, 0, 8}, "the other line, drawn once");
+    // A synapse that goes leaves the other lines as they were.
     a.object().destroyComponent(a);
-    EXPECT_EQ(followed(), 1u);
     net.w.advance(0.02);
-    EXPECT_EQ(followed(), 0u);
+    expectEnds(net, b, {1, 2, 3}, {-5, 0, 8}, "after the first one's record went");
 }
 
-// Only a move of a line's end, or of what an end hangs from, makes the lines keep their ends.
-TEST(SynapseLineEnds, MovingWhatNoLineEndsAtKeepsNothing) {
+// Only a line's own draw changes its ends: moving what it ends at, or what an end hangs from,
+// leaves them.
+TEST(SynapseLineEnds, MovingWhatALineEndsAtLeavesItsEnds) {
     Net net;
     Object& holder = net.w.createObject("holder");
     net.tgt.setParent(&holder);
@@ -165,10 +165,8 @@ TEST(SynapseLineEnds, MovingWhatNoLineEndsAtKeepsNothing) {
     camera.setRotation(eulerDegrees({10, 0, 0}));
     net.other.setPosition({1, 1, 1});
     net.w.destroy(camera);
-    EXPECT_EQ(net.w.placementWatch().count, 1u);
     holder.setPosition({0, 30, 0});
-    EXPECT_EQ(net.w.placementWatch().count, 0u);
-    EXPECT_EQ(s.line()->positions[1], to);
+    EXPECT_EQ(s.linePosition(1), to);
     EXPECT_NE(net.tgt.position(), to);
 }
 
@@ -205,15 +203,14 @@ TEST(SynapseLineEnds, SynapsesOfOneNeuronAreHandedTheirOwnEnds) {
     sink.net = &net;
     sink.first = &c;
     sink.later = &d;
-    for (LineSource source : net.w.findService<LineSources>()->list()) source(net.w, sink);
+    for (LineFeed* feed : net.w.findService<LineFeeds>()->list()) feed->feedLines(sink);
     EXPECT_EQ(sink.got, (Vec3{0, 0, 0}));
-    EXPECT_EQ(c.line()->positions[0], (Vec3{1, 2, 3}));
+    EXPECT_EQ(c.linePosition(0), (Vec3{1, 2, 3}));
 }
 
-// Drawing keeps the ends of the lines drawn from their ends since the last draw (so a frame
-// reads no target), in runs of slots with gaps left by destroyed synapses, and a slot used
-// again by a new synapse.
-TEST(SynapseLineEnds, ADrawKeepsTheEndsOfEveryLineDrawnSinceTheLast) {
+// Lines drawn together keep their ends, with gaps left by destroyed synapses, and a record's
+// place taken again by a new synapse drawn later.
+TEST(SynapseLineEnds, LinesDrawnTogetherKeepTheirEndsAndANewOneInAFreedPlaceItsOwn) {
     Net net;
     std::vector<SinapsScript*> made;
     for (int i = 0; i < 30; ++i) {
@@ -223,9 +220,7 @@ TEST(SynapseLineEnds, ADrawKeepsTheEndsOfEveryLineDrawnSinceTheLast) {
     const std::uint32_t gap = made[7]->slot();
     net.w.destroy(made[7]->object());
     net.w.advance(0.02);
-    EXPECT_EQ(net.w.placementWatch().count, 29u);
     net.handed(*made[0]);
-    EXPECT_EQ(net.w.placementWatch().count, 0u);
     net.src.setPosition({-9, -9, -9});
     net.tgt.setPosition({9, 9, 9});
     for (int i = 0; i < 30; ++i)
@@ -235,34 +230,32 @@ TEST(SynapseLineEnds, ADrawKeepsTheEndsOfEveryLineDrawnSinceTheLast) {
     SinapsScript& again = *sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>();
     net.w.advance(0.02);
     EXPECT_EQ(again.slot(), gap);
-    EXPECT_EQ(net.w.placementWatch().count, 1u);
     EXPECT_EQ(net.handed(again), (std::vector<Vec3>{{-9, -9, -9}, {9, 9, 9}}));
-    EXPECT_EQ(net.w.placementWatch().count, 0u);
     net.tgt.setPosition({0, 0, 0});
     expectEnds(net, again, {-9, -9, -9}, {9, 9, 9}, "the new one kept at its draw");
 }
 
-// Lines kept together share the points they end at: writing one line's end, copying a line
-// and destroying the original leave every other line's ends as they were.
+// Lines that end at the same points keep them apart from each other: writing one line's end,
+// copying a line and destroying the original leave every other line's ends as they were.
 TEST(SynapseLineEnds, LinesKeptTogetherKeepTheirEndsApartFromEachOther) {
     Net net;
     auto add = [&] { return sim::addSynapse(net.w, net.src, net.synT, &net.tgt, 1, 0).getComponent<SinapsScript>(); };
     SinapsScript& a = *add();
     SinapsScript& b = *add();
     net.w.advance(0.02);
-    net.handed(a);  // the draw keeps both, at the same two points
-    a.line()->positions[1] = Vec3{7, 7, 7};
+    net.handed(a);
+    a.setLinePosition(1, {7, 7, 7});
     expectEnds(net, b, {1, 2, 3}, {4, 6, 3}, "the other line");
 
     SinapsScript& copy = *net.w.instantiate(b.object()).getComponent<SinapsScript>();
-    copy.line()->positions[0] = Vec3{-1, -1, -1};
+    copy.setLinePosition(0, {-1, -1, -1});
     expectEnds(net, b, {1, 2, 3}, {4, 6, 3}, "the original of a copy");
-    EXPECT_EQ(copy.line()->positions[1], (Vec3{4, 6, 3}));
+    EXPECT_EQ(copy.linePosition(1), (Vec3{4, 6, 3}));
     net.w.destroy(b.object());
     net.w.advance(0.02);
     // The copy drew itself at its start step; written again, its ends outlive the original's.
-    copy.line()->positions[0] = Vec3{-2, -2, -2};
-    copy.line()->positions[1] = Vec3{-3, -3, -3};
+    copy.setLinePosition(0, {-2, -2, -2});
+    copy.setLinePosition(1, {-3, -3, -3});
     SinapsScript& later = *add();
     net.w.advance(0.02);
     net.handed(later);

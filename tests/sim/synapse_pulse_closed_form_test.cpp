@@ -7,9 +7,9 @@
 
 #include "host/core/world.h"
 #include "host/render/render.h"
-#include "sim/sinaps_cell.h"
 #include "sim/sinaps_pulse.h"
 #include "sim/sinaps_script.h"
+#include "sim/store/synapse_store.h"
 #include "sim/templates.h"
 
 using sim::PulseState;
@@ -46,10 +46,10 @@ TEST(PulseClosedForm, MatchesTheStepsOneByOneFromAnyState) {
     EXPECT_GT(checked, 5'000'000u);
 }
 
-TEST(PulseClosedForm, ACellCatchesUpAsItsStateWould) {
-    // The cell's packed catch-up against the state's: the three widths and one the record
-    // keeps, the synapse's kind kept, the sweep count wrapping, and a cell whose steps do not
-    // count (only its count moves).
+TEST(PulseClosedForm, AStoreRowCatchesUpAsItsStateWould) {
+    // The row's packed catch-up against the state's: the three widths and one kept apart, the
+    // synapse's type kept, the step count wrapping, and a row whose steps do not count (only
+    // its count moves).
     const float kept = 0.7f;
     for (int start : {0, 50, 110, 111, 112, 221, 222, 255})
         for (int end : {0, 1, 109, 110, 221, 222, 255})
@@ -61,22 +61,22 @@ TEST(PulseClosedForm, ACellCatchesUpAsItsStateWould) {
                                 for (bool live : {true, false}) {
                                     const PulseState p{go, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(end),
                                                        up, static_cast<std::uint8_t>(alpha), width};
-                                    sim::SinapsCell c;
+                                    sim::SynapseRow c;
                                     c.target = 7;
                                     c.Force = 0.25f;
                                     c.setDisplay(p);
-                                    c.setKind(sim::SinapsCell::Threshold);
+                                    c.setType(1);
                                     c.setLive(live);
                                     c.at = UINT32_MAX - 20;
                                     const std::uint32_t now = c.at + n;
-                                    sim::SinapsCell d = c;
+                                    sim::SynapseRow d = c;
                                     d.setWord(c.caughtUpWord(now));
                                     const PulseState want = live ? sim::advancePulse(p, n) : p;
                                     ASSERT_TRUE(d.display(kept) == want)
                                         << "start " << start << " end " << end << " up " << up << " go " << go
                                         << " width " << width << " alpha " << alpha << " after " << n << " live " << live;
                                     ASSERT_EQ(d.at, now);
-                                    ASSERT_EQ(d.kind(), sim::SinapsCell::Threshold);
+                                    ASSERT_EQ(d.type(), 1);
                                     ASSERT_EQ(d.live(), live);
                                     ASSERT_EQ(d.target, 7u);
                                 }
@@ -96,26 +96,30 @@ struct Net {
 TEST(PulseLine, AColourWrittenBetweenStepsHoldsUntilTheSynapsesNextStep) {
     Net net;
     net.w.advance(0.02);
-    auto& l = *net.s.line();
+    sim::SinapsScript& s = net.s;
     const host::Color red{1, 0, 0, 1};
+    host::LineLook l = s.lineLook();
     l.startColor = red;
     l.startWidth = 0.3f;
+    s.setLineLook(l);
     // The other values keep what the last step gave.
-    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 1, 254}));
-    EXPECT_EQ(l.endWidth, 0.6f);
-    EXPECT_EQ(l.startColor, red);
-    EXPECT_EQ(l.startWidth, 0.3f);
+    EXPECT_EQ(toColor32(s.lineLook().endColor), (host::Color32{221, 221, 1, 254}));
+    EXPECT_EQ(s.lineLook().endWidth, 0.6f);
+    EXPECT_EQ(s.lineLook().startColor, red);
+    EXPECT_EQ(s.lineLook().startWidth, 0.3f);
     net.w.advance(0.02);
-    EXPECT_EQ(toColor32(l.startColor), (host::Color32{221, 221, 2, 253}));
-    EXPECT_EQ(l.startWidth, 0.6f);
+    EXPECT_EQ(toColor32(s.lineLook().startColor), (host::Color32{221, 221, 2, 253}));
+    EXPECT_EQ(s.lineLook().startWidth, 0.6f);
     // A synapse whose steps do not count leaves the written colour alone.
-    net.s.enabled = false;
+    s.setEnabled(false);
+    l = s.lineLook();
     l.endColor = red;
+    s.setLineLook(l);
     net.w.advance(0.02);
-    EXPECT_EQ(l.endColor, red);
-    net.s.enabled = true;
+    EXPECT_EQ(s.lineLook().endColor, red);
+    s.setEnabled(true);
     net.w.advance(0.02);
-    EXPECT_EQ(toColor32(l.endColor), (host::Color32{221, 221, 3, 252}));
+    EXPECT_EQ(toColor32(s.lineLook().endColor), (host::Color32{221, 221, 3, 252}));
 }
 
 TEST(PulseLine, ACopiedLineShowsTheOriginalsLookUntilItsOwnSynapseSteps) {
@@ -123,19 +127,20 @@ TEST(PulseLine, ACopiedLineShowsTheOriginalsLookUntilItsOwnSynapseSteps) {
     for (int k = 0; k < 5; ++k) net.w.advance(0.02);
     host::Object& copy = net.w.instantiate(net.s.object());
     auto& cs = *copy.getComponent<sim::SinapsScript>();
-    auto& cl = *copy.getComponent<sim::SinapsScript>()->line();
-    EXPECT_EQ(cs.BStart, 5);
-    EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 5, 250}));
+    EXPECT_EQ(cs.BStart(), 5);
+    EXPECT_EQ(toColor32(cs.lineLook().startColor), (host::Color32{221, 221, 5, 250}));
     net.w.advance(0.02);
-    EXPECT_EQ(cs.BStart, 6);
-    EXPECT_EQ(toColor32(cl.startColor), (host::Color32{221, 221, 6, 249}));
-    EXPECT_EQ(net.s.BStart, 6);
+    EXPECT_EQ(cs.BStart(), 6);
+    EXPECT_EQ(toColor32(cs.lineLook().startColor), (host::Color32{221, 221, 6, 249}));
+    EXPECT_EQ(net.s.BStart(), 6);
     // A look written on the original is copied with it, and holds until the copy's step.
     const host::Color red{1, 0, 0, 1};
-    net.s.line()->startColor = red;
+    host::LineLook l = net.s.lineLook();
+    l.startColor = red;
+    net.s.setLineLook(l);
     auto& second = *net.w.instantiate(net.s.object()).getComponent<sim::SinapsScript>();
-    EXPECT_EQ(second.line()->startColor, red);
-    EXPECT_EQ(toColor32(second.line()->endColor), (host::Color32{221, 221, 6, 249}));
+    EXPECT_EQ(second.lineLook().startColor, red);
+    EXPECT_EQ(toColor32(second.lineLook().endColor), (host::Color32{221, 221, 6, 249}));
     net.w.advance(0.02);
-    EXPECT_EQ(toColor32(second.line()->startColor), (host::Color32{221, 221, 7, 248}));
+    EXPECT_EQ(toColor32(second.lineLook().startColor), (host::Color32{221, 221, 7, 248}));
 }

@@ -32,23 +32,23 @@ struct Net {
         return *sim::addSynapse(w, src, synT, target, 1, 0).getComponent<SinapsScript>();
     }
     static void rest(SinapsScript& s) {
-        s.BStart = 222;
-        s.BEnd = 222;
-        s.Up = false;
-        s.BA = 109;
-        s.BH = 0.2f;
-        s.GoAction = false;
+        s.setBStart(222);
+        s.setBEnd(222);
+        s.setUp(false);
+        s.setBA(109);
+        s.setBH(0.2f);
+        s.setGoAction(false);
     }
     // One physics step, then the synapse's state and a check that its line shows it.
     State step(SinapsScript& s) {
         w.advance(0.02);
-        auto& l = *s.line();
-        EXPECT_EQ(toColor32(l.startColor), (Color32{221, 221, s.BStart, s.BA}));
-        EXPECT_EQ(toColor32(l.endColor), (Color32{221, 221, s.BEnd, s.BA}));
-        EXPECT_EQ(l.startColor, (Color32{221, 221, s.BStart, s.BA}.toColor()));
-        EXPECT_EQ(l.startWidth, s.BH);
-        EXPECT_EQ(l.endWidth, s.BH);
-        return {s.BStart, s.BEnd, s.BA, s.BH};
+        const LineLook l = s.lineLook();
+        EXPECT_EQ(toColor32(l.startColor), (Color32{221, 221, s.BStart(), s.BA()}));
+        EXPECT_EQ(toColor32(l.endColor), (Color32{221, 221, s.BEnd(), s.BA()}));
+        EXPECT_EQ(l.startColor, (Color32{221, 221, s.BStart(), s.BA()}.toColor()));
+        EXPECT_EQ(l.startWidth, s.BH());
+        EXPECT_EQ(l.endWidth, s.BH());
+        return {s.BStart(), s.BEnd(), s.BA(), s.BH()};
     }
 };
 
@@ -77,21 +77,21 @@ TEST(SynapseStart, DrawsTheLineFromSourceToTarget) {
     Net net;
     auto& s = net.make(&net.tgt);
     net.w.advance(0.02);
-    EXPECT_EQ(s.line()->positions[0], (Vec3{1, 2, 3}));
-    EXPECT_EQ(s.line()->positions[1], (Vec3{4, 6, 3}));
+    EXPECT_EQ(s.linePosition(0), (Vec3{1, 2, 3}));
+    EXPECT_EQ(s.linePosition(1), (Vec3{4, 6, 3}));
     // Drawn once: moving the target later leaves the line.
     net.tgt.setPosition({9, 9, 9});
     net.w.advance(0.02);
-    EXPECT_EQ(s.line()->positions[1], (Vec3{4, 6, 3}));
+    EXPECT_EQ(s.linePosition(1), (Vec3{4, 6, 3}));
     send(s.object(), "Start");
-    EXPECT_EQ(s.line()->positions[1], (Vec3{9, 9, 9}));
+    EXPECT_EQ(s.linePosition(1), (Vec3{9, 9, 9}));
 }
 
 TEST(SynapseStart, TheRendererIsHandedEveryVisibleLineAsItReadsNow) {
     Net net;
     auto& s = net.make(&net.tgt);
     auto& hidden = net.make(&net.src);
-    hidden.line()->visible = false;
+    hidden.setLineVisible(false);
     net.w.advance(0.02);
     struct Drawn {
         const Component* owner;
@@ -104,9 +104,9 @@ TEST(SynapseStart, TheRendererIsHandedEveryVisibleLineAsItReadsNow) {
             got.push_back({&owner, ends[0], ends[1], look});
         }
     } sink;
-    auto* sources = net.w.findService<LineSources>();
-    ASSERT_NE(sources, nullptr);
-    for (LineSource source : sources->list()) source(net.w, sink);
+    auto* feeds = net.w.findService<LineFeeds>();
+    ASSERT_NE(feeds, nullptr);
+    for (LineFeed* feed : feeds->list()) feed->feedLines(sink);
     // The template's synapse is handed too: the renderer leaves out what it cannot draw.
     const auto mine = std::find_if(sink.got.begin(), sink.got.end(), [&](const Drawn& d) { return d.owner == &s; });
     ASSERT_NE(mine, sink.got.end());
@@ -119,11 +119,11 @@ TEST(SynapseStart, TheRendererIsHandedEveryVisibleLineAsItReadsNow) {
 
 TEST(SynapseStart, WithoutATargetKeepsTheSecondPointAndStillPulses) {
     Net net;
-    net.synT.getComponent<SinapsScript>()->line()->positions[1] = {7, 7, 7};
+    net.synT.getComponent<SinapsScript>()->setLinePosition(1, {7, 7, 7});
     auto& s = net.make(nullptr);
     State st = net.step(s);
-    EXPECT_EQ(s.line()->positions[0], (Vec3{1, 2, 3}));
-    EXPECT_EQ(s.line()->positions[1], (Vec3{7, 7, 7}));
+    EXPECT_EQ(s.linePosition(0), (Vec3{1, 2, 3}));
+    EXPECT_EQ(s.linePosition(1), (Vec3{7, 7, 7}));
     EXPECT_EQ(st.bStart, 1);
 }
 
@@ -132,16 +132,16 @@ TEST(SynapsePulse, TransferOnASynapseAtRest) {
     auto& s = net.make(&net.tgt);
     net.w.advance(0.02);
     Net::rest(s);
-    s.GoAction = true;
+    s.setGoAction(true);
     for (int k = 1; k <= 460; ++k) {
         State st = net.step(s);
         expectState(st, restingCourse(k), k);
         if (k == 1) {
-            EXPECT_FALSE(s.GoAction);
+            EXPECT_FALSE(s.GoAction());
         }
         if (testing::Test::HasFailure()) break;
     }
-    EXPECT_FALSE(s.Up);
+    EXPECT_FALSE(s.Up());
 }
 
 TEST(SynapsePulse, ANewSynapseRunsTheCourseFromItsStart) {
@@ -167,7 +167,7 @@ TEST(SynapsePulse, ATransferEveryStepHoldsTheSourceEndLit) {
     net.w.advance(0.02);
     Net::rest(s);
     for (int k = 1; k <= 300; ++k) {
-        s.GoAction = true;
+        s.setGoAction(true);
         State st = net.step(s);
         expectState(st, {1, 222, 254, 0.4f}, k);
         if (testing::Test::HasFailure()) break;
@@ -179,9 +179,9 @@ TEST(SynapsePulse, ASecondTransferRestartsTheCourse) {
     auto& s = net.make(&net.tgt);
     net.w.advance(0.02);
     Net::rest(s);
-    s.GoAction = true;
+    s.setGoAction(true);
     for (int k = 1; k < 50; ++k) net.step(s);
-    s.GoAction = true;
+    s.setGoAction(true);
     for (int k = 1; k <= 450; ++k) {
         State st = net.step(s);
         State e = restingCourse(k);
@@ -201,7 +201,7 @@ TEST(SynapsePulse, BlueChannelsStayInRange) {
         int lowest = 255, highest = 0;
         for (int k = 0; k < 3000; ++k) {
             x = x * 1103515245u + 12345u;
-            if ((x >> 16) % 97 == 0 || (k > 1000 && (x >> 16) % 173 == 0)) s.GoAction = true;
+            if ((x >> 16) % 97 == 0 || (k > 1000 && (x >> 16) % 173 == 0)) s.setGoAction(true);
             State st = net.step(s);
             EXPECT_LE(st.bStart, 222);
             EXPECT_LE(st.bEnd, 222);
@@ -221,40 +221,40 @@ TEST(SynapsePulse, ASynapseAtRestReactsToAnyChange) {
     State st = net.step(s);
     expectState(st, {222, 222, 109, 0.2f}, 0);
     // Fields written by others wake it up at once.
-    s.BA = 200;
+    s.setBA(200);
     st = net.step(s);
     EXPECT_EQ(st.ba, 199);
     for (int k = 0; k < 100; ++k) net.w.advance(0.02);
     expectState(net.step(s), {222, 222, 109, 0.2f}, 0);
-    s.BStart = 111;
+    s.setBStart(111);
     st = net.step(s);
     EXPECT_EQ(st.bStart, 112);
     EXPECT_EQ(st.bEnd, 110);
-    EXPECT_TRUE(s.Up);
+    EXPECT_TRUE(s.Up());
 }
 
 TEST(SynapsePulse, OnlyActiveSynapsesAreSwept) {
     Net net;
     auto& s = net.make(&net.tgt);
     net.w.advance(0.02);
-    ASSERT_EQ(s.BStart, 1);
+    ASSERT_EQ(s.BStart(), 1);
     s.object().setActive(false);
     net.w.advance(0.02);
-    EXPECT_EQ(s.BStart, 1);
+    EXPECT_EQ(s.BStart(), 1);
     s.object().setActive(true);
-    s.enabled = false;
+    s.setEnabled(false);
     net.w.advance(0.02);
-    EXPECT_EQ(s.BStart, 1);
-    s.enabled = true;
+    EXPECT_EQ(s.BStart(), 1);
+    s.setEnabled(true);
     net.w.advance(0.02);
-    EXPECT_EQ(s.BStart, 2);
+    EXPECT_EQ(s.BStart(), 2);
     // Through the source neuron.
     net.src.setActive(false);
     net.w.advance(0.02);
-    EXPECT_EQ(s.BStart, 2);
+    EXPECT_EQ(s.BStart(), 2);
     net.src.setActive(true);
     net.w.advance(0.02);
-    EXPECT_EQ(s.BStart, 3);
+    EXPECT_EQ(s.BStart(), 3);
 }
 
 TEST(SynapsePulse, EveryWayOfMakingASynapseIsSwept) {
@@ -273,25 +273,29 @@ TEST(SynapsePulse, EveryWayOfMakingASynapseIsSwept) {
     Object& copy = net.w.instantiate(net.src, {0, 0, 9}, Quat::identity());
     auto& copied = *copy.getComponent<NeironScript>()->hitSinaps.back()->getComponent<SinapsScript>();
     ASSERT_NE(&copied, &original);
-    EXPECT_EQ(copied.BStart, 2);
+    EXPECT_EQ(copied.BStart(), 2);
     net.w.advance(0.02);
-    EXPECT_EQ(a.BStart, 3);
-    EXPECT_EQ(b.BStart, 0);
-    EXPECT_EQ(inTemplate.BStart, 0);
-    EXPECT_EQ(original.BStart, 3);
-    EXPECT_EQ(copied.BStart, 3);
-    EXPECT_EQ(toColor32(copied.line()->startColor), (Color32{221, 221, 3, 252}));
-    EXPECT_NE(copied.line(), original.line());
+    EXPECT_EQ(a.BStart(), 3);
+    EXPECT_EQ(b.BStart(), 0);
+    EXPECT_EQ(inTemplate.BStart(), 0);
+    EXPECT_EQ(original.BStart(), 3);
+    EXPECT_EQ(copied.BStart(), 3);
+    EXPECT_EQ(toColor32(copied.lineLook().startColor), (Color32{221, 221, 3, 252}));
+    // The copy's line is its own.
+    LineLook own = copied.lineLook();
+    own.startWidth = 0.9f;
+    copied.setLineLook(own);
+    EXPECT_NE(original.lineLook().startWidth, 0.9f);
     hidden.setActive(true);
     net.w.advance(0.02);
-    EXPECT_EQ(b.BStart, 1);
-    EXPECT_EQ(toColor32(b.line()->startColor), (Color32{221, 221, 1, 254}));
+    EXPECT_EQ(b.BStart(), 1);
+    EXPECT_EQ(toColor32(b.lineLook().startColor), (Color32{221, 221, 1, 254}));
     // A neuron made from the template brings a copy of the template's synapse.
     Object& fromTemplate = net.w.instantiate(net.neuronT, {0, 9, 0}, Quat::identity());
     auto& grown = *fromTemplate.getComponent<NeironScript>()->hitSinaps.back()->getComponent<SinapsScript>();
     net.w.advance(0.02);
-    EXPECT_EQ(grown.BStart, 1);
-    EXPECT_EQ(inTemplate.BStart, 0);
+    EXPECT_EQ(grown.BStart(), 1);
+    EXPECT_EQ(inTemplate.BStart(), 0);
 }
 
 TEST(SynapsePulse, ANeuronTransferStartsThePulseAtTheNextStep) {
@@ -302,6 +306,6 @@ TEST(SynapsePulse, ANeuronTransferStartsThePulseAtTheNextStep) {
     Net::rest(s);
     net.w.advance(0.02);
     n.ExcitationTransfer();
-    EXPECT_TRUE(s.GoAction);
+    EXPECT_TRUE(s.GoAction());
     expectState(net.step(s), restingCourse(1), 1);
 }

@@ -1,5 +1,6 @@
-// Synapses made together and transferring together share one display state: each must still
-// show, at every step, what its own steps give, through everything that sets one apart.
+// Synapses made together and transferring together mostly show the same, and a transfer works
+// their displays out once for all that do: each must still show, at every step, what its own
+// steps give, through everything that sets one apart.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "sim/neiron_script.h"
 #include "sim/sinaps_pulse.h"
 #include "sim/sinaps_script.h"
+#include "sim/store/synapse_store.h"
 #include "tests/sim/quiet_net.h"
 
 using namespace host;
@@ -32,13 +34,13 @@ struct Shared : QuietNet {
     std::vector<SinapsScript*> s;
     std::vector<Model> m;
 
-    // `across`: a's synapses take the last three cells of one array and the first three of
-    // the next (a neuron made after others, whose synapses filled most of the first).
+    // `across`: a's synapses take the last three rows of one store chunk and the first three
+    // of the next (a neuron made after others, whose synapses filled most of the first).
     explicit Shared(bool across = false) {
         if (across) {
             NeironScript& other = make(0, {0, 0, 1});
-            constexpr std::uint32_t kSlots = Pool<SinapsScript>::chunkSlots;
-            while ((connect(other, &tgt.object(), 0.01f).slot() + 1) % kSlots != kSlots - 3) {
+            constexpr std::uint32_t kRows = sim::SynapseStore::kChunk;
+            while ((connect(other, &tgt.object(), 0.01f).storeId() + 1) % kRows != kRows - 3) {
             }
         }
         for (int i = 0; i < 6; ++i) s.push_back(&connect(a, &tgt.object(), 0.01f));
@@ -64,21 +66,18 @@ using Op = std::function<void(Shared&)>;
 using Script = std::vector<std::pair<std::string, Op>>;
 
 // Runs the script on a fresh net, checking every synapse against the model between the steps
-// and after each; returns whether any cell followed another at some point.
-bool run(Shared& net, const Script& script) {
-    bool followed = false;
+// and after each.
+void run(Shared& net, const Script& script) {
     for (const auto& [what, op] : script) {
         op(net);
         for (int read = 0; read < 2; ++read) {
             for (std::size_t i = 0; i < net.s.size(); ++i) {
                 if (!net.m[i].alive) continue;
-                followed |= net.s[i]->cell()->follows();
                 EXPECT_EQ(net.s[i]->pulse(), net.m[i].p) << what << (read ? ", after the step" : "") << ": synapse " << i;
             }
             if (read == 0) net.step();
         }
     }
-    return followed;
 }
 
 const Op kA = [](Shared& n) { n.transfer(n.a); };
@@ -91,26 +90,26 @@ const Script kSettingApart = {
     {"a transfers again", kA},
     {"a follower's source end written",
      [](Shared& n) {
-         n.s[3]->BStart = 50;
+         n.s[3]->setBStart(50);
          n.m[3].p.start = 50;
      }},
     {"a transfers", kA},
     {"the first one's alpha written",
      [](Shared& n) {
-         n.s[0]->BA = 200;
+         n.s[0]->setBA(200);
          n.m[0].p.alpha = 200;
      }},
     {"a transfers", kA},
     {"a transfers", kA},
     {"a follower disabled",
      [](Shared& n) {
-         n.s[1]->enabled = false;
+         n.s[1]->setEnabled(false);
          n.m[1].counts = false;
      }},
     {"a transfers", kA},
     {"it is enabled again",
      [](Shared& n) {
-         n.s[1]->enabled = true;
+         n.s[1]->setEnabled(true);
          n.m[1].counts = true;
      }},
     {"a transfers", kA},
@@ -133,14 +132,14 @@ const Script kSettingApart = {
 
 TEST(SynapseSharedDisplay, EverySynapseShowsItsOwnStepsThroughWhatSetsItApart) {
     Shared net;
-    EXPECT_TRUE(run(net, kSettingApart));
+    run(net, kSettingApart);
 }
 
-// The cells of a's synapses lie in two arrays, so its transfers go by the links it found.
-TEST(SynapseSharedDisplay, SynapsesWhoseCellsCrossIntoTheNextArrayShowTheirOwnSteps) {
+// The rows of a's synapses lie in two store chunks.
+TEST(SynapseSharedDisplay, SynapsesWhoseRowsCrossIntoTheNextChunkShowTheirOwnSteps) {
     Shared net{true};
-    ASSERT_NE(net.s[2]->cell() + 1, net.s[3]->cell());
-    EXPECT_TRUE(run(net, kSettingApart));
+    ASSERT_EQ(net.s[3]->storeId() % sim::SynapseStore::kChunk, 0u);
+    run(net, kSettingApart);
 }
 
 TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
@@ -173,14 +172,14 @@ TEST(SynapseSharedDisplay, ARunThatSharesADisplayChangesAsTheListsDo) {
          }},
         {"a transfers", kA},
     };
-    EXPECT_TRUE(run(net, script));
+    run(net, script);
 }
 
-// Another list that runs past a's joins a cell to a's group; a's next transfer must set it
-// apart, though nothing has stopped following since a last found its group whole.
-TEST(SynapseSharedDisplay, ACellJoinedPastTheRunByAnotherListIsSetApartWhenTheRunTransfers) {
+// Another list that runs past a's takes a seventh synapse along with a's six; a's next
+// transfers must leave that one as it was.
+TEST(SynapseSharedDisplay, ASynapseTransferredPastTheRunByAnotherListKeepsItsOwnSteps) {
     Shared net;
-    // A seventh synapse in the cell right after a's six (b's, so a does not list it), and c
+    // A seventh synapse in the row right after a's six (b's, so a does not list it), and c
     // listing all seven.
     net.s.push_back(&net.connect(net.b, &net.tgt.object(), 0.01f));
     net.w.advance(0);  // its start step
@@ -194,15 +193,11 @@ TEST(SynapseSharedDisplay, ACellJoinedPastTheRunByAnotherListIsSetApartWhenTheRu
          [](Shared& n) {
              for (int k = 0; k < 700; ++k) n.step();
          }},
-        {"c transfers all seven",
-         [&c](Shared& n) {
-             n.transfer(c);
-             EXPECT_TRUE(n.s[6]->cell()->follows());
-         }},
+        {"c transfers all seven", [&c](Shared& n) { n.transfer(c); }},
         {"a transfers", kA},
         {"a transfers", kA},
     };
-    EXPECT_TRUE(run(net, script));
+    run(net, script);
 }
 
 TEST(SynapseSharedDisplay, ACopyShowsWhatTheSynapseItCopiesShows) {
@@ -210,7 +205,6 @@ TEST(SynapseSharedDisplay, ACopyShowsWhatTheSynapseItCopiesShows) {
     net.transfer(net.a);
     net.step();
     net.transfer(net.a);
-    ASSERT_TRUE(net.s[4]->cell()->follows());
     auto& copy = *net.w.instantiate(net.s[4]->object()).getComponent<SinapsScript>();
     EXPECT_EQ(copy.pulse(), net.s[4]->pulse());
 }

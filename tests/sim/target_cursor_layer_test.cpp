@@ -134,7 +134,7 @@ TEST_F(Layer, GridsFollowTheCursorScale) {
             Vec3 d = n->object().position() - origin;
             EXPECT_EQ(d.z, 20);
             EXPECT_FALSE(n->Area);
-            EXPECT_EQ(n->thresholdTop, 3);
+            EXPECT_EQ(n->thresholdTop(), 3);
             sums.insert({static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y))});
         }
         std::set<std::pair<int, int>> expected;
@@ -279,9 +279,9 @@ TEST_F(Layer, SummatorsAreFedByEveryNeironWithinFifteenOfTheirFeedPoint) {
             EXPECT_NEAR(dot(syn->right(), cursor.right()), 1, 1e-5f);
             EXPECT_NEAR(dot(syn->up(), cursor.up()), 1, 1e-5f);
             auto& rec = *syn->getComponent<SinapsScript>();
-            EXPECT_EQ(rec.TypeSinaps, 3);
-            EXPECT_EQ(rec.Force, 1);
-            fedBy[rec.NeironTarget.get()].insert(src);
+            EXPECT_EQ(rec.TypeSinaps(), 3);
+            EXPECT_EQ(rec.Force(), 1);
+            fedBy[rec.NeironTarget().get()].insert(src);
         }
     }
     EXPECT_TRUE(selected.getComponent<NeironScript>()->hitSinaps.empty());

@@ -26,13 +26,13 @@ TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
     auto& b = net.make(0, {2, 0, 0});
     auto& s = net.connect(src, &a.object(), 1);
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 1);
+    EXPECT_EQ(a.Adder(), 1);
 
     // A new target in the same field.
-    s.NeironTarget = &b.object();
+    s.setNeironTarget(&b.object());
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 1);
-    EXPECT_EQ(b.Adder, 1);
+    EXPECT_EQ(a.Adder(), 1);
+    EXPECT_EQ(b.Adder(), 1);
 
     // The target dies; its object slot and record slot are reused by a new neuron, which the
     // old reference must not reach.
@@ -40,19 +40,19 @@ TEST(TransferLookup, FollowsRetargetingDestructionAndSlotReuse) {
     net.w.advance(0.02);  // reclaims the slots
     auto& c = net.make(0, {3, 0, 0});
     src.ExcitationTransfer();
-    EXPECT_EQ(c.Adder, 0);
+    EXPECT_EQ(c.Adder(), 0);
     EXPECT_EQ(s.targetNeuron(), nullptr);
 
     // The target's record is replaced by another on the same object.
-    s.NeironTarget = &c.object();
+    s.setNeironTarget(&c.object());
     EXPECT_EQ(s.targetNeuron(), &c);
     Object& co = c.object();
     co.destroyComponent(c);
     net.w.advance(0.02);
     auto& c2 = co.addComponent<NeironScript>();
-    c2.thresholdTop = 1000;
+    c2.setThresholdTop(1000);
     src.ExcitationTransfer();
-    EXPECT_EQ(c2.Adder, 1);
+    EXPECT_EQ(c2.Adder(), 1);
     EXPECT_EQ(s.targetNeuron(), &c2);
 }
 
@@ -65,31 +65,31 @@ TEST(TransferLookup, FollowsTheListAndTheSynapseRecordsAsTheyChange) {
     net.connect(src, &a.object(), 1);
     auto& sb = net.connect(src, &b.object(), 1);
     src.ExcitationTransfer();
-    ASSERT_EQ(a.Adder, 1);
-    ASSERT_EQ(b.Adder, 1);
+    ASSERT_EQ(a.Adder(), 1);
+    ASSERT_EQ(b.Adder(), 1);
 
     // An entry replaced in place, the list's length unchanged.
     Object& other = sim::addSynapse(net.w, c.object(), net.synT, &c.object(), 2, 0);
     src.hitSinaps[0] = other;
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 1);
-    EXPECT_EQ(c.Adder, 2);
-    EXPECT_EQ(b.Adder, 2);
+    EXPECT_EQ(a.Adder(), 1);
+    EXPECT_EQ(c.Adder(), 2);
+    EXPECT_EQ(b.Adder(), 2);
 
     // A synapse record replaced on the same object, and an entry appended.
     Object& so = sb.object();
     so.destroyComponent(sb);
     net.w.advance(0.02);
     auto& sb2 = so.addComponent<SinapsScript>();
-    sb2.NeironTarget = &a.object();
-    sb2.Force = 5;
+    sb2.setNeironTarget(&a.object());
+    sb2.setForce(5);
     net.connect(src, &b.object(), 1);
     src.ExcitationTransfer();
     // The step damped each sum by 1 first.
-    EXPECT_EQ(c.Adder, 1 + 2);
-    EXPECT_EQ(a.Adder, 0 + 5);
-    EXPECT_EQ(b.Adder, 1 + 1);
-    EXPECT_TRUE(sb2.GoAction);
+    EXPECT_EQ(c.Adder(), 1 + 2);
+    EXPECT_EQ(a.Adder(), 0 + 5);
+    EXPECT_EQ(b.Adder(), 1 + 1);
+    EXPECT_TRUE(sb2.GoAction());
 }
 
 TEST(TransferLookup, ForceAndTypeWrittenBetweenTransfersAreWhatTheNextOneSends) {
@@ -98,25 +98,25 @@ TEST(TransferLookup, ForceAndTypeWrittenBetweenTransfersAreWhatTheNextOneSends) 
     auto& a = net.make(0, {1, 0, 0});
     auto& s = net.connect(src, &a.object(), 1);
     src.ExcitationTransfer();
-    ASSERT_EQ(a.Adder, 1);
+    ASSERT_EQ(a.Adder(), 1);
 
-    s.Force = 2.5f;
+    s.setForce(2.5f);
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 3.5f);
-    EXPECT_EQ(s.Force, 2.5f);
+    EXPECT_EQ(a.Adder(), 3.5f);
+    EXPECT_EQ(s.Force(), 2.5f);
 
     // Type 1 sends "AddTActual" (no sum), type 5 sends nothing, type 3 sums again.
-    s.TypeSinaps = 1;
+    s.setTypeSinaps(1);
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 3.5f);
-    s.TypeSinaps = 5;
+    EXPECT_EQ(a.Adder(), 3.5f);
+    s.setTypeSinaps(5);
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 3.5f);
-    s.TypeSinaps = 3;
-    s.Force = -0.5f;
+    EXPECT_EQ(a.Adder(), 3.5f);
+    s.setTypeSinaps(3);
+    s.setForce(-0.5f);
     src.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, 3.0f);
-    EXPECT_EQ(s.TypeSinaps, 3);
+    EXPECT_EQ(a.Adder(), 3.0f);
+    EXPECT_EQ(s.TypeSinaps(), 3);
 }
 
 TEST(TransferLookup, ACopiedNeuronsSynapsesKeepTheirValuesAndPulse) {
@@ -129,7 +129,7 @@ TEST(TransferLookup, ACopiedNeuronsSynapsesKeepTheirValuesAndPulse) {
     src.ExcitationTransfer();
     net.w.advance(0.02);
     net.w.advance(0.02);
-    odd.BH = 0.35f;
+    odd.setBH(0.35f);
     const sim::PulseState shown = s.pulse();
     const sim::PulseState oddShown = odd.pulse();
 
@@ -139,18 +139,18 @@ TEST(TransferLookup, ACopiedNeuronsSynapsesKeepTheirValuesAndPulse) {
     auto& cs = *cn.hitSinaps[0]->getComponent<SinapsScript>();
     auto& codd = *cn.hitSinaps[1]->getComponent<SinapsScript>();
     ASSERT_NE(&cs, &s);
-    EXPECT_EQ(cs.Force, 0.75f);
-    EXPECT_EQ(cs.TypeSinaps, 3);
+    EXPECT_EQ(cs.Force(), 0.75f);
+    EXPECT_EQ(cs.TypeSinaps(), 3);
     EXPECT_EQ(cs.pulse(), shown);
-    EXPECT_EQ(codd.TypeSinaps, -7);
-    EXPECT_EQ(codd.BH, 0.35f);
+    EXPECT_EQ(codd.TypeSinaps(), -7);
+    EXPECT_EQ(codd.BH(), 0.35f);
     EXPECT_EQ(codd.pulse(), oddShown);
     // The copy and the original are apart from now on.
-    cs.Force = 4;
-    EXPECT_EQ(s.Force, 0.75f);
-    const float before = a.Adder;
+    cs.setForce(4);
+    EXPECT_EQ(s.Force(), 0.75f);
+    const float before = a.Adder();
     cn.ExcitationTransfer();
-    EXPECT_EQ(a.Adder, before + 4);
+    EXPECT_EQ(a.Adder(), before + 4);
 }
 
 TEST(TransferLookup, AColourGoesToTheSpriteTheObjectHasNow) {
@@ -178,30 +178,30 @@ TEST(TransferLookup, ASynapseWokenFromRestReadsTheRuleValuesBetweenSteps) {
     auto& tgt = net.make(0, {1, 0, 0});
     auto& s = net.connect(src, &tgt.object(), 1);
     for (int k = 0; k < 460; ++k) net.w.advance(0.02);  // the new synapse's course ends at rest
-    ASSERT_EQ(s.BStart, 222);
-    ASSERT_EQ(s.BEnd, 222);
-    ASSERT_EQ(s.BA, 109);
+    ASSERT_EQ(s.BStart(), 222);
+    ASSERT_EQ(s.BEnd(), 222);
+    ASSERT_EQ(s.BA(), 109);
     for (int k = 0; k < 3; ++k) net.w.advance(0.02);  // resting steps change nothing
 
     src.ExcitationTransfer();
     // Between the transfer and the next step: pending, the display not yet started.
-    EXPECT_TRUE(s.GoAction);
-    EXPECT_EQ(s.BStart, 222);
-    EXPECT_EQ(s.BA, 109);
+    EXPECT_TRUE(s.GoAction());
+    EXPECT_EQ(s.BStart(), 222);
+    EXPECT_EQ(s.BA(), 109);
     net.w.advance(0.02);
-    EXPECT_FALSE(s.GoAction);
-    EXPECT_EQ(s.BStart, 1);
-    EXPECT_EQ(s.BA, 254);
-    EXPECT_EQ(s.BH, 0.4f);
-    EXPECT_EQ(toColor32(s.line()->startColor), (Color32{221, 221, 1, 254}));
+    EXPECT_FALSE(s.GoAction());
+    EXPECT_EQ(s.BStart(), 1);
+    EXPECT_EQ(s.BA(), 254);
+    EXPECT_EQ(s.BH(), 0.4f);
+    EXPECT_EQ(toColor32(s.lineLook().startColor), (Color32{221, 221, 1, 254}));
     // A transfer in every step after it holds the source end lit.
     for (int k = 0; k < 20; ++k) {
         src.ExcitationTransfer();
         net.w.advance(0.02);
-        EXPECT_EQ(s.BStart, 1);
-        EXPECT_EQ(s.BA, 254);
+        EXPECT_EQ(s.BStart(), 1);
+        EXPECT_EQ(s.BA(), 254);
     }
-    EXPECT_EQ(s.BEnd, 222);
+    EXPECT_EQ(s.BEnd(), 222);
 }
 
 TEST(TransferLookup, TheSpriteShowsTheLastColourWhoeverSetIt) {
@@ -229,7 +229,6 @@ TEST(TransferLookup, TheSpriteShowsTheLastColourWhoeverSetIt) {
     o.destroyComponent(n);
     net.w.advance(0.02);
     EXPECT_EQ(toColor32(s.color), sim::colors::Associative);
-    EXPECT_EQ(s.painter(), nullptr);
 }
 
 TEST(TransferLookup, SynapsesMadeApartOrListedOutOfOrderEachDeliverOnce) {
@@ -245,8 +244,8 @@ TEST(TransferLookup, SynapsesMadeApartOrListedOutOfOrderEachDeliverOnce) {
         all.push_back(&net.connect(s2, &t[i]->object(), 10));
     }
     for (int i = 0; i < 3; ++i) all.push_back(&net.connect(s3, &t[i]->object(), 100));
-    for (NeironScript* n : t) n->MaxAdder = 1000;
-    auto sums = [&] { return std::vector<float>{t[0]->Adder, t[1]->Adder, t[2]->Adder}; };
+    for (NeironScript* n : t) n->setMaxAdder(1000);
+    auto sums = [&] { return std::vector<float>{t[0]->Adder(), t[1]->Adder(), t[2]->Adder()}; };
 
     s1.ExcitationTransfer();
     EXPECT_EQ(sums(), (std::vector<float>{1, 1, 1}));
@@ -262,7 +261,7 @@ TEST(TransferLookup, SynapsesMadeApartOrListedOutOfOrderEachDeliverOnce) {
     EXPECT_EQ(sums(), (std::vector<float>{401, 301, 301}));
     s2.ExcitationTransfer();
     EXPECT_EQ(sums(), (std::vector<float>{411, 311, 311}));
-    for (SinapsScript* s : all) EXPECT_TRUE(s->GoAction);
+    for (SinapsScript* s : all) EXPECT_TRUE(s->GoAction());
 }
 
 TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
@@ -274,10 +273,10 @@ TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
     for (int k = 0; k < 5; ++k) net.w.advance(0.02);
     // The second is set apart, the third is disabled (its steps do not count), the rest alike
     // but for the last two, which have widths written by hand (shown until a step sets one).
-    s[1]->BStart = 100;
-    s[2]->enabled = false;
-    s[4]->BH = 0.35f;
-    s[5]->BH = 0.7f;
+    s[1]->setBStart(100);
+    s[2]->setEnabled(false);
+    s[4]->setBH(0.35f);
+    s[5]->setBH(0.7f);
     std::vector<sim::PulseState> before;
     for (SinapsScript* x : s) before.push_back(x->pulse());
     for (int k = 0; k < 7; ++k) net.w.advance(0.02);
@@ -287,9 +286,9 @@ TEST(TransferLookup, SynapsesMadeTogetherWithTheirOwnPulsesEachKeepTheirOwn) {
         want.go = true;
         EXPECT_EQ(s[i]->pulse(), want) << i;
     }
-    EXPECT_NE(s[1]->BStart, s[0]->BStart);
-    EXPECT_EQ(s[5]->BH, 0.7f);
+    EXPECT_NE(s[1]->BStart(), s[0]->BStart());
+    EXPECT_EQ(s[5]->BH(), 0.7f);
     net.w.advance(0.02);  // the transfer's step sets the width
-    for (std::size_t i : {0u, 4u, 5u}) EXPECT_EQ(s[i]->BH, 0.4f) << i;
+    for (std::size_t i : {0u, 4u, 5u}) EXPECT_EQ(s[i]->BH(), 0.4f) << i;
 }
 
