@@ -17,18 +17,6 @@ namespace app {
 
 namespace {
 
-std::uint64_t key(const host::Object& o) {
-    return (static_cast<std::uint64_t>(o.id().tag) << 32) | o.id().index;
-}
-
-int firingType(std::string_view routine) {
-    if (routine == "StartSummator") return 0;
-    if (routine == "StartModule") return 1;
-    if (routine == "StartAssociative") return 2;
-    if (routine == "StartWhite") return 3;
-    return -1;
-}
-
 // The float as the shortest decimal that reads back to it, so 0.1f prints as 0.1.
 nlohmann::json number(float v) {
     char buf[32];
@@ -47,39 +35,13 @@ std::size_t activeCount(const sim::AreaScript& a) {
 
 }  // namespace
 
-FiringRecorder::FiringRecorder(host::World& w, std::ostream* csv) : w_(w), csv_(csv) {
-    if (csv_) *csv_ << "time,step,index,type\n";
-    w_.setRoutineObserver([this](host::Component& owner, std::string_view routine) { observe(owner, routine); });
-}
-
-FiringRecorder::~FiringRecorder() {
-    w_.setRoutineObserver(nullptr);
-    if (csv_) csv_->flush();
-}
-
-void FiringRecorder::observe(host::Component& owner, std::string_view routine) {
-    const int type = firingType(routine);
-    if (type < 0 || owner.typeId() != host::typeIdOf<sim::NeironScript>()) return;
-    const auto& n = static_cast<const sim::NeironScript&>(owner);
-    ++counts_[key(n.object())];
-    ++total_;
-    if (!csv_) return;
-    // Firings from a sum start inside a physics step, the others in the frame.
-    const double t = w_.inFixedStep() ? w_.fixedTime() : w_.time();
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::general, 9);
-    csv_->write(buf, r.ptr - buf);
-    *csv_ << ',' << w_.physicsSteps() << ',' << n.IndexNeiron << ',' << type << '\n';
-}
-
-int FiringRecorder::fired(const host::Object& neuron) const {
-    auto it = counts_.find(key(neuron));
-    return it == counts_.end() ? 0 : it->second;
-}
-
 nlohmann::json summaryJson(host::World& w, const SummaryOptions& options) {
     using nlohmann::json;
     json out = json::object();
+    out["seconds"] = w.time();
+    out["seed"] = options.seed;
+    out["steps"] = w.physicsSteps();
+    out["firings"] = options.firings ? options.firings->total() : 0;
     sim::NetRegistry* reg = sim::findNetRegistry(w);
     out["EndIndexNeiron"] = reg ? reg->EndIndexNeiron : 0;
 

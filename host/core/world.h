@@ -11,6 +11,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,7 @@ public:
     virtual void onMoved(Object&) {}           // an object's world transform changed
     virtual void onActiveChanged(Object&) {}   // its active-in-hierarchy flag changed
     virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
+    virtual void afterFixedStep() {}           // after each physics step's sweeps
     virtual void beforeUpdate() {}             // frame step 4, before update hooks
     virtual void afterFrame() {}
 };
@@ -422,7 +424,10 @@ T& World::service() {
     std::uint32_t id = typeIdOf<T>();
     auto it = services_.find(id);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    auto p = std::make_shared<T>(*this);
+    // Made with the world when it takes one (physics, input), else plain (messages).
+    std::shared_ptr<T> p;
+    if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
+    else p = std::make_shared<T>();
     services_[id] = p;
     return *p;
 }

@@ -28,6 +28,9 @@ void applyStyle();
 class ImGuiGui final : public Gui {
 public:
     ImGuiGui() = default;
+    ~ImGuiGui() override;
+    ImGuiGui(const ImGuiGui&) = delete;
+    ImGuiGui& operator=(const ImGuiGui&) = delete;
     void setScreen(float width, float height) {
         width_ = width;
         height_ = height;
@@ -82,7 +85,13 @@ public:
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o = {}) override;
     void space(float pixels) override;
 
-    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
+    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                bool resizable = false) override;
+    // Pictures are drawn into the window or area they are called in (imgui_pictures.cpp); a
+    // picture needs the window's GL context to be current, and is left out without one.
+    void image(Rect r, const Color32* pixels, int width, int height) override;
+    void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) override;
+    void fill(Rect r, Color32 color) override;
 
     float screenWidth() const override { return width_; }
     float screenHeight() const override { return height_; }
@@ -146,6 +155,9 @@ private:
     std::unordered_map<unsigned, Vec2> scrolls_;  // what each scroll view returned last
     std::unordered_map<int, Rect> windows_;      // what each window returned last
     bool misuseLogged_ = false;
+    // One GL texture for each picture of a frame, reused frame after frame.
+    std::vector<unsigned> textures_;
+    std::size_t texturesUsed_ = 0;
 };
 
 }  // namespace host::gl

@@ -17,7 +17,7 @@ class GuiRecorder final : public Gui {
 public:
     enum class Kind {
         Button, Label, Box, TextField, Toggle, SelectionGrid, Toolbar, HSlider, VSlider, HScrollbar,
-        Area, ScrollView, Window, Space
+        Area, ScrollView, Window, Space, Image, Polyline, Fill
     };
     struct Control {
         Kind kind;
@@ -27,6 +27,11 @@ public:
         std::vector<std::string> items;
         float value = 0;   // slider value, toggle state, chosen index
         int window = -1;   // id of the enclosing window, or -1
+        // Pictures: an image's pixels (value: its width), a polyline's points (absolute), the
+        // colour of a polyline or fill.
+        std::vector<Color32> pixels;
+        std::vector<Vec2> points;
+        Color32 color;
     };
 
     GuiRecorder(float width = 1280, float height = 720) : w_(width), h_(height) {}
@@ -91,7 +96,11 @@ public:
     float layoutVerticalSlider(float value, float top, float bottom, LayoutOpts o) override;
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o) override;
     void space(float pixels) override;
-    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
+    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                bool resizable = false) override;
+    void image(Rect r, const Color32* pixels, int width, int height) override;
+    void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) override;
+    void fill(Rect r, Color32 color) override;
     float screenWidth() const override { return w_; }
     float screenHeight() const override { return h_; }
 
