@@ -284,7 +284,7 @@ void ActivityWindow::drawLines(host::Gui& gui, const Area& a, const LinePlot& p,
         const std::string name = s.name.substr(0, 16);
         const float w = kCharPixels * static_cast<float>(name.size()) + 6;
         if (x + 10 + w > a.r.x + a.r.width) break;
-        gui.fill({x, a.r.y + 4, 8, 8}, s.color);
+        gui.swatch({x, a.r.y + 4, 8, 8}, s.color.toColor());
         gui.label({x + 9, a.r.y - 2, w, 20}, name);
         x += 10 + w + 8;
     }

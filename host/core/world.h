@@ -424,8 +424,8 @@ T& World::service() {
     std::uint32_t id = typeIdOf<T>();
     auto it = services_.find(id);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    // Made with the world when it takes one (physics, input), else plain (messages).
     std::shared_ptr<T> p;
+    // A service that needs nothing of the world is made without it.
     if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
     else p = std::make_shared<T>();
     services_[id] = p;

@@ -107,6 +107,7 @@ bool GuiRecorder::capturesPointer(Vec2 p) const {
 
 void GuiRecorder::beginPass() {
     current_.clear();
+    markNext_ = false;
     origins_.assign(1, {0, 0});
     window_ = -1;
 }
@@ -121,7 +122,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, {}, {}});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, false, {}, {}, {}});
     return current_.back();
 }
 
@@ -140,6 +141,8 @@ bool GuiRecorder::pressed(Kind k, Rect r, bool laidOut, std::string_view text) {
 std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     int n = countOf(Kind::TextField);
     Control& c = record(Kind::TextField, r, laidOut, text);
+    c.marked = markNext_;
+    markNext_ = false;
     Rect abs = c.rect;
     if (auto s = take(Script::Type, [&](const Script& s) { return s.n == n; })) {
         c.text = s->text;
@@ -251,6 +254,11 @@ void GuiRecorder::space(float px) {
     c.value = px;
 }
 
+void GuiRecorder::tooltip(std::string_view text) {
+    if (!current_.empty()) current_.back().tooltip = std::string(text);
+}
+void GuiRecorder::swatch(Rect r, Color c) { record(Kind::Swatch, r, false, "").color = c; }
+
 Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title, bool) {
     Control& c = record(Kind::Window, r, false, std::string(title));
     c.value = static_cast<float>(id);
@@ -277,9 +285,9 @@ void GuiRecorder::polyline(const Vec2* points, std::size_t count, Color32 color,
     c.points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) c.points.push_back(points[i] + o);
     c.value = static_cast<float>(count);
-    c.color = color;
+    c.color = color.toColor();
 }
 
-void GuiRecorder::fill(Rect r, Color32 color) { record(Kind::Fill, r, false, "").color = color; }
+void GuiRecorder::fill(Rect r, Color32 color) { record(Kind::Fill, r, false, "").color = color.toColor(); }
 
 }  // namespace host

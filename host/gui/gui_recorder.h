@@ -17,7 +17,7 @@ class GuiRecorder final : public Gui {
 public:
     enum class Kind {
         Button, Label, Box, TextField, Toggle, SelectionGrid, Toolbar, HSlider, VSlider, HScrollbar,
-        Area, ScrollView, Window, Space, Image, Polyline, Fill
+        Area, ScrollView, Window, Space, Swatch, Image, Polyline, Fill
     };
     struct Control {
         Kind kind;
@@ -27,11 +27,12 @@ public:
         std::vector<std::string> items;
         float value = 0;   // slider value, toggle state, chosen index
         int window = -1;   // id of the enclosing window, or -1
-        // Pictures: an image's pixels (value: its width), a polyline's points (absolute), the
-        // colour of a polyline or fill.
+        std::string tooltip;
+        bool marked = false;  // a text field marked as not parsed
+        Color color;          // a swatch's colour, or a polyline's or fill's
+        // Pictures: an image's pixels (value: its width), a polyline's points (absolute).
         std::vector<Color32> pixels;
         std::vector<Vec2> points;
-        Color32 color;
     };
 
     GuiRecorder(float width = 1280, float height = 720) : w_(width), h_(height) {}
@@ -96,6 +97,9 @@ public:
     float layoutVerticalSlider(float value, float top, float bottom, LayoutOpts o) override;
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o) override;
     void space(float pixels) override;
+    void tooltip(std::string_view text) override;
+    void markNextField() override { markNext_ = true; }
+    void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
                 bool resizable = false) override;
     void image(Rect r, const Color32* pixels, int width, int height) override;
@@ -131,6 +135,7 @@ private:
     std::vector<Script> scripts_;
     std::vector<Vec2> origins_{{0, 0}};
     int window_ = -1;
+    bool markNext_ = false;
 };
 
 }  // namespace host
