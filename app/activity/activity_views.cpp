@@ -100,7 +100,7 @@ void fitAndMap(LinePlot& p, int height, bool fixed) {
 
 }  // namespace
 
-int TimeSpan::column(double t) const { return static_cast<int>(std::floor((t - from()) / columnSeconds())); }
+std::int64_t TimeSpan::absolute(double t) const { return static_cast<std::int64_t>(std::floor(t / columnSeconds())); }
 
 host::Color32 typeColor(int type) { return sim::colors::ofType(type); }
 
@@ -198,7 +198,7 @@ void RasterView::build(const sim::ActivityLog& log, const RasterRows& rows, cons
         }
         grid_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(std::max(rowsLogical_, 1)), Mark{});
     }
-    const std::int64_t right = static_cast<std::int64_t>(std::floor(span.to / colSec));
+    const std::int64_t right = span.last();
     const auto& ring = log.firings();
     if (layoutChanged || right < right_ || next_ < ring.first() || next_ > ring.next()) {
         right_ = right;
@@ -229,7 +229,7 @@ void RasterView::rebuild(const sim::ActivityLog& log, const RasterRows& rows) {
 void RasterView::add(const sim::FiringEvent& e, const RasterRows& rows) {
     const int row = rows.rowOf(e.slot(), e.index);
     if (row < 0) return;
-    const std::int64_t col = static_cast<std::int64_t>(std::floor(e.time / columnSeconds_));
+    const std::int64_t col = static_cast<std::int64_t>(std::floor(e.time / columnSeconds_));  // as TimeSpan::absolute
     if (col > right_ || col <= right_ - width_ || col < 0) return;
     Mark& m = cell(col, row / perBin_);
     if (m.count < UINT16_MAX) ++m.count;
@@ -354,13 +354,24 @@ int rateColumns(const TimeSpan& span) {
     return std::max(1, static_cast<int>(std::ceil(kRateSeconds / span.columnSeconds() - 1e-9)));
 }
 
+namespace {
+// The bin of a pixel column: bins lie at whole multiples of their columns from time 0, as
+// the columns do, so that a bin keeps its count as time goes on.
+std::int64_t binOfColumn(const TimeSpan& span, int perBin, int x) {
+    const std::int64_t abs = span.last() - span.width + 1 + x;
+    return abs >= 0 ? abs / perBin : (abs - perBin + 1) / perBin;
+}
+}  // namespace
+
 bool rateAt(const sim::ActivityLog& log, const TimeSpan& span, float x, double& rate) {
     const int perBin = rateColumns(span);
-    const int bin = static_cast<int>(x) / perBin;
+    const std::int64_t bin = binOfColumn(span, perBin, static_cast<int>(x));
     const auto& ring = log.totals();
     double sum = 0;
     int steps = 0;
-    auto binOf = [&](const sim::StepTotal& s) { return std::clamp(span.column(s.time), 0, span.width - 1) / perBin; };
+    auto binOf = [&](const sim::StepTotal& s) {
+        return binOfColumn(span, perBin, std::clamp(span.column(s.time), 0, span.width - 1));
+    };
     for (std::uint64_t n = ring.partition([&](const sim::StepTotal& s) { return s.time < span.from() || binOf(s) < bin; });
          n < ring.next() && ring.at(n).time <= span.to && binOf(ring.at(n)) == bin; ++n) {
         sum += ring.at(n).firings;
@@ -378,25 +389,35 @@ void buildTotals(const sim::ActivityLog& log, const TimeSpan& span, int height, 
     const int perBin = rateColumns(span);
     const auto& ring = log.totals();
     std::uint64_t n = ring.partition([&](const sim::StepTotal& s) { return s.time < span.from(); });
-    int bin = -1;
+    std::int64_t bin = INT64_MIN;
     double sum = 0;
     int steps = 0;
+    float xs = 0;  // the bin's columns in the span, summed
+    int columns = 0;
+    int lastColumn = -1;
     auto flush = [&] {
         if (steps == 0) return;
         const double rate = sum / (steps * host::World::kFixedStep);
-        const float x = std::min((static_cast<float>(bin) + 0.5f) * static_cast<float>(perBin),
-                                 static_cast<float>(span.width) - 0.5f);
-        out.series[0].points.push_back({x, static_cast<float>(rate)});
+        out.series[0].points.push_back({xs / static_cast<float>(columns) + 0.5f, static_cast<float>(rate)});
     };
     for (; n < ring.next(); ++n) {
         const sim::StepTotal& s = ring.at(n);
         if (s.time > span.to) break;
-        const int b = std::clamp(span.column(s.time), 0, span.width - 1) / perBin;
+        const int c = std::clamp(span.column(s.time), 0, span.width - 1);
+        const std::int64_t b = binOfColumn(span, perBin, c);
         if (b != bin) {
             flush();
             bin = b;
             sum = 0;
             steps = 0;
+            xs = 0;
+            columns = 0;
+            lastColumn = -1;
+        }
+        if (c != lastColumn) {
+            xs += static_cast<float>(c);
+            ++columns;
+            lastColumn = c;
         }
         sum += s.firings;
         ++steps;

@@ -16,15 +16,21 @@
 
 namespace app {
 
-// The time a plot shows: `width` columns from `to - seconds` to `to`.
+// The time a plot shows: `width` columns of `seconds / width` each, the last one holding
+// `to`. Columns lie at whole multiples of their length from time 0, so that a column keeps
+// what it shows as time goes on and every plot's columns meet.
 struct TimeSpan {
     double to = 0;
     double seconds = 10;
     int width = 1;
-    double from() const { return to - seconds; }
     double columnSeconds() const { return seconds / width; }
-    // The column of time t (may lie outside 0 .. width-1).
-    int column(double t) const;
+    // The absolute number of the column of time t, and of the span's last column.
+    std::int64_t absolute(double t) const;
+    std::int64_t last() const { return absolute(to); }
+    // When the span's first column begins.
+    double from() const { return static_cast<double>(last() - width + 1) * columnSeconds(); }
+    // The pixel column of time t (may lie outside 0 .. width-1).
+    int column(double t) const { return static_cast<int>(absolute(t) - (last() - width + 1)); }
     // The time at the middle of pixel column x.
     double timeAt(float x) const { return from() + (static_cast<double>(x) + 0.5) * columnSeconds(); }
 };
