@@ -48,9 +48,12 @@ const char* spikeAttributeName(bool positive, int i);
 // The document as text, in the layout above.
 std::string writeDocument(const pugi::xml_document& doc);
 
-// Parses a whole document. Well-formed means pugixml parses it and it has exactly one root
-// element; otherwise returns false with a one-line reason (and the line) in `error`.
+// Parses a whole document. Well-formed means pugixml parses it, it has exactly one root
+// element and nothing of what well_formed.h lists; otherwise returns false with a one-line
+// reason (and the line) in `error`.
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error);
+// Whether the text is a well-formed document, as parseDocument judges it.
+bool isWellFormed(const std::string& text, std::string& error);
 // The same, parsing the text in place: the document points into `data`, which must outlive it.
 bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error);
 

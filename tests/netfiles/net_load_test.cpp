@@ -274,18 +274,63 @@ TEST(NetLoad, AStopAmongTheNeuronsNeverLeavesTheCounterBelowANumberInTheNet) {
 }
 
 TEST(NetLoad, ADocumentThatIsNotWellFormedMakesNothing) {
-    const std::string texts[] = {"", "   ", "<NetSave>", "<NetSave/><NetSave/>", "<a><b></a></b>",
-                                 nftest::readFile(nftest::dataPath("not_well_formed.xml"))};
-    for (const std::string& t : texts) {
-        SCOPED_TRACE(t);
+    const std::string global = nftest::readFile(nftest::dataPath("only_global.xml"));
+    const std::string body = global.substr(0, global.find("</NetSave>"));
+    struct Case {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"<NetSave>", ""},
+        {"<NetSave/><NetSave/>", "more than one root element"},
+        {"<a><b></a></b>", ""},
+        {nftest::readFile(nftest::dataPath("not_well_formed.xml")), ""},
+        // What the parser lets pass.
+        {global + "junk", "text outside the root element at line 4"},
+        {body + "  <N index=\"1\" index=\"2\" x=\"0\" y=\"0\" z=\"0\" type=\"0\" IndexArea=\"-2\" />\n</NetSave>",
+         "attribute \"index\" twice on element \"N\""},
+        {body + "  <Area Name=\"&bogus;\" />\n</NetSave>", "an unknown entity \"&bogus;\" at line 3"},
+        {body + "&bogus;</NetSave>", "an unknown entity"},
+        {body + "  <Area Name=\"a & b\" />\n</NetSave>", "a \"&\" that starts no reference"},
+        {global + std::string(1, '\0') + "<N index=\"1\"", "a NUL character at line 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         Workspace ws;
         const std::size_t objects = ws.w.objectCount();
         host::log::clearCapture();
-        LoadResult r = ws.load(t);
+        LoadResult r = ws.load(c.text);
         EXPECT_EQ(r.status, Status::NotWellFormed);
         EXPECT_TRUE(host::log::capturedContains("not a well-formed XML document"));
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
         EXPECT_EQ(ws.w.objectCount(), objects);
     }
+}
+
+TEST(NetLoad, WhatXmlAllowsAroundAndInsideTheDocumentStillLoads) {
+    const std::string global = nftest::readFile(nftest::dataPath("only_global.xml"));
+    const std::string body = global.substr(0, global.find("</NetSave>"));
+    const std::string area = "  <Area Name=\"a &amp; b &#65;&#x42; &lt;&gt;&quot;&apos;\" Ball=\"-\" x=\"0\" y=\"0\" z=\"0\" "
+                             "S=\"1\" H=\"1\" L=\"1\" R=\"1\" ColorR=\"0\" ColorG=\"0\" ColorB=\"0\">" +
+                             global.substr(global.find("<AreaGlobal") + 11, global.find("/>") - global.find("<AreaGlobal") - 11)
+                                 .insert(0, "<Spaik") +
+                             "/></Area>\n";
+    const std::string texts[] = {
+        "<?xml version=\"1.0\"?>\n<!-- a net -->\n<!DOCTYPE NetSave [<!ELEMENT NetSave ANY>]>\n" + body + area +
+            "<![CDATA[ & < ]]><?pi & ?></NetSave>\n<!-- after -->\n  \n",
+        global + "\n\t\r\n",
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        Workspace ws;
+        LoadResult r = ws.load(t);
+        EXPECT_EQ(r.status, Status::Loaded) << r.error;
+    }
+    Workspace ws;
+    ASSERT_EQ(ws.load(texts[0]).status, Status::Loaded);
+    ASSERT_EQ(ws.ma().hitArea.size(), 1u);
+    EXPECT_EQ(ws.ma().hitArea[0]->getComponent<sim::AreaScript>()->Name, "a & b AB <>\"'");
 }
 
 TEST(NetLoad, WhatTheWorkspaceMustHold) {
