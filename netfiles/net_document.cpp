@@ -130,6 +130,7 @@ bool parsed(const pugi::xml_document& doc, const pugi::xml_parse_result& r, cons
 }  // namespace
 
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
+    (void)documentMemoryInstalled();
     const std::string problem = wellFormedProblem(data, size);
     return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, problem,
                   error);
@@ -141,6 +142,7 @@ bool isWellFormed(const std::string& text, std::string& error) {
 }
 
 bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error) {
+    (void)documentMemoryInstalled();
     const std::string problem = wellFormedProblem(data, size);
     // Lines are counted in the parsed text afterwards; newlines between elements stay put.
     pugi::xml_parse_result r = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);

@@ -45,6 +45,10 @@ const OptionalNeuronAttribute* optionalNeuronAttributes(std::size_t& count);
 // "P0".."P15" and "N0".."N15".
 const char* spikeAttributeName(bool positive, int i);
 
+// True once documents take their memory from regions that go back to the system when the
+// document is dropped (always true; calling it links that in).
+bool documentMemoryInstalled();
+
 // The document as text, in the layout above.
 std::string writeDocument(const pugi::xml_document& doc);
 

@@ -1,5 +1,9 @@
 // Loading: round trips, what each field and reference becomes, and the loads that stop.
 #include <cmath>
+#include <filesystem>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "host/platform/log.h"
 #include "net_fixture.h"
@@ -371,3 +375,27 @@ TEST(NetLoad, NoFileChangesNothing) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+TEST(NetLoad, TheDocumentsMemoryGoesBackAfterTheLoad) {
+    // A net of 20,000 neurons: its parsed document takes megabytes, none of which may stay
+    // with the heap once the net is built.
+    std::string text = nftest::readFile(nftest::dataPath("only_global.xml"));
+    std::string neurons;
+    for (int i = 1; i <= 20000; ++i)
+        neurons += "  <N index=\"" + std::to_string(i) + "\" x=\"" + std::to_string(i) +
+                   "\" y=\"0\" z=\"0\" type=\"2\" MaxAdder=\"3\" IndexArea=\"-1\">\n    <S target=\"1\" type=\"0\" force=\"1\" />\n  </N>\n";
+    text.insert(text.find("</NetSave>"), neurons);
+    Workspace ws;
+    const std::string path = std::filesystem::temp_directory_path() / ("ng-big-" + std::to_string(::getpid()) + ".xml");
+    nftest::writeFile(path, text);
+    const std::size_t freeBefore = mallinfo2().fordblks;
+    ASSERT_EQ(netfiles::loadNetFile(ws.w, ws.f, path).status, Status::Loaded);
+    const std::size_t freeAfter = mallinfo2().fordblks;
+    std::filesystem::remove(path);
+    ASSERT_EQ(ws.neurons().size(), 20000u);
+    EXPECT_LT(freeAfter, freeBefore + (std::size_t{2} << 20)) << "free heap bytes before " << freeBefore << ", after " << freeAfter;
+}
+}  // namespace
+#endif
