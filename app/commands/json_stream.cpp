@@ -117,6 +117,14 @@ void JsonStream::string(std::string_view s) {
     static const char* const kHex = "0123456789abcdef";
     buffer_.push_back('"');
     for (std::size_t i = 0; i < s.size();) {
+        // Plain printable ASCII (every key, most names) goes in one piece.
+        std::size_t run = i;
+        while (run < s.size() && s[run] >= 0x20 && s[run] < 0x7F && s[run] != '"' && s[run] != '\\') ++run;
+        if (run > i) {
+            buffer_.append(s.substr(i, run - i));
+            i = run;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(s[i]);
         const std::size_t n = utf8Length(s, i);
         if (n == 0) {
