@@ -56,6 +56,14 @@ void mergeSteps(const Rings& rings, std::uint64_t done, Row&& row) {
 
 }  // namespace
 
+double timeAsWritten(double t) {
+    std::string text;
+    put(text, t);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
 std::uint64_t lastStep(const sim::ActivityLog& log) { return log.totals().empty() ? 0 : log.totals().back().step; }
 
 FiringsCsv::FiringsCsv(sim::ActivityLog& log) : log_(log), next_(log.firings().next()) { log_.holdFirings(next_); }

@@ -55,6 +55,10 @@ private:
     std::uint64_t done_;
 };
 
+// A time as these files write it (nine significant digits), so that 10.44 reads 10.44 in
+// JSON beside them too.
+double timeAsWritten(double t);
+
 // The last physics step the log sampled (0 before the first).
 std::uint64_t lastStep(const sim::ActivityLog& log);
 

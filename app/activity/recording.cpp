@@ -1,6 +1,5 @@
 #include "app/activity/recording.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -20,15 +19,6 @@ std::string localTime(std::time_t when, const char* format) {
     char buf[64];
     std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
     return std::string(buf, n);
-}
-
-// A time as the CSV files write it (nine significant digits), so 10.44 reads 10.44.
-double asWritten(double t) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::general, 9);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;
 }
 
 // Rows are handed to the writer once this much is waiting (and at least once a second).
@@ -150,13 +140,13 @@ std::string Recording::meta(bool ended) const {
     for (const auto& a : log_.areas()) areas.push_back({{"area", a.number}, {"name", a.name}});
     json m = {{"net", info_.netFile},
               {"seed", info_.seed},
-              {"start", {{"time", asWritten(startTime_)}, {"step", startStep_}, {"at", startedAt_}}},
+              {"start", {{"time", timeAsWritten(startTime_)}, {"step", startStep_}, {"at", startedAt_}}},
               {"end", nullptr},
               {"neurons", counts.neurons},
               {"synapses", counts.synapses},
               {"areas", std::move(areas)}};
     if (ended)
-        m["end"] = {{"time", asWritten(w.time())}, {"step", w.physicsSteps()}, {"at", localTime(std::time(nullptr), "%Y-%m-%dT%H:%M:%S")}};
+        m["end"] = {{"time", timeAsWritten(w.time())}, {"step", w.physicsSteps()}, {"at", localTime(std::time(nullptr), "%Y-%m-%dT%H:%M:%S")}};
     // Names keep their bytes in the net; one that is not UTF-8 is written with replacements.
     return m.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

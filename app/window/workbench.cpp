@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <sstream>
 
 #include "app/activity/activity_window.h"
 #include "app/commands/summary.h"
@@ -102,7 +103,9 @@ int runWorkbench(const WorkbenchOptions& o) {
             SummaryOptions so;
             so.firings = &activity->log();
             so.seed = o.seed;
-            std::string err = host::writeFileAtomically(o.dumpState, summaryJson(w, so).dump(2) + "\n");
+            std::ostringstream summary;
+            writeSummary(summary, w, so);
+            std::string err = host::writeFileAtomically(o.dumpState, summary.str());
             if (!err.empty()) {
                 host::log::error("cannot write the state to " + o.dumpState + ": " + err);
                 status = 1;

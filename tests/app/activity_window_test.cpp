@@ -5,12 +5,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -180,9 +182,12 @@ TEST_F(Activity, ARecordingThatCannotBeWrittenStopsWithAMessageAndTheNetRunsOn) 
     small.rlim_cur = 2000;
     setrlimit(RLIMIT_FSIZE, &small);
     c.win.log().watch({c.net.neurons[0]->id()});
-    for (int f = 0; f < 400 && c.win.recording(); ++f) {
+    // The writer meets the limit in its own time: frames go on until the window hears of it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (c.win.recording() && std::chrono::steady_clock::now() < until) {
         for (host::Object* o : c.net.neurons) ChainNet::neuron(*o).ActiveNeiron();
         c.frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     setrlimit(RLIMIT_FSIZE, &was);
     sigaction(SIGXFSZ, &old, nullptr);
