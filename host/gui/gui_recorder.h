@@ -30,6 +30,7 @@ public:
         std::string tooltip;
         bool marked = false;  // a text field marked as not parsed
         Color color;          // a swatch's colour
+        int columns = 0;      // grids and toolbars: items a row
     };
 
     GuiRecorder(float width = 1280, float height = 720) : w_(width), h_(height) {}
@@ -118,7 +119,7 @@ private:
     Script* take(Script::What w, const std::function<bool(const Script&)>& match);
     bool pressed(Kind k, Rect r, bool laidOut, std::string_view text);
     std::string field(Rect r, bool laidOut, const std::string& text);
-    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts);
+    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts, int columns);
     float slid(Kind k, Rect r, bool laidOut, float value);
 
     float w_, h_;
