@@ -12,7 +12,8 @@ namespace app::window {
 
 namespace {
 
-// The GUI font is 7 pixels a character.
+// 7 pixels a character: ImGui's built-in font, and no less than the TrueType face at 13 pixels
+// takes for the bar's texts.
 constexpr float kCharPixels = 7;
 
 // The longest of these forms of the bar's text that fits `pixels`, else the shortest.

@@ -30,6 +30,7 @@ public:
         std::string tooltip;
         bool marked = false;  // a text field marked as not parsed
         Color color;          // a swatch's colour, or a polyline's or fill's
+        int columns = 0;      // grids and toolbars: items a row
         // Pictures: an image's pixels (value: its width), a polyline's points (absolute).
         std::vector<Color32> pixels;
         std::vector<Vec2> points;
@@ -128,7 +129,7 @@ private:
     Script* take(Script::What w, const std::function<bool(const Script&)>& match);
     bool pressed(Kind k, Rect r, bool laidOut, std::string_view text);
     std::string field(Rect r, bool laidOut, const std::string& text);
-    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts);
+    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts, int columns);
     float slid(Kind k, Rect r, bool laidOut, float value);
 
     float w_, h_;
