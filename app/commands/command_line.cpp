@@ -5,8 +5,8 @@
 
 #include "app/commands/commands.h"
 #include "app/commands/man_page.h"
+#include "host/platform/atomic_file.h"
 #include "host/platform/data_folder.h"
-#include "host/platform/settings.h"
 
 namespace app {
 
