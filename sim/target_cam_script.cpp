@@ -45,6 +45,8 @@ void TargetCamScript::RunNewArea() {
     const host::Vec3 origin = self.position();
     host::Object& area = makeArea(w, *templ, origin, scale, "layer", self.rotation());
     cloneArea = area;
+    layerNeurons.clear();
+    layerAdopted.clear();
     auto* areaRec = area.getComponent<AreaScript>();
 
     ManagerGame = w.find("Manager");
@@ -59,6 +61,7 @@ void TargetCamScript::RunNewArea() {
     for (host::Object* o : w.findAllWithTag("Neiron")) {
         auto* n = o->getComponent<NeironScript>();
         if (!n || !areaRec->contains(o->position())) continue;
+        layerAdopted.emplace_back(*o, n->Area);
         if (auto* old = n->area()) old->amount -= 1;
         n->changeArea(area);
         areaRec->amount += 1;
@@ -82,6 +85,7 @@ void TargetCamScript::RunNewArea() {
     for (int i = -hx; i <= hx; i += 10)
         for (int j = -hy; j <= hy; j += 10)
             NewSummator(origin + host::Vec3{static_cast<float>(i), static_cast<float>(j), 20});
+    ++layersMade;
 }
 
 host::Object* TargetCamScript::newNeuron(host::Vec3 positionNew) {
@@ -103,6 +107,7 @@ host::Object* TargetCamScript::newNeuron(host::Vec3 positionNew) {
     }
     net->raiseEndIndex();
     setNeuronNumber(o, net->EndIndexNeiron);
+    layerNeurons.emplace_back(o);
     return &o;
 }
 

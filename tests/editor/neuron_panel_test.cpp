@@ -280,7 +280,7 @@ TEST(NeuronPanel, OkStopsAtTheFirstTextThatDoesNotParse) {
         f.ms.FocusDinamicSetting = !f.neuronOf(n).FocusDinamic;
         host::log::clearCapture();
         f.press("OK");
-        EXPECT_TRUE(host::log::capturedContains("stopped there")) << c.row;
+        EXPECT_TRUE(host::log::capturedContains("is not a number")) << c.row;
         for (std::size_t i = 0; i < rows().size(); ++i) {
             float want = i < c.row ? static_cast<float>(i + 40) : before[i];
             EXPECT_EQ(rows()[i].get(f.neuronOf(n)), want) << "bad row " << c.row << ", row " << i;
