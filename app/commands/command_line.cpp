@@ -22,7 +22,7 @@ std::string programFooter() {
            "  count from 0): mouse-move X Y (window pixels from the top-left corner), mouse-down B and\n"
            "  mouse-up B (B is left, middle or right), wheel DY (positive away from the user), key-down NAME\n"
            "  and key-up NAME (A to Z, 0 to 9, F1 to F12, Return, Space, Period, Left, Right, Up, Down,\n"
-           "  Escape, Backspace, Tab, Delete, LeftShift, LeftControl...), text STRING (the rest of the line).\n"
+           "  Escape, Backspace, Tab, Delete, LeftShift, LeftCtrl...), text STRING (the rest of the line).\n"
            "  Empty lines and lines starting with # are skipped; a bad line ends the program with its line\n"
            "  number. With --frames and --frame-dt a replay is repeatable.\n"
            "\n"
