@@ -19,6 +19,7 @@
 #include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
 #include "host/input/input.h"
+#include "host/input/key_names.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "netfiles/examples.h"
@@ -58,12 +59,17 @@ bool parseStimulus(std::string_view s, Stimulus& out) {
     return parseSeconds(s.substr(at + 1), out.at);
 }
 
-bool parsePress(std::string_view s, Press& out) {
+// The key is a key name in any letter case ("a" is "A"); `error` says what is wrong.
+bool parsePress(std::string_view s, Press& out, std::string* error = nullptr) {
     auto at = s.find('@');
     if (at == std::string_view::npos || at == 0) return false;
-    out.key = std::string(s.substr(0, at));
-    if (!std::all_of(out.key.begin(), out.key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    out.key = host::keyNameFor(s.substr(0, at));
+    if (out.key.empty()) {
+        if (error)
+            *error = "unknown key \"" + std::string(s.substr(0, at)) + "\" in \"" + std::string(s) +
+                     "\"; the keys are " + host::keyNameList();
         return false;
+    }
     std::string_view rest = s.substr(at + 1);
     auto colon = rest.find(':');
     if (colon == std::string_view::npos) return parseSeconds(rest, out.at);
@@ -104,7 +110,13 @@ int runNet(const RunArgs& a) {
             }
     }
     if (!std::filesystem::is_regular_file(netFile, ec)) {
-        std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
+        std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"";
+        if (std::filesystem::path(a.netFile).parent_path().empty()) {
+            std::cerr << " in the current folder " << std::filesystem::current_path(ec).string() << " nor in "
+                      << host::dataFolder() << "/Data";
+            if (!host::programShareFolder().empty()) std::cerr << " nor in " << host::programShareFolder() << "/examples";
+        }
+        std::cerr << "\n";
         return 2;
     }
 
@@ -135,12 +147,13 @@ int runNet(const RunArgs& a) {
             break;
     }
 
+    // A record that cannot be written costs the record, not the run (and 3 stays 3).
     std::ofstream csv;
     if (!a.record.empty()) {
         csv.open(a.record, std::ios::binary | std::ios::trunc);
         if (!csv) {
-            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"\n";
-            return 1;
+            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"; running without it\n";
+            if (status == 0) status = 1;
         }
     }
     FiringRecorder recorder(w, csv.is_open() ? &csv : nullptr);
@@ -200,7 +213,7 @@ int runNet(const RunArgs& a) {
     SummaryOptions options;
     options.loadOrder = files.NewGameOjectList;
     options.firings = &recorder;
-    std::cout << summaryJson(w, options).dump(2) << "\n";
+    writeSummary(std::cout, w, options);
     std::cout.flush();
     return status;
 }
@@ -234,12 +247,14 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
             },
             ""));
     run->add_option("--press", args->press,
-                    "hold KEY (A to Z, F1, Return, ...) from SECONDS for HOLD seconds (default one frame; repeatable)")
+                    "hold KEY (A to Z, F1, Return, ... in any letter case) from SECONDS for HOLD seconds (default one frame; repeatable)")
         ->type_name("KEY@SECONDS[:HOLD]")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 Press p;
-                return parsePress(s, p) ? "" : "expected KEY@SECONDS[:HOLD], got \"" + s + "\"";
+                std::string error;
+                if (parsePress(s, p, &error)) return "";
+                return error.empty() ? "expected KEY@SECONDS[:HOLD], got \"" + s + "\"" : error;
             },
             ""));
     run->add_option("--record", args->record, "write every firing start as CSV: time,step,index,type")
@@ -256,13 +271,15 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
         "  LevelOriginality); globalArea (amount, active); scripts (their count).\n"
         "\n"
         "Saving:\n"
-        "  --save over the very file whose load stopped part-way first keeps its former contents as\n"
-        "  FILE.bak; only a plain file is ever replaced.\n"
+        "  --save over the very file whose load stopped part-way, however it is named, first keeps its\n"
+        "  former contents as FILE.bak. Only a plain file is ever replaced; a link saves to the file it\n"
+        "  names, and a link that loops or leads into a missing folder is refused.\n"
         "\n"
         "Exit status:\n"
-        "  0 done; 2 the net file is missing or not well-formed (nothing runs); 3 the load stopped\n"
-        "  part-way (what it made still runs, the summary is printed, standard error says what stopped\n"
-        "  it); 1 --record or --save could not be written (3 stays 3); above 100, options that do not\n"
+        "  0 done; 2 the net file is missing (standard error names the folders searched) or not\n"
+        "  well-formed (nothing runs); 3 the load stopped part-way (what it made still runs, the summary\n"
+        "  is printed, standard error says what stopped it); 1 --record or --save could not be written\n"
+        "  (the net still runs and the summary is printed; 3 stays 3); above 100, options that do not\n"
         "  parse (with a message).");
     run->callback([&action, args] { action = [args] { return runNet(*args); }; });
 }
