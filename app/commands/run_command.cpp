@@ -1,8 +1,8 @@
 // `neurogarden run NETFILE`: builds the workspace scene (and the target cursor) headless,
 // loads the net, runs the world for a simulated time with scripted stimuli and key presses,
 // and prints a JSON summary. Exit status: 0 done; 2 no net file or not a well-formed document
-// (nothing run); 3 the load stopped part-way (what it made was run); 1 a file of --record or
-// --save could not be written.
+// (nothing run); 3 the load stopped part-way (what it made was run); 1 a file of --record,
+// --trace-file, --areas-file or --save could not be written.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/commands/commands.h"
+#include "app/activity/activity_csv.h"
 #include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
 #include "host/input/input.h"
@@ -85,6 +86,9 @@ struct RunArgs {
     std::vector<std::string> stimulate;
     std::vector<std::string> press;
     std::string record;
+    std::vector<std::int32_t> trace;
+    std::string traceFile;
+    std::string areasFile;
     std::string save;
 };
 
@@ -147,16 +151,53 @@ int runNet(const RunArgs& a) {
             break;
     }
 
-    // A record that cannot be written costs the record, not the run (and 3 stays 3).
-    std::ofstream csv;
-    if (!a.record.empty()) {
-        csv.open(a.record, std::ios::binary | std::ios::trunc);
-        if (!csv) {
-            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"; running without it\n";
+    // Each output file in turn: what to call it in a message, and its stream. One that
+    // cannot be written costs that file, not the run (and 3 stays 3).
+    struct Output {
+        const char* what;
+        const std::string& path;
+        std::ofstream out;
+        std::string text;
+    };
+    Output record{"record", a.record, {}, {}}, trace{"trace", a.traceFile, {}, {}}, areasOut{"areas", a.areasFile, {}, {}};
+    Output* outputs[] = {&record, &trace, &areasOut};
+    for (Output* o : outputs) {
+        if (o->path.empty()) continue;
+        o->out.open(o->path, std::ios::binary | std::ios::trunc);
+        if (!o->out) {
+            std::cerr << "neurogarden run: cannot write the " << o->what << " file \"" << o->path << "\"; running without it\n";
             if (status == 0) status = 1;
         }
     }
-    FiringRecorder recorder(w, csv.is_open() ? &csv : nullptr);
+    // The run's observer: it counts every neuron's firings and keeps what the files have not
+    // taken yet.
+    sim::ActivityLog log(w, 0);
+    std::vector<host::ObjectId> traced;
+    for (std::int32_t index : a.trace) {
+        const std::string name = "Neiron" + std::to_string(index);
+        if (host::Object* n = w.find(name)) traced.push_back(n->id());
+        else std::cerr << "neurogarden run: --trace: no neuron named " << name << "\n";
+    }
+    log.watch(traced);
+    std::unique_ptr<FiringsCsv> firingRows;
+    if (record.out.is_open()) {
+        firingRows = std::make_unique<FiringsCsv>(log);
+        record.text = FiringsCsv::kHeader;
+    }
+    TracesCsv traceRows(log);
+    if (trace.out.is_open()) trace.text = TracesCsv::kHeader;
+    AreasCsv areaRows(log);
+    if (areasOut.out.is_open()) areasOut.text = AreasCsv::kHeader;
+    auto write = [&] {
+        if (firingRows) firingRows->take(record.text);
+        if (trace.out.is_open()) traceRows.take(trace.text);
+        if (areasOut.out.is_open()) areaRows.take(areasOut.text);
+        for (Output* o : outputs)
+            if (o->out.is_open() && !o->text.empty()) {
+                o->out.write(o->text.data(), static_cast<std::streamsize>(o->text.size()));
+                o->text.clear();
+            }
+    };
     host::Input& input = host::Input::of(w);
 
     std::vector<bool> stimulated(stimuli.size(), false);
@@ -184,13 +225,16 @@ int runNet(const RunArgs& a) {
     while (w.time() + eps < a.seconds) {
         feed(w.time());
         w.advance(std::min(a.frameDt, a.seconds - w.time()));
+        write();
     }
     feed(w.time());
+    write();
 
-    if (csv.is_open()) {
-        csv.flush();
-        if (!csv) {
-            std::cerr << "neurogarden run: the record file \"" << a.record << "\" could not be written\n";
+    for (Output* o : outputs) {
+        if (!o->out.is_open()) continue;
+        o->out.flush();
+        if (!o->out) {
+            std::cerr << "neurogarden run: the " << o->what << " file \"" << o->path << "\" could not be written\n";
             if (status == 0) status = 1;
         }
     }
@@ -212,7 +256,8 @@ int runNet(const RunArgs& a) {
 
     SummaryOptions options;
     options.loadOrder = files.NewGameOjectList;
-    options.firings = &recorder;
+    options.firings = &log;
+    options.seed = a.seed;
     writeSummary(std::cout, w, options);
     std::cout.flush();
     return status;
@@ -259,12 +304,25 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
             ""));
     run->add_option("--record", args->record, "write every firing start as CSV: time,step,index,type")
         ->type_name("FILE.csv");
+    CLI::Option* traceFile =
+        run->add_option("--trace-file", args->traceFile,
+                        "write the traced neurons after every physics step as CSV: time,step,index,Adder,threshold,Charge")
+            ->type_name("FILE.csv");
+    run->add_option("--trace", args->trace, "the neurons --trace-file follows, by index")
+        ->type_name("INDEX[,INDEX...]")
+        ->delimiter(',')
+        ->needs(traceFile);
+    traceFile->needs("--trace");
+    run->add_option("--areas-file", args->areasFile,
+                    "write every area after every physics step as CSV: time,step,area,active,LevelOriginality")
+        ->type_name("FILE.csv");
     run->add_option("--save", args->save, "save the net to FILE at the end")->type_name("FILE");
     run->footer(
         "The net runs as it would in the window, without one: --press holds the letters' keys (or F1 to\n"
         "F4, Return...) as a user would. The JSON summary goes to standard output.\n"
         "\n"
         "The summary:\n"
+        "  seconds (simulated), seed, steps (physics steps), firings (firing starts in all);\n"
         "  EndIndexNeiron; neurons, in load order and then creation order (index, type, area: -1 the\n"
         "  global area and -2 none, position, fired, thresholdTop, bonusThreshold, Adder, Plasticity,\n"
         "  FocusNeiron, and synapses with target, type and force); areas (name, ball, amount, active,\n"
@@ -278,9 +336,9 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
         "Exit status:\n"
         "  0 done; 2 the net file is missing (standard error names the folders searched) or not\n"
         "  well-formed (nothing runs); 3 the load stopped part-way (what it made still runs, the summary\n"
-        "  is printed, standard error says what stopped it); 1 --record or --save could not be written\n"
-        "  (the net still runs and the summary is printed; 3 stays 3); above 100, options that do not\n"
-        "  parse (with a message).");
+        "  is printed, standard error says what stopped it); 1 --record, --trace-file, --areas-file or\n"
+        "  --save could not be written (the net still runs without that file and the summary is\n"
+        "  printed; 3 stays 3); above 100, options that do not parse (with a message).");
     run->callback([&action, args] { action = [args] { return runNet(*args); }; });
 }
 
