@@ -11,6 +11,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -143,7 +144,8 @@ public:
     void setGui(Gui* gui) { gui_ = gui; }
     void addSystem(System* s) { systems_.push_back(s); }
     void removeSystem(System* s);
-    // A world-wide service created on first use (physics, input, ...).
+    // A world-wide service created on first use (physics, input, ...), from the world when it
+    // takes one.
     template <class T>
     T& service();
     template <class T>
@@ -422,7 +424,9 @@ T& World::service() {
     std::uint32_t id = typeIdOf<T>();
     auto it = services_.find(id);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    auto p = std::make_shared<T>(*this);
+    std::shared_ptr<T> p;
+    if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
+    else p = std::make_shared<T>();
     services_[id] = p;
     return *p;
 }

@@ -250,9 +250,11 @@ TEST(OpenLink, StartsTheOpenerWithTheUrlAsOneArgumentAndNoShell) {
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
     const std::string url = "market://details?id=x;touch${IFS}pwned $(id) `id`";
-    bool ok = host::openLink(url);
+    host::LinkOpening opening = host::openLink(url);
     ::setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(ok);
+    for (int i = 0; i < 500 && opening.outcome() == host::LinkOpening::Outcome::Pending; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(opening.outcome(), host::LinkOpening::Outcome::Opened);
     for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string all((std::istreambuf_iterator<char>(in)), {});
@@ -264,7 +266,8 @@ TEST(OpenLink, RefusesTextThatIsNotAUrlWithAScheme) {
     bool called = false;
     host::setLinkOpener([&](const std::string&) { return called = true; });
     host::log::clearCapture();
-    for (std::string bad : {"", "--help", "-x:y", "no scheme", ":nothing", "market://x\ny"}) EXPECT_FALSE(host::openLink(bad)) << bad;
+    for (std::string bad : {"", "--help", "-x:y", "no scheme", ":nothing", "market://x\ny"})
+        EXPECT_EQ(host::openLink(bad).outcome(), host::LinkOpening::Outcome::Failed) << bad;
     EXPECT_FALSE(called);
     EXPECT_TRUE(host::log::capturedContains("is not a URL with a scheme"));
     host::setLinkOpener(nullptr);
