@@ -144,8 +144,7 @@ public:
     void setGui(Gui* gui) { gui_ = gui; }
     void addSystem(System* s) { systems_.push_back(s); }
     void removeSystem(System* s);
-    // A world-wide service created on first use (physics, input, ...), from the world when it
-    // takes one.
+    // A world-wide service created on first use (physics, input, ...).
     template <class T>
     T& service();
     template <class T>
@@ -425,6 +424,7 @@ T& World::service() {
     auto it = services_.find(id);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
     std::shared_ptr<T> p;
+    // A service that needs nothing of the world is made without it.
     if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
     else p = std::make_shared<T>();
     services_[id] = p;

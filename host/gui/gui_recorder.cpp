@@ -105,6 +105,7 @@ bool GuiRecorder::capturesPointer(Vec2 p) const {
 
 void GuiRecorder::beginPass() {
     current_.clear();
+    markNext_ = false;
     origins_.assign(1, {0, 0});
     window_ = -1;
 }
@@ -119,7 +120,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, false, {}});
     return current_.back();
 }
 
@@ -138,6 +139,8 @@ bool GuiRecorder::pressed(Kind k, Rect r, bool laidOut, std::string_view text) {
 std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     int n = countOf(Kind::TextField);
     Control& c = record(Kind::TextField, r, laidOut, text);
+    c.marked = markNext_;
+    markNext_ = false;
     Rect abs = c.rect;
     if (auto s = take(Script::Type, [&](const Script& s) { return s.n == n; })) {
         c.text = s->text;
@@ -248,6 +251,11 @@ void GuiRecorder::space(float px) {
     Control& c = record(Kind::Space, {}, true, "");
     c.value = px;
 }
+
+void GuiRecorder::tooltip(std::string_view text) {
+    if (!current_.empty()) current_.back().tooltip = std::string(text);
+}
+void GuiRecorder::swatch(Rect r, Color c) { record(Kind::Swatch, r, false, "").color = c; }
 
 Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) {
     Control& c = record(Kind::Window, r, false, std::string(title));
