@@ -77,6 +77,7 @@ struct Scene {
     std::vector<Button*> systemButtons;      // the menu's, by system
     std::vector<PartNavigator*> navigators;  // by system
     std::vector<Ref<Button>> backButtons;    // what Escape presses, frontmost first
+    std::vector<Button*> introBacks;         // each intro card's way back to the menu
     std::vector<Ref<Object>> covers;         // cards that hide the search
     Button* menuButton = nullptr;
     Button* infoButton = nullptr;
@@ -255,6 +256,7 @@ struct Scene {
         intro.setActive(false);
         nav.intro = intro;
         backButtons.push_back(back);
+        introBacks.push_back(&back);
         covers.push_back(intro);
 
         auto& backs = p.addComponent<backButton>();
@@ -324,8 +326,7 @@ struct Scene {
         for (Object* p : panels) infoButton->onClick.push_back(call(*p, "infoPanel"));
         // Back on the menu there is no system to tell about.
         menuButton->onClick.push_back(hide(infoButton->object()));
-        for (auto& r : backButtons)
-            if (r->label == "Back") r->onClick.push_back(hide(infoButton->object()));
+        for (Button* back : introBacks) back->onClick.push_back(hide(infoButton->object()));
         menu->backMenuBtn = menuButton->object();
         menu->infoButton2 = infoButton->object();
     }
