@@ -233,6 +233,10 @@ struct Scene {
         hint.valign = VAlign::Middle;
         Panel& textPanel = b.panel(&p, "Text Panel", kTextPanel, kCard, 16);
         Text& text = b.text(&textPanel.object(), "Text", {24, 14, kTextPanel.width - 48, 496}, "", 18);
+        // The entry's red title and "Function:" heading stand out above the description and
+        // read on the dark card.
+        text.headingScale = 1.3f;
+        text.minContrast = 4.5f;
         Button& prev = b.button(&textPanel.object(), "Previous", {24, 516, 128, 44}, {call(p, "previousPart")}, kQuiet, 18);
         Button& next = b.button(&textPanel.object(), "Next", {164, 516, 128, 44}, {call(p, "nextPart")}, kQuiet, 18);
         textPanel.object().setActive(false);

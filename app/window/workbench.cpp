@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <sstream>
 
+#include "app/activity/activity_window.h"
 #include "app/commands/summary.h"
 #include "app/scenes/scene_ids.h"
 #include "app/scenes/start_scene.h"
@@ -84,7 +86,9 @@ int runWorkbench(const WorkbenchOptions& o) {
     startPlatform(o.dataDir);
     StatusBar bar;
     CameraNavigator navigator;
-    std::unique_ptr<FiringRecorder> firings;
+    std::unique_ptr<ActivityWindow> activity;
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); }});
+    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); }});
     int status = 0;
 
     host::gl::FrameHooks hooks;
@@ -92,18 +96,22 @@ int runWorkbench(const WorkbenchOptions& o) {
     hooks.afterAdvance = [&](host::World& w, host::Gui& gui) {
         navigator.frame(w);
         bar.frame(w, gui, host::gl::framesPerSecond());
+        activity->frame(gui);
     };
     hooks.atExit = [&](host::World& w) {
         if (!o.dumpState.empty()) {
             SummaryOptions so;
-            so.firings = firings.get();
-            std::string err = host::writeFileAtomically(o.dumpState, summaryJson(w, so).dump(2) + "\n");
+            so.firings = &activity->log();
+            so.seed = o.seed;
+            std::ostringstream summary;
+            writeSummary(summary, w, so);
+            std::string err = host::writeFileAtomically(o.dumpState, summary.str());
             if (!err.empty()) {
                 host::log::error("cannot write the state to " + o.dumpState + ": " + err);
                 status = 1;
             }
         }
-        firings.reset();  // it watches the world, which ends after this
+        activity.reset();  // it watches the world, which ends after this
     };
     host::gl::WindowOptions wo = windowOptions(o, "neurogarden");
     // The workspace's controls stand at fixed places from both edges: the file bar (452
@@ -114,7 +122,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     int run = host::gl::runWindow(
         wo,
         [&](host::World& w) {
-            if (!o.dumpState.empty()) firings = std::make_unique<FiringRecorder>(w);
+            activity = std::make_unique<ActivityWindow>(w, o.seed);
             registerStartScene(w);
             registerWorkspaceScene(w);
             w.loadScene(kStartScene);

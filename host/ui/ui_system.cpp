@@ -7,6 +7,7 @@
 
 #include "host/input/input.h"
 #include "host/render/render.h"
+#include "host/ui/contrast.h"
 #include "host/ui/rich_text.h"
 
 namespace host::ui {
@@ -51,34 +52,54 @@ bool overlaps(Rect a, Rect clip) {
     return a.x < clip.x + clip.width && a.x + a.width > clip.x && a.y < clip.y + clip.height && a.y + a.height > clip.y;
 }
 
-void visit(Object& o, Vec2 origin, Rect clip, bool scrolled, Canvas& canvas, const CanvasLayout& layout,
-           std::vector<DrawItem>& out) {
+// The colour an element paints over its whole rectangle (clear when it paints none).
+Color fillOf(const Element& e) {
+    switch (e.kind()) {
+        case ElementKind::Panel: return static_cast<const Panel&>(e).color;
+        case ElementKind::Image: return static_cast<const Image&>(e).color;
+        case ElementKind::Button: return static_cast<const Button&>(e).color;
+        case ElementKind::TextField: return static_cast<const TextField&>(e).color;
+        case ElementKind::ScrollView: return static_cast<const ScrollView&>(e).color;
+        case ElementKind::Text: break;
+    }
+    return {0, 0, 0, 0};
+}
+
+// What the visit of one object carries down to its children.
+struct Reach {
+    Vec2 origin;     // canvas units
+    Rect clip;       // window pixels
+    bool scrolled;   // inside a scroll view
+    Color behind;    // what is painted under it
+};
+
+void visit(Object& o, Reach r, Canvas& canvas, const CanvasLayout& layout, std::vector<DrawItem>& out) {
     if (!o.activeInHierarchy()) return;
-    Vec2 childOrigin = origin;
-    Rect childClip = clip;
-    bool childScrolled = scrolled;
+    Reach child = r;
     if (Element* e = elementOf(o)) {
         DrawItem item;
         item.object = &o;
         item.element = e;
         item.canvas = &canvas;
-        item.canvasRect = {origin.x + e->rect.x, origin.y + e->rect.y, e->rect.width, e->rect.height};
+        item.canvasRect = {r.origin.x + e->rect.x, r.origin.y + e->rect.y, e->rect.width, e->rect.height};
         item.screenRect = layout.toScreen(item.canvasRect);
-        item.clip = clip;
+        item.clip = r.clip;
         item.scale = layout.scale;
+        item.backdrop = r.behind;
         // Out of its scroll view's sight: neither drawn nor hit, and nor are its children.
-        if (scrolled && !overlaps(item.screenRect, clip)) return;
+        if (r.scrolled && !overlaps(item.screenRect, r.clip)) return;
         out.push_back(item);
-        childOrigin = {item.canvasRect.x, item.canvasRect.y};
+        child.origin = {item.canvasRect.x, item.canvasRect.y};
+        child.behind = over(fillOf(*e), r.behind);
         if (e->kind() == ElementKind::ScrollView) {
-            childOrigin.y -= static_cast<ScrollView*>(e)->scroll;
-            childClip = intersect(clip, item.screenRect);
-            childScrolled = true;
+            child.origin.y -= static_cast<ScrollView*>(e)->scroll;
+            child.clip = intersect(r.clip, item.screenRect);
+            child.scrolled = true;
         }
     }
-    for (Object* child : o.children()) {
-        if (child->getComponent<Canvas>()) continue;  // drawn as a canvas of its own
-        visit(*child, childOrigin, childClip, childScrolled, canvas, layout, out);
+    for (Object* c : o.children()) {
+        if (c->getComponent<Canvas>()) continue;  // drawn as a canvas of its own
+        visit(*c, child, canvas, layout, out);
     }
 }
 
@@ -112,7 +133,8 @@ std::vector<DrawItem> collect(World& w, Vec2 screen) {
     });
     std::vector<DrawItem> out;
     const Rect window{0, 0, screen.x, screen.y};
-    for (Canvas* c : canvases) visit(c->object(), {0, 0}, window, false, *c, layoutOf(*c, screen), out);
+    for (Canvas* c : canvases)
+        visit(c->object(), {{0, 0}, window, false, over(c->background, {0, 0, 0, 1})}, *c, layoutOf(*c, screen), out);
     return out;
 }
 

@@ -30,6 +30,9 @@ struct DrawItem {
     Rect screenRect;  // window pixels from the top-left corner
     Rect clip;        // the part of the window it may show in (its scroll views'), in pixels
     float scale = 1;  // canvas units to pixels
+    // What lies behind the element: the canvas background (over black) with the fills of the
+    // panels, images and buttons it sits in drawn over it.
+    Color backdrop{0, 0, 0, 1};
 };
 
 // Every visible element of every canvas: canvases by sort order (then creation order), each
