@@ -86,7 +86,7 @@ struct Scene {
 
     void buildMenu() {
         Object* m = &b.panel(canvas, "Menu", {0, 0, 1280, 720}, kBackground).object();
-        b.text(m, "Menu Title", {0, 20, 1280, 56}, "Human Anatomy", 44, HAlign::Center);
+        b.text(m, "Menu Title", {0, 16, 1280, 60}, "Human Anatomy", 44, HAlign::Center);
         b.text(m, "Menu Subtitle", {0, 76, 1280, 26}, "Choose a body system, or search for a part", 20, HAlign::Center,
                kMuted);
         Object& menuObj = menu->object();
@@ -155,11 +155,12 @@ struct Scene {
         list = &b.element<ScrollView>(&p, "Parts", kList);
         bool longTitles = std::any_of(titles.begin(), titles.end(), [](const std::string& t) { return t.size() > 18; });
         const float n = static_cast<float>(std::max<std::size_t>(titles.size(), 1));
-        const float pitch = std::clamp(kList.height / n, longTitles ? 42.0f : 28.0f, 52.0f);
+        // Long titles take two lines.
+        const float pitch = std::clamp(kList.height / n, longTitles ? 44.0f : 28.0f, 52.0f);
         std::vector<Ref<Button>> out;
         for (std::size_t k = 0; k < titles.size(); ++k) {
             Rect r{3, static_cast<float>(k) * pitch + 3, kList.width - 14, pitch - 6};
-            Button& part = b.button(&list->object(), titles[k], r, {}, tint(c, 0.45f), pitch < 34 ? 15 : 16);
+            Button& part = b.button(&list->object(), titles[k], r, {}, tint(c, 0.45f), pitch < 34 || longTitles ? 14 : 16);
             part.cornerRadius = 8;
             out.push_back(part);
         }
@@ -232,7 +233,7 @@ struct Scene {
                             HAlign::Center, kMuted);
         hint.valign = VAlign::Middle;
         Panel& textPanel = b.panel(&p, "Text Panel", kTextPanel, kCard, 16);
-        Text& text = b.text(&textPanel.object(), "Text", {24, 14, kTextPanel.width - 48, 496}, "", 18);
+        Text& text = b.text(&textPanel.object(), "Text", {24, 14, kTextPanel.width - 48, 496}, "", 19);
         // The entry's red title and "Function:" heading stand out above the description and
         // read on the dark card.
         text.headingScale = 1.3f;
