@@ -122,7 +122,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, false, {}, {}, {}, {}});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, false, {}, 0, {}, {}});
     return current_.back();
 }
 
