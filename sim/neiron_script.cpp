@@ -148,22 +148,28 @@ void NeironScript::physicsStep(Simulation& sim, std::uint32_t id, NeuronSum& a, 
                                const bool& plainChunk) {
     if (!h.IgnoreInput) {
         if (h.type == 0) {
-            if (a.Adder > h.thresholdTop) startSummator(sim, id);
+            if (a.Adder > h.thresholdTop) {
+                noteFiring(0);
+                startSummator(sim, id);
+            }
         } else if (h.type == 1) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(1);
                 startRoutine("StartModule");
             }
             if (a.Adder < c.thresholdDown && area()) startRoutine("repolarizationTime");
         } else if (h.type == 2) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(2);
                 startRoutine("StartAssociative");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
         } else if (h.type == 3) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(3);
                 startRoutine("StartWhite");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
@@ -191,7 +197,9 @@ void NeironScript::repeatBookkeeping() {
 
 void NeironScript::ActiveNeiron() {
     if (IgnoreInput()) return;
-    switch (TypeIndexNeiron()) {
+    const std::int32_t type = TypeIndexNeiron();
+    if (type >= 0 && type <= 3) noteFiring(type);
+    switch (type) {
         case 0: startSummator(); break;
         case 1: startRoutine("StartModule"); break;
         case 2: startRoutine("StartAssociative"); break;

@@ -11,6 +11,7 @@
 
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/net_observer.h"
 #include "sim/store/neuron_store.h"
 
 namespace sim {
@@ -168,11 +169,12 @@ public:
     }
     // Its id in the world's neuron store.
     std::uint32_t storeId() const { return id_; }
-    // Asks for the memory a firing reads of the record, its first two lines (a hint; inlined,
-    // as a call whose only effect is a hint is dropped as doing nothing).
-    [[gnu::always_inline]] void prefetchFiring() const {
-        __builtin_prefetch(this, 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64, 1);
+    // Asks for the memory a firing reads of record r, its first two lines (a hint, so r may
+    // be a record gone since; inlined, as a call whose only effect is a hint is dropped as
+    // doing nothing).
+    [[gnu::always_inline]] static void prefetchFiring(const NeironScript* r) {
+        __builtin_prefetch(r, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(r) + 64, 1);
     }
 
     template <class V>
@@ -213,6 +215,10 @@ private:
     // Whether the physics step visits the record now (kept in the store).
     void updateStepped(bool enabledNow);
     void repeatBookkeeping();
+    // A firing of this type starts: the net's observer, when there is one, hears of it first.
+    void noteFiring(int type) {
+        if (NetObserver* o = netObserver(world())) o->firing(*this, type);
+    }
     // Starts "StartSummator": by the summator cycle when it can, else as a routine.
     void startSummator() { startSummator(*sim_, id_); }
     void startSummator(Simulation& sim, std::uint32_t id);

@@ -172,7 +172,7 @@ void Simulation::fixedStep() {
         list.count = 0;
         auto crossed = [&](std::uint32_t i) {
             list.at[list.count++] = static_cast<std::uint16_t>(i);
-            c.record[i]->prefetchFiring();
+            NeironScript::prefetchFiring(c.record[i]);
             __builtin_prefetch(&c.firing[i], 1);
         };
         // A chunk marked plain reads no bonus cell; any other is looked at again for the mark.

@@ -71,7 +71,7 @@ inline void SummatorCycle::prefetch(std::size_t j, int stage) const {
         __builtin_prefetch(&f, 1);
         __builtin_prefetch(&c.test[i], 1);
         // A record whose firing stopped may be gone: asking for its memory does no harm.
-        k.record->prefetchFiring();
+        NeironScript::prefetchFiring(k.record);
         return;
     }
     if (f.wait != k.seq) return;

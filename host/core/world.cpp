@@ -71,12 +71,12 @@ Object& World::createTemplate(std::string name) {
 }
 
 void World::movedHook(Object& o) {
-    for (auto* s : systems_) s->onMoved(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onMoved(o);
 }
 
 void World::activeHook(Object& o) {
     // Objects that leave or join the template side leave or join the indexes.
-    for (auto* s : systems_) s->onActiveChanged(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onActiveChanged(o);
     for (Component* c : o.components_) {
         if (c->dead_) continue;
         c->activeChanged();
@@ -202,7 +202,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
         o->activeInHierarchy_ = o->active_ && (p ? p->activeInHierarchy_ : true);
         o->template_ = p ? p->template_ : false;
         if (!o->template_) names_.add(*o);
-        for (auto* s : systems_) s->onActiveChanged(*o);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onActiveChanged(*o);
         for (auto idx : o->children_)
             if (Object* c = objectAt(idx)) stack.push_back(c);
     }
@@ -223,7 +223,7 @@ void World::killTree(Object& o) {
     if (o.dead_) return;
     for (auto idx : o.children_)
         if (Object* c = objectAt(idx)) killTree(*c);
-    for (auto* s : systems_) s->onDestroyed(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onDestroyed(o);
     if (!o.template_) names_.remove(o);
     for (Component* c : o.components_)
         if (!c->dead_) {
@@ -313,10 +313,13 @@ void World::advance(double frameSeconds) {
         fixedTime_ += kFixedStep;
         ++steps_;
         for (std::size_t i = 0; i < fixedSteps_.size(); ++i) fixedSteps_[i]->fixedStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFixedStep();
     }
     inFixed_ = false;
 
-    for (auto* s : systems_) s->beforeUpdate();
+    // By index: a system may make another (input asks for physics), which joins the list.
+    // By index: a system may make another (input asks for physics), which joins the list.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     for (std::size_t i = 0; i < poolOrder_.size(); ++i)
         if (poolOrder_[i]->hasUpdate()) poolOrder_[i]->sweepUpdate();
 
@@ -330,7 +333,7 @@ void World::advance(double frameSeconds) {
         gui_->endPass();
     }
 
-    for (auto* s : systems_) s->afterFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame();
     reclaim();
 }
 

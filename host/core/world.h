@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/component.h"
@@ -34,6 +35,7 @@ public:
     virtual void onMoved(Object&) {}           // an object's world transform changed
     virtual void onActiveChanged(Object&) {}   // its active-in-hierarchy flag changed
     virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
+    virtual void afterFixedStep() {}           // after each physics step's sweeps
     virtual void beforeUpdate() {}             // frame step 4, before update hooks
     virtual void afterFrame() {}
 };
@@ -242,8 +244,11 @@ template <class T>
 T& World::service() {
     const std::uint32_t id = typeIdOf<T>();
     if (id < services_.size() && services_[id]) return *static_cast<T*>(services_[id].get());
-    // Made before it is stored: its constructor may make other services.
-    auto p = std::make_shared<T>(*this);
+    // Made before it is stored: its constructor may make other services. A service that
+    // needs nothing of the world is made without it.
+    std::shared_ptr<T> p;
+    if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
+    else p = std::make_shared<T>();
     if (id >= services_.size()) services_.resize(id + 1);
     services_[id] = p;
     return *p;

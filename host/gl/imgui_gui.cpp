@@ -24,10 +24,16 @@ unsigned mixHash(unsigned h, const void* data, std::size_t n) {
 // Opaque enough that the scene's lines do not show through a panel's texts.
 constexpr ImU32 kBoxFill = IM_COL32(22, 22, 25, 232);
 constexpr ImU32 kBoxEdge = IM_COL32(255, 255, 255, 36);
+// Between a boxed group's edge and what it holds.
+constexpr float kGroupPadding = 4;
 constexpr ImU32 kText = IM_COL32(240, 240, 240, 255);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 130);
 const ImVec4 kChosen{0.20f, 0.45f, 0.78f, 1.0f};
 const ImVec4 kChosenHover{0.26f, 0.52f, 0.86f, 1.0f};
+// A text field whose text did not parse.
+const ImVec4 kMarkedField{0.55f, 0.10f, 0.10f, 0.95f};
+// How long the pointer rests on a control before its tooltip shows.
+constexpr double kTooltipDelay = 0.4;
 
 int resizeCallback(ImGuiInputTextCallbackData* d) {
     if (d->EventFlag == ImGuiInputTextFlags_CallbackResize) {
@@ -136,6 +142,7 @@ void ImGuiGui::beginFrame() {
     inFrame_ = true;
     ++frame_;
     misuseLogged_ = false;
+    texturesUsed_ = 0;
     current_.clear();
     containers_.clear();
     groups_.clear();
@@ -259,9 +266,10 @@ bool ImGuiGui::covered(Rect abs) const {
 }
 
 void ImGuiGui::captureItem() {
-    if (top().kind != Kind::Root) return;
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    current_.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+    noteControl({a.x, a.y, b.x - a.x, b.y - a.y});
+    if (top().kind != Kind::Root) return;
+    current_.push_back(lastRect_);
 }
 
 unsigned ImGuiGui::fixedKey(int kind, Rect r) const {
@@ -291,8 +299,15 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
         ImGui::ClearActiveID();
     }
     ImGui::SetNextItemWidth(clampWidth(width));
+    const bool marked = markNext_;
+    markNext_ = false;
+    if (marked) {
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, kMarkedField);
+        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, kMarkedField);
+    }
     ImGui::InputText(id, b.text.data(), b.text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, resizeCallback,
                      &b.text);
+    if (marked) ImGui::PopStyleColor(2);
     return b.text;
 }
 
@@ -353,6 +368,7 @@ bool ImGuiGui::button(Rect r, std::string_view text) {
     const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
     const bool idle = covered(abs);
     capture(abs);
+    noteControl(abs, idle);
     if (idle) {
         idleButton(ImVec2(abs.x, abs.y), ImVec2(clampWidth(r.width), clampWidth(r.height)), text,
                    ImGui::GetColorU32(ImGuiCol_Button));
@@ -392,6 +408,7 @@ void ImGuiGui::box(Rect r, std::string_view text) {
 std::string ImGuiGui::textField(Rect r, const std::string& text) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(2, r)));
     std::string out = editText("###t", text, r.width);
     ImGui::PopID();
@@ -403,6 +420,7 @@ bool ImGuiGui::toggle(Rect r, bool value, std::string_view text) {
     const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
     const bool idle = covered(abs);
     capture(abs);
+    noteControl(abs, idle);
     if (idle) {
         // The box and its mark as they look at rest, and the text beside them.
         ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -429,6 +447,7 @@ int ImGuiGui::selectionGrid(Rect r, int selected, const std::vector<std::string>
     float x = top().ox + r.x, y = top().oy + r.y;
     const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
+    noteControl({x, y, r.width, r.height}, idle);
     ImGui::PushID(static_cast<int>(fixedKey(4, r)));
     int out = grid(x, y, r.width, r.height, selected, texts, xCount, idle);
     ImGui::PopID();
@@ -439,6 +458,7 @@ int ImGuiGui::toolbar(Rect r, int selected, const std::vector<std::string>& text
     float x = top().ox + r.x, y = top().oy + r.y;
     const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
+    noteControl({x, y, r.width, r.height}, idle);
     ImGui::PushID(static_cast<int>(fixedKey(5, r)));
     int out = grid(x, y, r.width, r.height, selected, texts, static_cast<int>(texts.size()), idle);
     ImGui::PopID();
@@ -448,6 +468,7 @@ int ImGuiGui::toolbar(Rect r, int selected, const std::vector<std::string>& text
 float ImGuiGui::horizontalSlider(Rect r, float value, float left, float right) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(6, r)));
     float v = slider(value, left, right, r.width, r.height, false);
     ImGui::PopID();
@@ -457,6 +478,7 @@ float ImGuiGui::horizontalSlider(Rect r, float value, float left, float right) {
 float ImGuiGui::verticalSlider(Rect r, float value, float top, float bottom) {
     place(r);
     capture({containers_.back().ox + r.x, containers_.back().oy + r.y, r.width, r.height});
+    noteControl({containers_.back().ox + r.x, containers_.back().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(7, r)));
     float v = slider(value, bottom, top, r.width, r.height, true);
     ImGui::PopID();
@@ -466,6 +488,7 @@ float ImGuiGui::verticalSlider(Rect r, float value, float top, float bottom) {
 float ImGuiGui::horizontalScrollbar(Rect r, float value, float size, float left, float right) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(8, r)));
     float end = right - size;
     float v = slider(value, left, end, r.width, r.height, false);
@@ -591,7 +614,7 @@ float ImGuiGui::beginItem(LayoutOpts o, float contentWidth) {
     return std::max(w, 10.0f);
 }
 
-void ImGuiGui::openGroup(bool horizontal) {
+void ImGuiGui::openGroup(bool horizontal, bool boxed) {
     Group& parent = groups_.back();
     float w;
     if (parent.horizontal) {
@@ -601,22 +624,45 @@ void ImGuiGui::openGroup(bool horizontal) {
         w = std::max(1.0f, std::min(parent.width, ImGui::GetContentRegionAvail().x));
     }
     unsigned key = nextKey(horizontal ? kRowKey : kColumnKey) ^ static_cast<unsigned>(ImGui::GetID("group"));
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    if (boxed) {
+        // The fill must lie behind the contents, so it is drawn first, at the size the box
+        // had in the last pass; the edge follows at the end, at this pass's size.
+        if (auto it = boxSizes_.find(key); it != boxSizes_.end())
+            ImGui::GetWindowDrawList()->AddRectFilled(start, ImVec2(start.x + it->second.x, start.y + it->second.y),
+                                                      kBoxFill, 3.0f);
+    }
     ImGui::BeginGroup();
-    groups_.push_back({horizontal, w, 0, key, 0, 0});
+    if (boxed) {
+        ImGui::Dummy(ImVec2(0, kGroupPadding - ImGui::GetStyle().ItemSpacing.y));
+        ImGui::Indent(kGroupPadding);
+        w = std::max(1.0f, w - 2 * kGroupPadding);
+    }
+    groups_.push_back({horizontal, w, 0, key, 0, 0, boxed});
 }
 
 void ImGuiGui::closeGroup(bool horizontal) {
     if (groups_.size() <= top().groupBase + 1 || groups_.back().horizontal != horizontal)
         return misuse(horizontal ? "endHorizontal without beginHorizontal" : "endVertical without beginVertical");
-    const Group& g = groups_.back();
+    const Group g = groups_.back();
     if (horizontal) rows_[g.key] = {g.fixed, g.expanders, g.items};
+    if (g.boxed) {
+        ImGui::Unindent(kGroupPadding);
+        // The box spans the whole column, with the same margin below as above.
+        ImGui::Dummy(ImVec2(g.width + 2 * kGroupPadding, kGroupPadding - ImGui::GetStyle().ItemSpacing.y));
+    }
     ImGui::EndGroup();
+    if (g.boxed) {
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        boxSizes_[g.key] = Vec2{b.x - a.x, b.y - a.y};
+        ImGui::GetWindowDrawList()->AddRect(a, b, kBoxEdge, 3.0f);
+    }
     groups_.pop_back();
 }
 
 void ImGuiGui::beginHorizontal() { openGroup(true); }
 void ImGuiGui::endHorizontal() { closeGroup(true); }
-void ImGuiGui::beginVertical() { openGroup(false); }
+void ImGuiGui::beginVertical(bool boxed) { openGroup(false, boxed); }
 void ImGuiGui::endVertical() { closeGroup(false); }
 
 // ---- laid-out controls
@@ -737,23 +783,58 @@ void ImGuiGui::space(float pixels) {
     }
 }
 
+// ---- marks
+
+void ImGuiGui::tooltip(std::string_view text) {
+    if (text.empty() || lastIdle_ || lastRect_.width <= 0 || !ImGui::GetCurrentContext()) return;
+    const ImVec2 m = ImGui::GetIO().MousePos;
+    // Only where this control is what the pointer is on: not under a window or panel drawn
+    // over it, not while a control is held.
+    if (!lastRect_.contains({m.x, m.y}) || !ImGui::IsWindowHovered() || ImGui::IsAnyItemActive()) return;
+    const double now = ImGui::GetTime();
+    if (!(tipRect_ == lastRect_)) {
+        tipRect_ = lastRect_;
+        tipSince_ = now;
+    }
+    if (now - tipSince_ < kTooltipDelay) return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(320);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+void ImGuiGui::swatch(Rect r, Color c) {
+    ImVec2 a{top().ox + r.x, top().oy + r.y};
+    ImVec2 b{a.x + r.width, a.y + r.height};
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(a, b, ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)), 2.0f);
+    dl->AddRect(a, b, kBoxEdge, 2.0f);
+}
+
 // ---- windows
 
-Rect ImGuiGui::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) {
+Rect ImGuiGui::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                      bool resizable) {
     // Placed where the caller says, unless that is what this window returned last: then the
-    // user may be dragging it and ImGui knows better.
+    // user may be dragging (or sizing) it and ImGui knows better.
     auto known = windows_.find(id);
-    if (known == windows_.end() || !(known->second == r))
-        ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(clampWidth(r.width), clampWidth(r.height)), ImGuiCond_Always);
+    const bool told = known == windows_.end() || !(known->second == r);
+    if (told) ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_Always);
+    if (told || !resizable) ImGui::SetNextWindowSize(ImVec2(clampWidth(r.width), clampWidth(r.height)), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     std::string name = "###neurogarden_window_" + std::to_string(id);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar |
-                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar |
+                             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings;
+    if (!resizable) flags |= ImGuiWindowFlags_NoResize;
     ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
     ImVec2 wp = ImGui::GetWindowPos();
+    if (resizable) {
+        const ImVec2 size = ImGui::GetWindowSize();
+        r.width = size.x;
+        r.height = size.y;
+    }
     if (!title.empty()) {
         ImVec2 size = ImGui::CalcTextSize(title.data(), title.data() + title.size());
         ImVec2 b{wp.x + r.width, wp.y + r.height};

@@ -28,6 +28,9 @@ void applyStyle();
 class ImGuiGui final : public Gui {
 public:
     ImGuiGui() = default;
+    ~ImGuiGui() override;
+    ImGuiGui(const ImGuiGui&) = delete;
+    ImGuiGui& operator=(const ImGuiGui&) = delete;
     void setScreen(float width, float height) {
         width_ = width;
         height_ = height;
@@ -68,7 +71,7 @@ public:
     void endLayoutScrollView() override;
     void beginHorizontal() override;
     void endHorizontal() override;
-    void beginVertical() override;
+    void beginVertical(bool boxed) override;
     void endVertical() override;
 
     void layoutLabel(std::string_view text, LayoutOpts o = {}) override;
@@ -82,7 +85,16 @@ public:
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o = {}) override;
     void space(float pixels) override;
 
-    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
+    void tooltip(std::string_view text) override;
+    void markNextField() override { markNext_ = true; }
+    void swatch(Rect r, Color c) override;
+    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                bool resizable = false) override;
+    // Pictures are drawn into the window or area they are called in (imgui_pictures.cpp); a
+    // picture needs the window's GL context to be current, and is left out without one.
+    void image(Rect r, const Color32* pixels, int width, int height) override;
+    void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) override;
+    void fill(Rect r, Color32 color) override;
 
     float screenWidth() const override { return width_; }
     float screenHeight() const override { return height_; }
@@ -103,6 +115,7 @@ private:
         unsigned key = 0;
         float fixed = 0;  // widths of the controls that do not expand, this frame
         int expanders = 0;
+        bool boxed = false;
     };
     struct RowStats {
         float fixed = 0;
@@ -118,13 +131,18 @@ private:
     void place(Rect r);
     void capture(Rect absolute);
     void captureItem();
+    // The control drawn last (absolute), for its tooltip; idle when another lies over it.
+    void noteControl(Rect absolute, bool idle = false) {
+        lastRect_ = absolute;
+        lastIdle_ = idle;
+    }
     // Whether the pointer is on this root control (absolute rectangle) where a control drawn
     // after it in the last pass lies: a press there belongs to the one on top.
     bool covered(Rect absolute) const;
     unsigned fixedKey(int kind, Rect r) const;
     unsigned nextKey(int kind);
     float beginItem(LayoutOpts o, float contentWidth);
-    void openGroup(bool horizontal);
+    void openGroup(bool horizontal, bool boxed = false);
     void closeGroup(bool horizontal);
     void closeContainer();
     void closeAll();
@@ -142,10 +160,21 @@ private:
     std::vector<Group> groups_;
     std::vector<Rect> current_, last_;
     std::unordered_map<unsigned, RowStats> rows_;
+    // Each boxed group's size in the last pass, by its key.
+    std::unordered_map<unsigned, Vec2> boxSizes_;
     std::unordered_map<unsigned, TextBuffer> texts_;
     std::unordered_map<unsigned, Vec2> scrolls_;  // what each scroll view returned last
     std::unordered_map<int, Rect> windows_;      // what each window returned last
     bool misuseLogged_ = false;
+    Rect lastRect_;
+    bool lastIdle_ = false;
+    bool markNext_ = false;
+    // The control the pointer rests on, and since when (ImGui's clock).
+    Rect tipRect_;
+    double tipSince_ = 0;
+    // One GL texture for each picture of a frame, reused frame after frame.
+    std::vector<unsigned> textures_;
+    std::size_t texturesUsed_ = 0;
 };
 
 }  // namespace host::gl

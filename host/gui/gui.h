@@ -59,7 +59,8 @@ public:
     virtual void endLayoutScrollView() = 0;
     virtual void beginHorizontal() = 0;
     virtual void endHorizontal() = 0;
-    virtual void beginVertical() = 0;
+    // A column; `boxed` draws the skin's box style around it, so that what it holds reads as one.
+    virtual void beginVertical(bool boxed = false) = 0;
     virtual void endVertical() = 0;
 
     // ---- laid out
@@ -76,9 +77,30 @@ public:
                                             LayoutOpts o = {}) = 0;
     virtual void space(float pixels) = 0;
 
+    // ---- marks on controls
+    // Shows `text` beside the pointer while it rests on the control drawn last (every button
+    // and single-letter control says what it does this way).
+    virtual void tooltip(std::string_view text) { (void)text; }
+    // The next text field is drawn marked as holding a text that did not parse.
+    virtual void markNextField() {}
+    // A rectangle filled with `c`: a sample of a colour in a legend.
+    virtual void swatch(Rect r, Color c) {
+        (void)r;
+        (void)c;
+    }
+
     // ---- windows: a draggable window; the contents draw with rectangles relative to it.
-    // Returns the window's rectangle after this pass (moved when the user drags it).
-    virtual Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) = 0;
+    // Returns the window's rectangle after this pass (moved when the user drags it, and
+    // resized when `resizable` and the user drags its lower right corner).
+    virtual Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                        bool resizable = false) = 0;
+
+    // ---- pictures, drawn where they are called (rectangles as for controls); they take no input
+    // An RGBA picture of width x height pixels, rows from the top, stretched over r.
+    virtual void image(Rect r, const Color32* pixels, int width, int height) = 0;
+    // Lines joining the points in turn.
+    virtual void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) = 0;
+    virtual void fill(Rect r, Color32 color) = 0;
 
     // Screen size in pixels.
     virtual float screenWidth() const = 0;

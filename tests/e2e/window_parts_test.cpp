@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/window/camera_navigator.h"
-#include "app/window/net_counts.h"
+#include "app/activity/net_counts.h"
 #include "app/window/status_bar.h"
 #include "editor/manager_area.h"
 #include "host/gl/input_replay.h"
@@ -76,7 +76,8 @@ TEST(InputReplay, NamesTheFirstBadLine) {
 
 TEST(KeyNames, EveryNameTheSceneUsesMapsToAnSdlKeyAndBack) {
     for (const char* name : {"A", "M", "Z", "0", "9", "F1", "F12", "Return", "Space", "Period", "Left", "Right", "Up",
-                             "Down", "Escape", "Backspace", "Delete", "Tab", "Keypad5", "LeftShift"}) {
+                             "Down", "Escape", "Backspace", "Delete", "Tab", "Keypad5", "LeftShift", "RightShift",
+                             "LeftCtrl", "RightCtrl", "LeftAlt"}) {
         SDL_Keycode key;
         SDL_Scancode sc;
         ASSERT_TRUE(host::gl::keyFromName(name, key, sc)) << name;
@@ -157,7 +158,7 @@ TEST(StatusBar, KeepsToTheBottomBandBetweenThePanelsAndShowsTheCounts) {
     w.createObject("Neiron2").addComponent<sim::NeironScript>()._ActionN = true;
     w.createTemplate("Neiron").addComponent<sim::NeironScript>();
     w.createObject("Sinaps", &neuron.object()).addComponent<sim::SinapsScript>();
-    auto counts = app::window::countNet(w);
+    auto counts = app::countNet(w);
     EXPECT_EQ(counts.neurons, 2u);
     EXPECT_EQ(counts.active, 1u);
     EXPECT_EQ(counts.synapses, 1u);

@@ -6,57 +6,11 @@
 #include "host/render/render.h"
 #include "host/ui/elements.h"
 #include "host/ui/ui_system.h"
+#include "tests/host/ui_fixture.h"
 
 using namespace host;
 using namespace host::ui;
-
-namespace {
-
-struct Counter final : Behaviour<Counter> {
-    std::vector<int> got;
-    void Hit(int i) { got.push_back(i); }
-    static constexpr auto messages = host::messages(on("Hit", &Counter::Hit));
-};
-
-struct UiTest : ::testing::Test {
-    World w;
-    Object* root = nullptr;
-    Counter* counter = nullptr;
-    Screen saved = screen();
-
-    void SetUp() override {
-        screen() = {1280, 720};
-        root = &w.createObject("Canvas");
-        root->addComponent<Canvas>();
-        counter = &w.createObject("Target").addComponent<Counter>();
-    }
-    void TearDown() override { screen() = saved; }
-
-    template <class T>
-    T& add(const char* name, Rect r, Object* parent = nullptr) {
-        T& e = w.createObject(name, parent ? parent : root).addComponent<T>();
-        e.rect = r;
-        return e;
-    }
-    Button& button(const char* label, Rect r, int arg, Object* parent = nullptr) {
-        Button& b = add<Button>(label, r, parent);
-        b.label = label;
-        b.onClick.push_back(call(counter->object(), "Hit", arg));
-        return b;
-    }
-    // A press and a release at a point (window pixels from the top-left), a frame each.
-    void click(Vec2 p, Vec2 releaseAt = {-1, -1}) {
-        Input& in = Input::of(w);
-        in.mouseMove({p.x, static_cast<float>(screen().height) - p.y});
-        in.mouseButton(0, true);
-        w.advance(0.02);
-        if (releaseAt.x >= 0) in.mouseMove({releaseAt.x, static_cast<float>(screen().height) - releaseAt.y});
-        in.mouseButton(0, false);
-        w.advance(0.02);
-    }
-};
-
-}  // namespace
+using host::testing::UiTest;
 
 TEST_F(UiTest, ElementsAreCollectedInTreeOrderRelativeToTheirParentsAndHiddenWithThem) {
     Panel& panel = add<Panel>("Panel", {100, 50, 400, 300});
@@ -96,6 +50,27 @@ TEST_F(UiTest, ACanvasScalesUniformlyToFitTheWindowAndStaysCentred) {
     }
     CanvasLayout l = layoutOf(*root->getComponent<Canvas>(), {640, 360});
     EXPECT_EQ(l.toCanvas({320, 180}), (Vec2{640, 360}));
+}
+
+TEST_F(UiTest, AnElementsBackdropIsTheCanvasWithTheFillsOfWhatItSitsIn) {
+    root->getComponent<Canvas>()->background = {0.2f, 0.2f, 0.2f, 1};
+    Panel& dim = add<Panel>("Dim", {0, 0, 1280, 720});
+    dim.color = {0, 0, 0, 0.5f};
+    Panel& card = add<Panel>("Card", {100, 100, 400, 300}, &dim.object());
+    card.color = {0.1f, 0.2f, 0.3f, 1};
+    add<Text>("On the card", {10, 10, 100, 20}, &card.object());
+    add<Text>("On the dim", {600, 10, 100, 20}, &dim.object());
+    Button& b = add<Button>("Button", {10, 50, 100, 30}, &card.object());
+    b.color = {0.5f, 0.5f, 0.5f, 0.5f};
+    add<Image>("Icon", {2, 2, 10, 10}, &b.object());
+
+    auto items = collect(w, {1280, 720});
+    ASSERT_EQ(items.size(), 6u);  // Dim, Card, On the card, Button, Icon, On the dim
+    EXPECT_EQ(items[0].backdrop, (Color{0.2f, 0.2f, 0.2f, 1}));
+    EXPECT_EQ(items[2].backdrop, (Color{0.1f, 0.2f, 0.3f, 1}));  // an opaque fill hides what is behind
+    EXPECT_NEAR(items[4].backdrop.r, 0.3f, 1e-6);                // the button's half grey over the card
+    EXPECT_NEAR(items[4].backdrop.b, 0.4f, 1e-6);
+    EXPECT_NEAR(items[5].backdrop.g, 0.1f, 1e-6);                // half black over the canvas
 }
 
 TEST_F(UiTest, APressAndReleaseOnTheSameButtonClicksItOnce) {
