@@ -70,25 +70,17 @@ AreaScript* NeironScript::areaOf() const {
     return a ? a->getComponent<AreaScript>() : nullptr;
 }
 
-NeuronFiring& NeironScript::found(Simulation& sim, std::uint32_t id) const {
-    NeuronFiring& f = sim.neurons.firing(id);
-    const std::uint64_t deaths = sim.world().deaths();
-    if (f.deaths != deaths) {
-        f.deaths = deaths;
-        f.sprite = sprite();  // the first live sprite of this object
-        f.links = false;
-    }
+NeuronFiring& NeironScript::refound(NeuronFiring& f, std::uint64_t deaths) const {
+    f.deaths = deaths;
+    f.sprite = sprite();  // the first live sprite of this object
+    f.links = false;
     return f;
-}
-
-void NeironScript::showColor(Simulation& sim, std::uint32_t id, host::Color32 c) {
-    if (host::SpriteRenderer* s = found(sim, id).sprite) s->color = c.toColor();
 }
 
 void NeironScript::TypeIndexNeiron(std::int32_t value) {
     if (value < 0 || value > 3) return;
     simulation().neurons.setType(id_, value);
-    showColor(colors::ofType(value));
+    showColor(colors::kOfType[value]);
 }
 
 void NeironScript::showActionInArea(bool value) {
@@ -235,7 +227,7 @@ void NeironScript::startSummator(Simulation& sim, std::uint32_t id) {
 
 void NeironScript::summatorStart(Simulation& sim, std::uint32_t id) {
     sim.neurons.test(id).IgnoreInput = true;
-    showColor(sim, id, colors::Red);
+    showColor(sim, id, colors::kRed);
     ActionN(true);
 }
 
@@ -248,7 +240,7 @@ void NeironScript::summatorEnd(Simulation& sim, std::uint32_t id) {
     NeuronTest& test = sim.neurons.test(id);
     test.IgnoreInput = false;
     // The type's colour (writing the type it has again changes nothing else).
-    showColor(sim, id, colors::ofType(test.type));
+    showColor(sim, id, colors::kOfType[test.type & 3]);
 }
 
 host::Routine NeironScript::StartSummator() {
@@ -261,7 +253,7 @@ host::Routine NeironScript::StartSummator() {
 
 host::Routine NeironScript::repolarizationTime() {
     setIgnoreInput(true);
-    showColor(colors::Blue);
+    showColor(colors::kBlue);
     co_await host::Wait{timeIgnore};
     setIgnoreInput(false);
     TypeIndexNeiron(TypeIndexNeiron());
@@ -270,7 +262,7 @@ host::Routine NeironScript::repolarizationTime() {
 host::Routine NeironScript::StartModule() {
     setIgnoreInput(true);
     ActionN(true);
-    showColor(colors::Red);
+    showColor(colors::kRed);
     co_await host::Wait{AnswerTime};
     ExcitationTransfer();
     ActionN(false);
@@ -299,7 +291,7 @@ host::Routine NeironScript::NegativeRepolarization() {
     ActionN(true);
     for (int i = 0; i < 16; ++i) {
         Charge = spikeSample(false, i);
-        showColor(Charge > 0 ? colors::Red : colors::Blue);
+        showColor(Charge > 0 ? colors::kRed : colors::kBlue);
         co_await host::Wait{TimeCharge};
     }
     Charge = 0;
@@ -327,7 +319,7 @@ host::Routine NeironScript::StartWhite() {
 host::Routine NeironScript::PositiveRepolarization() {
     for (int i = 0; i < 16; ++i) {
         Charge = spikeSample(true, i);
-        showColor(Charge > 0 ? colors::Red : colors::Blue);
+        showColor(Charge > 0 ? colors::kRed : colors::kBlue);
         co_await host::Wait{TimeCharge};
     }
     Charge = 0;

@@ -12,6 +12,7 @@
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/net_observer.h"
+#include "sim/simulation.h"
 #include "sim/store/neuron_store.h"
 
 namespace sim {
@@ -38,6 +39,9 @@ constexpr host::Color32 ofType(int type) {
         default: return White;  // type 3 (no other type is ever shown)
     }
 }
+// The same as the sprites take them (worked out once).
+inline constexpr host::Color kRed = Red.toColor(), kBlue = Blue.toColor();
+inline constexpr host::Color kOfType[4] = {Summator.toColor(), Module.toColor(), Associative.toColor(), White.toColor()};
 }  // namespace colors
 
 // The neuron's fields kept in the record, with their start values. A firing reads the first
@@ -227,14 +231,21 @@ private:
     void summatorTransfer(Simulation& sim, std::uint32_t id);
     void summatorEnd(Simulation& sim, std::uint32_t id);
     // Sets the sprite's colour, when the object has a sprite.
-    void showColor(host::Color32 c) { showColor(*sim_, id_, c); }
-    void showColor(Simulation& sim, std::uint32_t id, host::Color32 c);
+    void showColor(const host::Color& c) { showColor(*sim_, id_, c); }
+    void showColor(Simulation& sim, std::uint32_t id, const host::Color& c) {
+        if (host::SpriteRenderer* s = found(sim, id).sprite) s->color = c;
+    }
     // Sample i of the area's positive (Spike1) or negative (Spike2) curve; 0 without an area.
     float spikeSample(bool positive, int i) const;
 
     // What the record found (its cell in the store), looked at again once something died: the
     // sprite found anew and the links forgotten.
-    NeuronFiring& found(Simulation& sim, std::uint32_t id) const;
+    NeuronFiring& found(Simulation& sim, std::uint32_t id) const {
+        NeuronFiring& f = sim.neurons.firing(id);
+        const std::uint64_t deaths = sim.world().deaths();
+        return f.deaths == deaths ? f : refound(f, deaths);
+    }
+    NeuronFiring& refound(NeuronFiring& f, std::uint64_t deaths) const;
     // ---- the transfer (neiron_transfer.cpp)
     bool linksHold(const NeuronFiring& f) const { return f.links && f.listVersion == hitSinaps.version(); }
     void findLinks(NeuronFiring& f);

@@ -38,31 +38,15 @@ void deliverTo(SinapsScript& s, NeironScript* n) {
     }
 }
 
-// GoAction = true on rows [0, n) at step count `now`. Rows of synapses made together and
-// transferring together mostly show the same, so a row that shows what the one before
-// showed takes what that one's display became without working it out again.
-void markTransfers(SynapseRow* rows, std::uint32_t n, std::uint32_t now) {
-    std::uint64_t lastKey = 0, lastAfter = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint64_t w = rows[i].word();
-        const std::uint64_t key = w & SynapseRow::kKeyMask;
-        std::uint64_t after;
-        if (i > 0 && key == lastKey) {
-            after = (w & ~SynapseRow::kKeyMask) | lastAfter;
-        } else {
-            after = rows[i].transferWord(now);
-            lastKey = key;
-            lastAfter = after & SynapseRow::kKeyMask;
-        }
-        rows[i].setWord(after);
-    }
-}
-
-// The same on the rows of ids [first, first + count), a chunk's stretch at a time.
-void markRun(SynapseStore& store, std::uint32_t first, std::uint32_t count, std::uint32_t now) {
+// GoAction set on the rows of ids [first, first + count) at step count `now` (`whole` as for
+// SynapseStore::transfer). Rows across two chunks are two groups, neither kept whole.
+void markRun(SynapseStore& store, std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole) {
+    if (count <= SynapseStore::roomAfter(first)) return store.transfer(first, count, now, whole);
+    whole = ~store.breaks();
     while (count > 0) {
         const std::uint32_t n = std::min(count, SynapseStore::roomAfter(first));
-        markTransfers(&store.row(first), n, now);
+        std::uint64_t apart = ~store.breaks();
+        store.transfer(first, n, now, apart);
         first += n;
         count -= n;
     }
@@ -106,6 +90,7 @@ void NeironScript::findLinks(NeuronFiring& f) {
         linkIds_.ids.assign(ids.begin(), ids.end());
     }
     f.listVersion = hitSinaps.version();
+    f.whole = ~sim_->synapses.breaks();
     f.links = true;
 }
 
@@ -128,14 +113,14 @@ void NeironScript::transfer(Simulation& sim, std::uint32_t id) {
             std::uint32_t k = 0;
             for (; k < stretch; ++k) {
                 const SynapseRow& r = rows[k];
-                if (r.target == SynapseRow::kNoTarget || !r.sums()) break;
+                if (r.target >= SynapseRow::kNoTarget || !r.sums()) break;
                 NeuronStore::addSummator(neurons[r.target / NeuronStore::kChunk]->sum[r.target % NeuronStore::kChunk], r.Force);
             }
             from += k;
             if (k < stretch) break;
         }
         if (from == n) {
-            markRun(sim.synapses, f.linksFirst, n, now);
+            markRun(sim.synapses, f.linksFirst, n, now, f.whole);
             return;
         }
     }
@@ -165,7 +150,7 @@ void NeironScript::transferFrom(Simulation& sim, NeuronFiring& f, std::size_t fr
         // written (which forgets it). A sum needs only the target's sum.
         if (const std::uint32_t sid = heldId(i); sid != LinkIds::kNone) {
             const SynapseRow& r = sim.synapses.row(sid);
-            if (r.target != SynapseRow::kNoTarget && r.sums()) {
+            if (r.target < SynapseRow::kNoTarget && r.sums()) {
                 NeuronStore::addSummator(sim.neurons.sum(r.target), r.Force);
                 continue;
             }
@@ -176,7 +161,7 @@ void NeironScript::transferFrom(Simulation& sim, NeuronFiring& f, std::size_t fr
         hold = holds();
     }
     if (hold && f.run) {
-        markRun(sim.synapses, f.linksFirst, f.linksCount, now);
+        markRun(sim.synapses, f.linksFirst, f.linksCount, now, f.whole);
         return;
     }
     if (hold) {
@@ -189,7 +174,8 @@ void NeironScript::transferFrom(Simulation& sim, NeuronFiring& f, std::size_t fr
             }
             std::uint32_t n = 1;
             while (i + n < ids.size() && ids[i + n] == ids[i] + n) ++n;
-            markRun(sim.synapses, ids[i], n, now);
+            std::uint64_t apart = ~sim.synapses.breaks();
+            markRun(sim.synapses, ids[i], n, now, apart);
             i += n;
         }
         return;

@@ -52,13 +52,13 @@ SynapseRow& SinapsScript::row() const { return simulation().synapses.row(id_); }
 
 void SinapsScript::setNeironTarget(const host::Ref<host::Object>& target) {
     target_ = target;
-    row().target = SynapseRow::kNoTarget;
+    row().setTarget(SynapseRow::kNoTarget);
 }
 
 NeironScript* SinapsScript::targetNeuron() {
     host::Object* o = target_.get();
     NeironScript* n = o ? o->getComponent<NeironScript>() : nullptr;
-    row().target = n ? n->storeId() : SynapseRow::kNoTarget;
+    row().setTarget(n ? n->storeId() : SynapseRow::kNoTarget);
     return n;
 }
 
@@ -78,16 +78,19 @@ void SinapsScript::setTypeSinaps(std::int32_t v) {
 // ---- the display
 
 PulseState SinapsScript::pulse() const {
-    const SynapseRow& r = row();
-    SynapseRow now = r;
-    now.setWord(r.caughtUpWord(simulation().stepCount()));
-    return now.display(simulation().synapses.otherWidth(id_));
+    const Simulation& sim = simulation();
+    SynapseRow now;
+    now.setWord(sim.synapses.displayWord(id_));
+    now.setWord(now.caughtUpWord(sim.stepCount()));
+    return now.display(sim.synapses.otherWidth(id_));
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
+    Simulation& sim = simulation();
+    sim.synapses.standAlone(id_);
     SynapseRow& r = row();
-    r.at = simulation().stepCount();
-    if (!r.setDisplay(p)) simulation().synapses.setOtherWidth(id_, p.width);
+    r.at = sim.stepCount();
+    if (!r.setDisplay(p)) sim.synapses.setOtherWidth(id_, p.width);
 }
 
 namespace {
@@ -107,6 +110,7 @@ void SinapsScript::setBA(std::uint8_t v) { setOne(*this, &PulseState::alpha, v);
 void SinapsScript::setBH(float v) { setOne(*this, &PulseState::width, v); }
 
 void SinapsScript::markTransfer(std::uint32_t now) {
+    simulation().synapses.standAlone(id_);
     SynapseRow& r = row();
     r.setWord(r.transferWord(now));
 }
@@ -170,8 +174,11 @@ void SinapsScript::setLineLook(const host::LineLook& look) {
 // ---- counting
 
 void SinapsScript::setCounting(Counting flag, bool v) {
+    Simulation& sim = simulation();
+    // Counting or not, it no longer steps with the synapses it shared a display with.
+    sim.synapses.standAlone(id_);
     SynapseRow& r = row();
-    const std::uint32_t now = simulation().stepCount();
+    const std::uint32_t now = sim.stepCount();
     r.setWord(r.caughtUpWord(now));
     switch (flag) {
         case Counting::ObjectLive: state_.objectLive = v; break;
@@ -183,7 +190,7 @@ void SinapsScript::setCounting(Counting flag, bool v) {
     // A written look's count stands still while the steps do not count: turned from a count
     // to a base and back.
     if (state_.written)
-        if (SynapseStore::WrittenLook* w = simulation().synapses.writtenLook(id_)) w->base = now - w->base;
+        if (SynapseStore::WrittenLook* w = sim.synapses.writtenLook(id_)) w->base = now - w->base;
     r.setLive(live);
 }
 

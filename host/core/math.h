@@ -91,7 +91,7 @@ struct Color {
 struct Color32 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(Color32 a, Color32 b) = default;
-    Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    constexpr Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 inline Color toColor(Color32 c) { return c.toColor(); }
 Color32 toColor32(Color c);

@@ -27,7 +27,7 @@ public:
 
     // A new key for a wait that ends at `wake`, numbered `seq` (above every number added
     // before); the caller writes the rest of it.
-    Key& add(double wake, std::uint64_t seq) {
+    [[gnu::always_inline]] Key& add(double wake, std::uint64_t seq) {
         Bucket* b = last_;
         if (!(wake >= b->low && wake <= b->high)) b = &bucketFor(wake);
         // Written in place: a key built apart and copied in would be read back as wider loads
@@ -108,7 +108,7 @@ private:
         return static_cast<std::int64_t>(b);
     }
 
-    Bucket& bucketFor(double wake) {
+    [[gnu::noinline]] Bucket& bucketFor(double wake) {
         auto [it, made] = buckets_.try_emplace(bucketOf(wake));
         Bucket& b = it->second;
         if (made) {

@@ -48,12 +48,14 @@ struct alignas(16) NeuronBonus {
 // died since (`deaths` then): its sprite, and whether its synapses' store ids lie in a run
 // [linksFirst, linksFirst + linksCount) in the list's order (synapses made together; else the
 // record keeps them one by one). The links hold while the list is unchanged too (its version
-// then).
+// then). `whole`: the synapse store's breaks() when the run's rows were last found all sharing
+// the first one's display (see SynapseStore::transfer).
 struct alignas(64) NeuronFiring {
     std::uint64_t wait = 0;
     std::uint64_t deaths = UINT64_MAX;
     host::SpriteRenderer* sprite = nullptr;
     std::uint64_t listVersion = 0;
+    std::uint64_t whole = UINT64_MAX;
     std::uint32_t linksFirst = 0, linksCount = 0;
     std::uint8_t phase = 0;
     bool links = false;

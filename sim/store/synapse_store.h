@@ -1,9 +1,14 @@
 #pragma once
 // The synapse data a transfer reads and writes, in arrays by a dense id (one id per synapse
 // record, given back when it goes), in chunks of kChunk that never move: the target, the
-// force, the kind of delivery and the pulse display packed in one row of sixteen bytes, so the
-// rows of a neuron's synapses made together lie together and take few cache lines. Beside
-// them, the points each synapse's line ends at.
+// force, the type and the pulse display packed in one row of sixteen bytes, so the rows of a
+// neuron's synapses made together lie together and take few cache lines. Beside them, the
+// points each synapse's line ends at.
+//
+// Synapses made together and transferring together show the same display. Such rows share
+// one: a row may follow the row `at` places before it in its chunk (its head), showing the
+// head's display instead of one of its own, so a transfer over them writes the head alone.
+// Whatever writes one row's display alone sets it apart first (standAlone).
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -19,14 +24,16 @@
 namespace sim {
 
 struct SynapseRow {
-    static constexpr std::uint32_t kNoTarget = UINT32_MAX;
+    static constexpr std::uint32_t kNoTarget = 0x7FFFFFFF;
+    static constexpr std::uint32_t kOtherType = 0x80000000;  // in target: TypeSinaps is none of 0 to 3
 
-    // The neuron id of the target's record, while the source's links hold (see
-    // NeironScript::ExcitationTransfer); kNoTarget: look the target up.
+    // The neuron id of the target's record (while the source's links hold, see
+    // NeironScript::ExcitationTransfer; kNoTarget: look the target up), and kOtherType. A row
+    // whose target reads as kNoTarget or above delivers through its record.
     std::uint32_t target = kNoTarget;
     float Force = 0;
-    // The pulse display: the step count it stands at, its channels and its flags, read and
-    // written as one word (word()).
+    // The pulse display: the step count it stands at (a follower: how far its head lies
+    // before it), its channels and its flags, read and written as one word (word()).
     std::uint32_t at = 0;
     std::uint8_t start = 0, end = 0, alpha = 255;
     std::uint8_t bits = kUp | (kWidth06 << kWidthShift);
@@ -34,26 +41,31 @@ struct SynapseRow {
     static constexpr std::uint8_t kGo = 1, kUp = 2;
     static constexpr int kWidthShift = 2;  // two bits: 0.6, 0.4, 0.2, or another width (kept apart)
     static constexpr std::uint8_t kWidth06 = 0, kWidth04 = 1, kWidth02 = 2, kWidthOther = 3;
-    static constexpr int kTypeShift = 4;  // two bits: TypeSinaps 0 to 3
-    static constexpr std::uint8_t kLive = 64;        // the physics steps count for the display now
-    static constexpr std::uint8_t kOtherType = 128;  // TypeSinaps is none of 0 to 3 (kept apart)
+    // TypeSinaps in two bits: 0 and 3 (the sums) with the upper bit clear, 1 and 2 with it set.
+    static constexpr int kTypeShift = 4;
+    static constexpr std::uint8_t kTypeCode[4] = {0, 2, 3, 1};  // by TypeSinaps
+    static constexpr std::uint8_t kLive = 64;     // the physics steps count for the display now
+    static constexpr std::uint8_t kFollows = 128;  // the display is the head's (see the file's note)
     static constexpr std::uint8_t kDisplayBits = 15;  // go, up and the width
 
+    std::uint32_t targetId() const { return target & ~kOtherType; }
+    void setTarget(std::uint32_t id) { target = (target & kOtherType) | id; }
     // TypeSinaps when it is 0 to 3.
-    int type() const { return (bits >> kTypeShift) & 3; }
-    bool otherType() const { return bits & kOtherType; }
+    int type() const {
+        static constexpr int kType[4] = {0, 3, 1, 2};  // by code
+        return kType[(bits >> kTypeShift) & 3];
+    }
+    bool otherType() const { return target & kOtherType; }
     void setType(std::int32_t t) {
         const bool known = t >= 0 && t <= 3;
-        bits = static_cast<std::uint8_t>((bits & ~((3 << kTypeShift) | kOtherType)) |
-                                         (known ? t << kTypeShift : kOtherType));
+        bits = static_cast<std::uint8_t>((bits & ~(3 << kTypeShift)) | (known ? kTypeCode[t] << kTypeShift : 0));
+        target = known ? target & ~kOtherType : target | kOtherType;
     }
-    // Types 0 and 3 deliver a sum.
-    bool sums() const {
-        const int t = type();
-        return !otherType() && (t == 0 || t == 3);
-    }
+    // Types 0 and 3 deliver a sum (the type code's upper bit clear).
+    bool sums() const { return (bits & (2 << kTypeShift)) == 0; }
     bool live() const { return bits & kLive; }
     void setLive(bool v) { bits = static_cast<std::uint8_t>(v ? bits | kLive : bits & ~kLive); }
+    bool follows() const { return bits & kFollows; }
     std::uint8_t widthCode() const { return (bits >> kWidthShift) & 3; }
 
     // The widths of kWidth06, kWidth04 and kWidth02.
@@ -66,7 +78,8 @@ struct SynapseRow {
         return w;
     }
 
-    // The display's state, with `other` as the width when it is none of the three.
+    // The display's state, with `other` as the width when it is none of the three (of a row
+    // that does not follow).
     PulseState display(float other) const {
         const std::uint8_t w = widthCode();
         return {static_cast<bool>(bits & kGo), start, end, static_cast<bool>(bits & kUp), alpha,
@@ -155,6 +168,23 @@ public:
     // The rows left in id's chunk from id on: rows in a row lie one after another up to there.
     static std::uint32_t roomAfter(std::uint32_t id) { return kChunk - id % kChunk; }
 
+    // ---- the pulse displays
+    // Row id's word as it would read on its own (a follower's is its head's display).
+    std::uint64_t displayWord(std::uint32_t id) const {
+        const SynapseRow& r = row(id);
+        return r.follows() ? ownWord(r) : r.word();
+    }
+    // Before row id's display is written alone: it, the rows that show its display and those
+    // that show what it shows after it keep what they show as their own.
+    void standAlone(std::uint32_t id);
+    // GoAction set, as a transfer sets it, on rows [first, first + n) (within one chunk) at step
+    // count `now`. Rows made together share a display from their first transfer on, so mostly
+    // the first row alone is written. `whole` is the caller's: breaks() when the rows were last
+    // found all following the first (then they are, while breaks() stands), else anything else.
+    void transfer(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole);
+    // How many times a row has stopped following, here.
+    std::uint64_t breaks() const { return breaks_; }
+
     // The display's width of a row whose width code is kWidthOther, and TypeSinaps of one of
     // another type (both rare, so kept apart).
     float otherWidth(std::uint32_t id) const;
@@ -184,10 +214,27 @@ private:
         return *chunks_[id / kChunk].get();
     }
     void grow(std::uint32_t ids);
+    // A follower's word on its own: its head's, with its own type.
+    static std::uint64_t ownWord(const SynapseRow& r) {
+        constexpr std::uint64_t kType = std::uint64_t{3 << SynapseRow::kTypeShift} << 56;
+        return ((&r - r.at)->word() & ~kType) | (r.word() & kType);
+    }
+    // Row r keeps what it shows as its own (nothing when it follows no row).
+    void detach(SynapseRow& r) {
+        if (!r.follows()) return;
+        ++breaks_;
+        r.setWord(ownWord(r));
+    }
+    // The rows of the group of head `h` from `from` places after it on stand alone, within
+    // `room` rows of h's chunk.
+    void detachGroup(SynapseRow* h, std::uint32_t from, std::uint32_t room);
+    // The transfer when the rows may not all follow the first.
+    void transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now, std::uint64_t& whole);
 
     std::vector<host::BulkArray<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
+    std::uint64_t breaks_ = 0;
     std::unordered_map<std::uint32_t, float> otherWidths_;
     std::unordered_map<std::uint32_t, std::int32_t> otherTypes_;
     std::unordered_map<std::uint32_t, WrittenLook> written_;
