@@ -14,6 +14,7 @@
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
+#include "netfiles/start_scene_script.h"
 
 namespace app::window {
 
@@ -91,6 +92,10 @@ int runWorkbench(const WorkbenchOptions& o) {
         bar.frame(w, gui, host::gl::framesPerSecond());
     };
     hooks.atExit = [&](host::World& w) {
+        // A net with changes not saved is never lost by quitting.
+        if (auto* start = w.findComponent<netfiles::StartSceneScript>())
+            if (std::string copy = start->keepUnsaved(); !copy.empty())
+                host::log::line("the net had changes not saved: kept as Data/" + copy);
         if (!o.dumpState.empty()) {
             SummaryOptions so;
             so.firings = firings.get();

@@ -102,6 +102,9 @@ public:
     void markSaved() { savedAt_ = topNetSerial(); }
     // The net as it is now is held by no file.
     void markModified() { savedAt_ = kNever; }
+    // The mark itself, for a net taken away and brought back whole ("New" undone).
+    std::uint64_t savedMark() const { return savedAt_; }
+    void setSavedMark(std::uint64_t mark) { savedAt_ = mark; }
 
     // ---- for benchmarks and tests
     std::size_t steps() const { return done_.size() + undone_.size(); }

@@ -73,7 +73,7 @@ TEST_F(StartScene, AFirstStartOpensTheChainAndItsLetterStartsIt) {
 }
 
 TEST_F(StartScene, EveryExampleReadsBackToTheSameDocument) {
-    ASSERT_EQ(netfiles::exampleNets().size(), 2u);
+    ASSERT_EQ(netfiles::exampleNets().size(), 6u);
     for (const netfiles::ExampleNet& e : netfiles::exampleNets()) {
         SCOPED_TRACE(std::string(e.name));
         host::World world;
@@ -84,7 +84,8 @@ TEST_F(StartScene, EveryExampleReadsBackToTheSameDocument) {
         EXPECT_GT(r.bindings, 0);
         pugi::xml_document doc;
         ASSERT_TRUE(netfiles::buildNetDocument(world, f, doc).ok);
-        EXPECT_EQ(netfiles::writeDocument(doc), e.text);
+        // The document as saving writes it, after the comment that describes the example.
+        EXPECT_EQ(netfiles::writeDocument(doc), e.text.substr(e.text.find("<NetSave>")));
     }
 }
 
