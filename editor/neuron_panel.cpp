@@ -79,7 +79,7 @@ void ManagerScript::onGui() {
             host::Object* giz = GizmaNeiron.get();
             bool occupied = false;
             if (giz)
-                for (host::Collider* c : host::PhysicsWorld::of(world()).overlapSphere(giz->position(), 1))
+                for (host::Collider* c : host::PhysicsWorld::of(world()).overlapSphere(giz->position(), 1, host::layers::obstacles))
                     // The selected neuron's targets wear "SelectSinaps" meanwhile; they are
                     // neurons all the same.
                     if (c->object().compareTag("Neiron") || c->object().compareTag("SelectSinaps")) occupied = true;
@@ -354,13 +354,17 @@ void ManagerScript::NewNeironVoid() {
         host::log::error("NewNeironVoid on \"" + object().name() + "\": no neuron template or neuron gizmo");
         return;
     }
+    if (EndIndexNeiron == INT32_MAX) {
+        world().service<host::StatusMessages>().post("No neuron added: the neuron counter holds the largest number");
+        return;
+    }
     host::Object& made = world().instantiate(*templ, giz->position(), templ->rotation());
     auto* n = made.getComponent<sim::NeironScript>();
     if (!n) return;
     host::Object* area = includingArea(managerArea(), made.position());
     joinArea(*n, area ? area : GlobalArea.get());
     n->TypeIndexNeiron(selNewGrid);
-    ++EndIndexNeiron;
+    raiseEndIndex();
     sim::setNeuronNumber(made, EndIndexNeiron);
     History& h = world().service<History>();
     h.record(neuronMade(h, made));

@@ -4,6 +4,7 @@
 //
 // Sections: reading attributes · areas · neurons · synapses · scripts · bindings · entry points.
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -265,7 +266,11 @@ private:
             auto* n = o.getComponent<sim::NeironScript>();
             if (!n) fail(where(e, ordinal) + ": the neuron template has no NeironScript");
             n->TypeIndexNeiron(integer(e, ordinal, "type"));
-            std::int32_t index = integer(e, ordinal, "index");
+            pugi::xml_attribute ia = need(e, ordinal, "index");
+            std::int32_t index = integer(ia, e, ordinal);
+            // The counter is set to the largest index read and raised for each new neuron:
+            // the largest integer would leave no number for the next one.
+            if (index == INT32_MAX) failAttr(e, ordinal, "index", "leaves no number for a new neuron", ia.value());
             n->IndexNeiron = index;
             if (index > f_.MaxIndex) f_.MaxIndex = index;
             host::Ref<host::Object> a = area(e, ordinal, "IndexArea");
@@ -447,19 +452,28 @@ LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path
         return r;
     }
     std::string data;
+    if (!readNetFile(path, data)) {
+        f.ManagerOject = w.find("Manager");
+        return notWellFormed(f, path, "cannot read the file");
+    }
+    return loadInPlace(w, f, data, synapseRotation, path);
+}
+
+bool readNetFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff n = in.tellg();
     in.seekg(0, std::ios::beg);
     if (in && n >= 0) {
-        data.resize(static_cast<std::size_t>(n));
-        in.read(data.data(), n);
+        text.resize(static_cast<std::size_t>(n));
+        in.read(text.data(), n);
     }
-    if (!in) {
-        f.ManagerOject = w.find("Manager");
-        return notWellFormed(f, path, "cannot read the file");
-    }
-    return loadInPlace(w, f, data, synapseRotation, path);
+    return static_cast<bool>(in);
+}
+
+LoadResult loadNetTextInPlace(host::World& w, NetFileFields& f, std::string& text, host::Quat synapseRotation,
+                              const std::string& source) {
+    return loadInPlace(w, f, text, synapseRotation, source);
 }
 
 }  // namespace netfiles

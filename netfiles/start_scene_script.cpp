@@ -16,6 +16,7 @@
 #include "host/platform/status_messages.h"
 #include "netfiles/examples.h"
 #include "netfiles/file_copies.h"
+#include "netfiles/net_document.h"
 
 namespace netfiles {
 
@@ -24,6 +25,11 @@ namespace {
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+// Two names of one file ("./s.xml", a link to it) are the same file.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 constexpr int kFileListWindow = 2, kExamplesWindow = 3;
@@ -155,15 +161,25 @@ void StartSceneScript::NewNet() {
 
 void StartSceneScript::OpenNet() {
     if (runningRoutines("RestoreNet") > 0) return;
-    if (!isFile(netFilePath(PathFile))) {
+    const std::string path = netFilePath(PathFile);
+    if (!isFile(path)) {
         post(PathFile.empty() ? "Open: type a file name, or pick a net from the list"
                               : "Open: no net file named \"" + PathFile + "\" in Data/; pick one from the list");
         showFileList();
         return;
     }
+    // A document that would load nothing must not cost the net in the workspace: it is read
+    // and checked before the workspace is replaced, and that text is what loads.
+    std::string text, why;
+    if (!readNetFile(path, text) || !isWellFormed(text, why)) {
+        post("Not opened: " + PathFile + " is not a well-formed XML document (" +
+             (why.empty() ? "cannot read it" : why) + ")");
+        return;
+    }
     fileListShown_ = examplesShown_ = false;
     discard("Open " + PathFile);
     openName_ = PathFile;
+    openText_ = std::move(text);
     world().loadScene(kWorkspaceScene);
     // A second press before the first load ran (a double click) replaces it: both would
     // otherwise land in the same fresh workspace and load the net twice.
@@ -179,29 +195,27 @@ void StartSceneScript::SaveNet() {
     auto failed = [&](const std::string& why) {
         lastSave = SaveResult{};
         lastSave.error = why;
-        post("Save of \"" + PathFile + "\" failed: " + why);
+        post("Not saved: " + why);
     };
     if (opening()) {
         // The workspace is the empty one the net being opened will fill: saving it now would
         // replace that net's file (or another) with nothing.
-        host::log::error("save of " + path + " skipped: a net is still being opened");
         return failed("a net is still being opened");
     }
     host::Object* manager = w.find("Manager");
     if (manager) clearSelection(*manager);
     const bool partial = lastLoad.status == LoadResult::Status::Stopped ||
                          lastLoad.status == LoadResult::Status::NotWellFormed;
-    if (partial && path == lastLoadPath && isFile(path)) {
+    if (partial && isFile(path) && sameFile(path, lastLoadPath)) {
         if (std::string err = keepFormerContents(path); !err.empty()) {
-            host::log::error("save of " + path + " stopped: its last load stopped part-way and it " + err);
-            return failed(err);
+            return failed("the last load of " + path + " stopped part-way and it " + err);
         }
         lastLoad = LoadResult{};
     }
     // The file's former version is kept once the document is built, just before it is replaced.
     lastSave = saveNetFile(w, *this, path, [this] { return keepHistoryCopy(PathFile); });
     if (!lastSave.ok) {
-        post("Save of \"" + PathFile + "\" failed: " + lastSave.error);
+        post("Not saved: " + lastSave.error);
         return;
     }
     // Only a net that reached its file is the one to reopen at the next start.
@@ -219,15 +233,29 @@ void StartSceneScript::LoadNet() {
     host::settings().setString("Path", PathFile);
     lastLoadPath = path;
     lastLoad = loadNetFile(world(), *this, path, object().rotation());
-    world().service<editor::History>().markSaved();
-    if (!lastLoad.ok()) post("Open of \"" + PathFile + "\": " + lastLoad.error);
+    afterLoad();
 }
 
 host::Routine StartSceneScript::StartLoad() {
     co_await host::Wait{0.2f};
+    // Started by name without "Open": the file as it is now.
+    if (openName_.empty()) {
+        LoadNet();
+        co_return;
+    }
     // The net that was checked when "Open" was pressed, whatever was typed since.
-    if (!openName_.empty()) PathFile = openName_;
-    LoadNet();
+    PathFile = openName_;
+    host::settings().setString("Path", PathFile);
+    lastLoadPath = netFilePath(PathFile);
+    std::string text = std::move(openText_);
+    openText_.clear();
+    lastLoad = loadNetTextInPlace(world(), *this, text, object().rotation(), lastLoadPath);
+    afterLoad();
+}
+
+void StartSceneScript::afterLoad() {
+    world().service<editor::History>().markSaved();
+    if (!lastLoad.ok()) post("Open of \"" + PathFile + "\": " + lastLoad.error);
 }
 
 std::string StartSceneScript::keepUnsaved() {

@@ -79,8 +79,9 @@ public:
     bool examplesShown() const { return examplesShown_; }
 
 private:
-    // The name "Open" found a file for.
+    // The name "Open" found a well-formed file for, and that file's text.
     std::string openName_;
+    std::string openText_;
     bool saveAs_ = false;
     std::string saveAsName_;
     bool fileListShown_ = false, examplesShown_ = false;
@@ -88,6 +89,9 @@ private:
     host::Vec2 filesScroll_;
     KeptNet restoring_;
 
+    // What every load of a file ends with: the net is what its file holds; a load that stopped
+    // says where.
+    void afterLoad();
     // Keeps the net about to be discarded (history step `what`, recovery copy).
     void discard(const std::string& what);
     void post(std::string text);

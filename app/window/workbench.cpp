@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <sstream>
 
 #include "app/commands/summary.h"
 #include "app/scenes/scene_ids.h"
@@ -13,6 +14,7 @@
 #include "host/core/world.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
+#include "host/platform/atomic_file.h"
 #include "host/platform/settings.h"
 #include "netfiles/start_scene_script.h"
 
@@ -61,6 +63,8 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
 void startPlatform(const std::string& dataDir) {
     host::setDataFolder(dataDir);
     host::ensureDataFolder();
+    // What a save or settings write killed midway left behind.
+    for (const std::string& folder : {host::dataFolder(), host::dataFolder() + "/Data"}) host::removeStaleTemporaries(folder);
     host::log::setFile(host::dataFolder() + "/neurogarden.log");
     host::setSettings(std::make_unique<host::Settings>(host::settingsPath()));
 }
@@ -99,7 +103,9 @@ int runWorkbench(const WorkbenchOptions& o) {
         if (!o.dumpState.empty()) {
             SummaryOptions so;
             so.firings = firings.get();
-            std::string err = host::writeFileAtomically(o.dumpState, summaryJson(w, so).dump(2) + "\n");
+            std::ostringstream summary;
+            writeSummary(summary, w, so);
+            std::string err = host::writeFileAtomically(o.dumpState, summary.str());
             if (!err.empty()) {
                 host::log::error("cannot write the state to " + o.dumpState + ": " + err);
                 status = 1;

@@ -84,6 +84,15 @@ std::optional<float> BoxCollider::rayHit(Vec3 origin, Vec3 dir) const {
 
 // ---- the grid
 
+namespace {
+// Cells beyond this many from the origin are never used: a collider reaching past it (or with
+// a NaN or infinite coordinate) is kept with the big ones, and queries are clipped to it, so
+// the cell numbers always fit an int.
+constexpr float kCellLimit = 1 << 29;
+bool withinGrid(float cell) { return cell >= -kCellLimit && cell <= kCellLimit; }
+int cellClamped(float cell) { return std::isnan(cell) ? 0 : static_cast<int>(std::clamp(cell, -kCellLimit, kCellLimit)); }
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& w) : world_(w) { w.addSystem(this); }
 PhysicsWorld::~PhysicsWorld() { world_.removeSystem(this); }
 
@@ -185,12 +194,15 @@ void PhysicsWorld::link(std::uint32_t e) {
     }
     float mn[3]{en.box.min.x, en.box.min.y, en.box.min.z}, mx[3]{en.box.max.x, en.box.max.y, en.box.max.z};
     long cells = 1;
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        en.c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
-        en.c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+        const float lo = std::floor(mn[i] / cell_), hi = std::floor(mx[i] / cell_);
+        inside = inside && withinGrid(lo) && withinGrid(hi);  // false for NaN too
+        en.c0[i] = inside ? static_cast<int>(lo) : 0;
+        en.c1[i] = inside ? static_cast<int>(hi) : 0;
         cells *= (en.c1[i] - en.c0[i] + 1);
     }
-    en.big = cells > 64 || !std::isfinite(mn[0] + mx[0] + mn[1] + mx[1] + mn[2] + mx[2]);
+    en.big = !inside || cells > 64;
     if (en.big) {
         big_.push_back(e);
     } else {
@@ -224,11 +236,35 @@ void PhysicsWorld::forCandidates(const Bounds& b, F&& f) {
         entries_[e].stamp = stampValue_;
         if (f(e)) return;
     }
+    if (cells_.empty()) return;
     int c0[3], c1[3];
     float mn[3]{b.min.x, b.min.y, b.min.z}, mx[3]{b.max.x, b.max.y, b.max.z};
+    double visits = 1;
     for (int i = 0; i < 3; ++i) {
-        c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
-        c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+        const float lo = std::floor(mn[i] / cell_), hi = std::floor(mx[i] / cell_);
+        if (std::isnan(lo) || std::isnan(hi)) return;  // a query about no place meets no cell
+        // Only the occupied region can hold anything.
+        c0[i] = std::max(cellClamped(lo), occLo_[i]);
+        c1[i] = std::min(cellClamped(hi), occHi_[i]);
+        if (c0[i] > c1[i]) return;
+        visits *= static_cast<double>(c1[i]) - c0[i] + 1;
+    }
+    // A query wider than the occupied cells walks those instead.
+    if (visits > static_cast<double>(cells_.size())) {
+        bool done = false;
+        cells_.forEach([&](std::uint64_t, const CellMap::Items& v) {
+            for (std::uint32_t e : v) {
+                if (done) return;
+                Entry& en = entries_[e];
+                if (en.stamp == stampValue_) continue;
+                en.stamp = stampValue_;
+                if (en.c0[0] > c1[0] || en.c1[0] < c0[0] || en.c0[1] > c1[1] || en.c1[1] < c0[1] ||
+                    en.c0[2] > c1[2] || en.c1[2] < c0[2])
+                    continue;
+                done = f(e);
+            }
+        });
+        return;
     }
     for (int x = c0[0]; x <= c1[0]; ++x)
         for (int y = c0[1]; y <= c1[1]; ++y)
@@ -330,7 +366,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
             float tNext[3], tDelta[3];
             for (int i = 0; i < 3; ++i) {
                 p[i] = o[i] + dv[i] * t0;
-                c[i] = std::clamp(static_cast<int>(std::floor(p[i] / cell_)), lo[i], hi[i]);
+                c[i] = std::clamp(cellClamped(std::floor(p[i] / cell_)), lo[i], hi[i]);
                 if (dv[i] > 0) {
                     step[i] = 1;
                     tNext[i] = t0 + ((c[i] + 1) * cell_ - p[i]) / dv[i];

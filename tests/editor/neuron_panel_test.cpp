@@ -3,6 +3,7 @@
 
 #include "editor/number_text.h"
 #include "host/platform/log.h"
+#include "host/platform/status_messages.h"
 #include "tests/editor/editor_fixture.h"
 
 using namespace edtest;
@@ -92,6 +93,17 @@ TEST(NeuronPanel, AddNeuronMakesANumberedNeuronOfTheChosenTypeInItsArea) {
     EXPECT_EQ(f.neuronOf(*m).Area.get(), &box);
     EXPECT_EQ(f.areaOf(box).amount, 1);
     EXPECT_EQ(f.areaOf(f.global).amount, 1);
+}
+
+TEST(NeuronPanel, AddNeuronWithTheCounterAtItsLargestNumberTellsTheUserAndMakesNothing) {
+    EditorFixture f;
+    f.ms.EndIndexNeiron = INT32_MAX;
+    const std::size_t objects = f.w.objectCount();
+    f.press("Edit");
+    f.press("Add neuron");
+    EXPECT_EQ(f.w.objectCount(), objects);
+    EXPECT_EQ(f.ms.EndIndexNeiron, INT32_MAX);
+    EXPECT_NE(f.w.service<host::StatusMessages>().latest().text.find("largest number"), std::string::npos);
 }
 
 TEST(NeuronPanel, AddNeuronNextToANeuronDoesNothing) {

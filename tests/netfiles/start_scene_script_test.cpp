@@ -219,7 +219,7 @@ TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
     std::string text = nftest::readFile(folder.data("net.xml"));
     const auto second = text.find("<N index=\"2\"");
     ASSERT_NE(second, std::string::npos);
-    text.insert(second + 2, " IndexArea=\"7\"");
+    text.replace(second, 12, "<N index=\"2.5\"");
     nftest::writeFile(folder.data("net.xml"), text);
     host::settings().setString("Path", "net.xml");
     w.loadScene(0);
@@ -235,6 +235,57 @@ TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
     gui.press("Save");
     frames(1);
     EXPECT_FALSE(std::filesystem::exists(folder.data("net.xml.bak")));
+}
+
+TEST_F(StartObject, TheFormerContentsAreKeptWhateverTheSpellingOfTheFileAndNeverThroughALink) {
+    writeNet("net.xml");
+    std::string text = nftest::readFile(folder.data("net.xml"));
+    text.replace(text.find("<N index=\"2\""), 12, "<N index=\"2.5\"");
+    std::filesystem::create_symlink("net.xml", folder.data("link.xml"));
+    // A FILE.bak that is a link is replaced itself; what it points to stays.
+    nftest::writeFile(folder.data("victim.txt"), "keep me");
+    nftest::writeFile(folder.data("net.xml"), text);
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    for (const char* spelling : {"./net.xml", "link.xml", "../Data/net.xml"}) {
+        SCOPED_TRACE(spelling);
+        nftest::writeFile(folder.data("net.xml"), text);
+        std::filesystem::remove(folder.data("net.xml.bak"));
+        std::filesystem::create_symlink("victim.txt", folder.data("net.xml.bak"));
+        gui.typeAt({700, 0, 300, 20}, "net.xml");
+        frames(1);
+        gui.press("Open");
+        frames(15);
+        ASSERT_EQ(start().lastLoad.status, netfiles::LoadResult::Status::Stopped);
+        gui.typeAt({700, 0, 300, 20}, spelling);
+        frames(1);
+        gui.press("Save");
+        frames(1);
+        ASSERT_TRUE(start().lastSave.ok) << start().lastSave.error;
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.data("net.xml.bak")));
+        EXPECT_EQ(nftest::readFile(folder.data("net.xml.bak")), text);
+        EXPECT_EQ(nftest::readFile(folder.data("victim.txt")), "keep me");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.data("link.xml")));
+        EXPECT_NE(nftest::readFile(folder.data("net.xml")), text);
+    }
+}
+
+TEST_F(StartObject, OpeningADocumentThatIsNotWellFormedKeepsTheNetAndSaysWhy) {
+    writeNet("net.xml");
+    nftest::writeFile(folder.data("bad.xml"), nftest::readFile(folder.data("net.xml")) + "junk");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(neurons(), 2u);
+    gui.typeAt({700, 0, 300, 20}, "bad.xml");
+    frames(1);
+    gui.press("Open");
+    frames(15);
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    EXPECT_NE(w.service<host::StatusMessages>().latest().text.find("bad.xml is not a well-formed XML document"),
+              std::string::npos);
 }
 
 TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
@@ -297,6 +348,8 @@ TEST_F(StartObject, ASaveThatFailsKeepsTheStoredNameOfTheLastNet) {
     frames(1);
     EXPECT_FALSE(start().lastSave.ok);
     EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    // The user is told.
+    EXPECT_EQ(w.service<host::StatusMessages>().latest().text.rfind("Not saved: ", 0), 0u);
 }
 
 TEST_F(StartObject, NewThenSaveKeepsTheFormerFileAndTheNewestTenCopiesOfIt) {
@@ -448,7 +501,7 @@ TEST_F(StartObject, AFailedSaveAndALoadThatStoppedSayWhy) {
     frames(1);
     gui.press("Save");
     frames(1);
-    EXPECT_EQ(message().rfind("Save of \"no-such-folder/a.xml\" failed: ", 0), 0u) << message();
+    EXPECT_EQ(message().rfind("Not saved: ", 0), 0u) << message();
     nftest::writeFile(folder.data("bad.xml"), "<NetSave><AreaGlobal P0=\"x\"/></NetSave>");
     gui.typeAt({700, 0, 300, 20}, "bad.xml");
     frames(1);
