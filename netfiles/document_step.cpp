@@ -20,6 +20,7 @@ bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out) {
     out.path = start.PathFile;
     out.modified = h.modified();
     out.savedMark = h.savedMark();
+    out.saves = h.saves();
     out.loadStatus = start.lastLoad.status;
     out.loadPath = start.lastLoadPath;
     using P = KeptNet::Placed;
@@ -56,7 +57,8 @@ void placeBack(host::World& w, const KeptNet& net, const NetFileFields& loaded) 
         // What a load that stopped did not make stays gone: its steps are skipped.
         if (now) h.moved(p.formerId, *now);
     }
-    h.setSavedMark(net.savedMark);
+    if (h.saves() == net.saves) h.setSavedMark(net.savedMark);
+    else h.markModified();
 }
 
 namespace {

@@ -27,6 +27,7 @@ struct KeptNet {
     std::string path;       // PathFile then
     bool modified = false;       // it had changes not saved
     std::uint64_t savedMark = 0;  // the history's saved mark then
+    std::uint64_t saves = 0;      // and its count of files written
     // How the net's own file was last read (a net read only part-way protects its file).
     LoadResult::Status loadStatus = LoadResult::Status::NoFile;
     std::string loadPath;
@@ -39,7 +40,8 @@ struct KeptNet {
 bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out);
 
 // After the kept net was loaded back into a fresh workspace (`loaded` holds what the load
-// made): the handles follow the objects made anew, and the saved mark is as it was.
+// made): the handles follow the objects made anew, and the saved mark is as it was (unless a
+// file was written since: then the net counts as not saved).
 void placeBack(host::World& w, const KeptNet& net, const NetFileFields& loaded);
 
 // `what` ("New", "Open chain.xml"): the net kept before it.

@@ -152,7 +152,7 @@ void StartSceneScript::NewNet() {
     if (runningRoutines("RestoreNet") > 0) return;
     discard("New");
     // A fresh net has nothing to save.
-    world().service<editor::History>().markSaved();
+    world().service<editor::History>().markClean();
     // An empty workspace was asked for: a net still waiting to be opened stays closed.
     stopRoutine("StartLoad");
     world().loadScene(kWorkspaceScene);
@@ -254,7 +254,7 @@ host::Routine StartSceneScript::StartLoad() {
 }
 
 void StartSceneScript::afterLoad() {
-    world().service<editor::History>().markSaved();
+    world().service<editor::History>().markClean();
     if (!lastLoad.ok()) post("Open of \"" + PathFile + "\": " + lastLoad.error);
 }
 

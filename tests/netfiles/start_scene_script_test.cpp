@@ -375,6 +375,8 @@ TEST_F(StartObject, NewThenSaveKeepsTheFormerFileAndTheNewestTenCopiesOfIt) {
 
 TEST_F(StartObject, NewKeepsTheUnsavedNetAndUndoBringsItBackWithItsHistory) {
     startOnNet();
+    auto letter = [&] { return w.find("BlokEnter")->child(2)->getComponent<sim::OutScript>(); };
+    letter()->NeironTarget = w.find("Neiron1");
     deleteFirstNeuron();
     ASSERT_EQ(neurons(), 1u);
     frames(1);
@@ -403,6 +405,7 @@ TEST_F(StartObject, NewKeepsTheUnsavedNetAndUndoBringsItBackWithItsHistory) {
     auto* n1 = w.find("Neiron1");
     ASSERT_TRUE(n1);
     ASSERT_EQ(n1->getComponent<sim::NeironScript>()->hitSinaps.size(), 1u);
+    EXPECT_EQ(letter()->NeironTarget.get(), n1) << "bound again, though the net came back from its document";
     EXPECT_FALSE(history().modified());
     ASSERT_TRUE(history().redo());
     ASSERT_TRUE(history().redo());
