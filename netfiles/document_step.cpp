@@ -14,15 +14,15 @@ bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out) {
     DocumentOrder order;
     if (!buildNetDocument(w, start, doc, &order).ok) return false;
     editor::History& h = w.service<editor::History>();
-    out = KeptNet{};
-    out.kept = true;
-    out.text = writeDocument(doc);
-    out.path = start.PathFile;
-    out.modified = h.modified();
-    out.savedMark = h.savedMark();
-    out.saves = h.saves();
-    out.loadStatus = start.lastLoad.status;
-    out.loadPath = start.lastLoadPath;
+    KeptNet kept;
+    kept.kept = true;
+    kept.text = writeDocument(doc);
+    kept.path = start.PathFile;
+    kept.modified = h.modified();
+    kept.savedMark = h.savedMark();
+    kept.saves = h.saves();
+    kept.loadStatus = start.lastLoad.status;
+    kept.loadPath = start.lastLoadPath;
     using P = KeptNet::Placed;
     std::unordered_map<const host::Object*, P> where;
     for (std::size_t i = 0; i < order.neurons.size(); ++i)
@@ -36,8 +36,9 @@ bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out) {
         P p = it->second;
         p.handle = handle;
         p.formerId = o.id();
-        out.placed.push_back(std::move(p));
+        kept.placed.push_back(std::move(p));
     });
+    out = std::move(kept);
     return true;
 }
 

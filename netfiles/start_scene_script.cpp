@@ -108,8 +108,12 @@ void StartSceneScript::onGui() {
     if (g.button({W - 401, 0, 50, 20}, "Open")) OpenNet();
     g.tooltip("Open the net file named at the right; with no such file, a list to pick from (Ctrl+O)");
 
-    // Beside the four, below the name: where no control of the panels lies.
-    if (saveAs_) g.label({W - 452, 21, 168, 20}, "New name above, then OK:");
+    // Beside the four, below the name: where no control of the panels lies (the script list
+    // reaches x = 700 from y = 35 on).
+    if (saveAs_) {
+        const float x = std::max(W - 452, 702.0f);
+        g.label({x, 21, W - 284 - x, 20}, "New name, then OK:");
+    }
     if (g.button({W - 282, 21, 60, 20}, saveAs_ ? "OK" : "Save as")) {
         if (!saveAs_) {
             saveAs_ = true;
