@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/platform/data_folder.h"
 #include "host/platform/embedded_files.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
@@ -66,6 +67,11 @@ std::string installExampleNet(const ExampleNet& e) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return "";
     return host::writeFileAtomically(path, std::string(e.text));
+}
+
+std::string installedExamplePath(const std::string& name) {
+    const std::string& share = host::programShareFolder();
+    return share.empty() ? std::string() : share + "/examples/" + name;
 }
 
 int installExampleNets() {

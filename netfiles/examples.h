@@ -24,6 +24,10 @@ std::string details(const ExampleNet& e);
 // or what failed.
 std::string installExampleNet(const ExampleNet& e);
 
+// Where an installed program keeps the example of that name (PREFIX/share/neurogarden/
+// examples/NAME), or empty when the program has no such folder beside it.
+std::string installedExamplePath(const std::string& name);
+
 // Writes each example whose file is missing from the "Data" subfolder (existing files are
 // left alone); returns how many were written. Failures are logged.
 int installExampleNets();

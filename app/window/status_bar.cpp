@@ -14,7 +14,8 @@ namespace app::window {
 
 namespace {
 
-// The GUI font is 7 pixels a character.
+// 7 pixels a character: ImGui's built-in font, and no less than the TrueType face at 13 pixels
+// takes for the bar's texts.
 constexpr float kCharPixels = 7;
 
 // The longest of these forms of the bar's text that fits `pixels`, else the shortest.
@@ -78,11 +79,13 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     float W = gui.screenWidth(), H = gui.screenHeight();
     // Right of the eye's force label while an eye cell is selected.
     float left = eyeForceShown(w) ? 310 : 210, right = W - 180;
+    float extras = 0;
+    for (const Button& b : buttons) extras += b.width + 4;
     float x = left + 3, y = H - 23;
     constexpr float kSpeedsWidth = 6 * 40.0f;
     constexpr float kHistoryWidth = 44 + 44 + 26;  // "Undo", "Redo", "?"
     const float textX = x + 60 + 44 + kSpeedsWidth + 6 + kHistoryWidth;
-    text_ = fitting(forms, right - textX - 2);
+    text_ = fitting(forms, right - extras - textX - 2);
 
     help_.frame(w, gui);
     if (spikePatternShown(w)) return;
@@ -99,14 +102,14 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     gui.tooltip("One physics step (Period); pauses first when running");
     x += 44;
     static const std::vector<std::string> names{"0.1x", "0.25x", "0.5x", "1x", "2x", "4x"};
-    float tw = std::min(kSpeedsWidth, right - x - 4 - kHistoryWidth);
+    float tw = std::min(kSpeedsWidth, right - extras - x - 4 - kHistoryWidth);
     if (tw >= 120) {
         speed_ = std::clamp(gui.toolbar({x, y, tw, 20}, speed_, names), 0, static_cast<int>(kSpeeds.size()) - 1);
         gui.tooltip("Speed of the world clock");
         x += tw + 6;
     }
     editor::History& history = w.service<editor::History>();
-    if (right - x >= kHistoryWidth) {
+    if (right - extras - x >= kHistoryWidth) {
         if (gui.button({x, y, 42, 20}, "Undo")) history.undo();
         gui.tooltip(history.canUndo() ? "Undo: " + history.nextUndo() + " (Ctrl+Z)" : "Nothing to undo");
         if (gui.button({x + 44, y, 42, 20}, "Redo")) history.redo();
@@ -115,7 +118,16 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
         gui.tooltip("Help: the keys, the pointer and the colours");
         x += kHistoryWidth;
     }
-    if (right - x > 20) gui.label({x, y, right - x - 2, 20}, fitting(forms, right - x - 2));
+    if (right - extras - x > 20) gui.label({x, y, right - extras - x - 2, 20}, fitting(forms, right - extras - x - 2));
+    float bx = right - extras;
+    for (const Button& b : buttons) {
+        if (bx >= x) {
+            const bool pressed = gui.button({bx, y, b.width, 20}, b.text());
+            if (!b.tooltip.empty()) gui.tooltip(b.tooltip);
+            if (pressed && b.pressed) b.pressed();
+        }
+        bx += b.width + 4;
+    }
 }
 
 void StatusBar::drawMessage(host::World& w, host::Gui& gui, float left, float right) {

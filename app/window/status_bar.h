@@ -4,16 +4,18 @@
 // slider), hidden while the area panel shows its spike-pattern view: pause and resume
 // (Space), one physics step while paused (Period), the speed of the world clock (0.1x to
 // 4x), undo and redo, "?" for the help overlay, the simulated time to the hundredth, the
-// counts of neurons, synapses and active neurons, and the frames per second. A narrow bar
-// shows a shorter text (without the frames per second, then without the synapses, then the
-// time alone) rather than cutting it. Above it, the message line shows the newest message for
-// the user for 8 s of wall-clock time.
+// counts of neurons, synapses and active neurons, and the frames per second; then the buttons
+// others add at its right end. A narrow bar shows a shorter text (without the frames per
+// second, then without the synapses, then the time alone) rather than cutting it. Above it,
+// the message line shows the newest message for the user for 8 s of wall-clock time.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "app/activity/net_counts.h"
 #include "app/window/help_overlay.h"
-#include "app/window/net_counts.h"
 #include "host/core/world.h"
 #include "host/gui/gui.h"
 
@@ -43,6 +45,16 @@ public:
     // The message the line above the bar shows (last frame), "" when none.
     const std::string& message() const { return message_; }
     HelpOverlay& help() { return help_; }
+
+    // Buttons others add at the bar's right end, in this order: the text to show (asked
+    // each frame), the width, what a press does, and what the button says it does.
+    struct Button {
+        std::function<std::string()> text;
+        float width = 60;
+        std::function<void()> pressed;
+        std::string tooltip;
+    };
+    std::vector<Button> buttons;
 
 private:
     bool paused_ = false;

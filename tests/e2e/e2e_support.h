@@ -41,6 +41,9 @@ struct RunResult {
 // Runs the command under `xvfb-run -a` (a 1280x800 screen), killed after `timeoutSeconds`;
 // tries again when the X server itself failed to start.
 RunResult runUnderXvfb(const std::vector<std::string>& command, int timeoutSeconds = 180);
+// Runs the command as it is, with no X server, in `workDir` when one is given.
+RunResult runCommand(const std::vector<std::string>& command, int timeoutSeconds = 180,
+                     const std::string& workDir = "");
 
 // The window pixel (from the top-left) of a world point, for the workspace camera at
 // (0, 0, -100) looking along +z with a 60 degree view, in a window of 1280 x 720.

@@ -109,13 +109,19 @@ TEST(Render, OnlyActiveVisibleNonTemplateObjectsDraw) {
         << "inactive, template, invisible, disabled or under an inactive parent: nothing";
 }
 
-TEST(Render, TextsAreDrawnAtTheirProjectedPlace) {
+TEST(Render, TextsAreDrawnCrispAtTheirProjectedPlace) {
     SKIP_WITHOUT_XVFB();
     auto img = renderScene("text");
     if (!img.ok()) return;
     auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
     EXPECT_GT(img.count(100, 100, 220, 140, white), 100) << "HELLO around the centre";
     EXPECT_EQ(img.count(0, 0, 320, 95, white), 0) << "the inactive text draws nothing";
+    // Drawn with the window's face rasterised at the text's size: solid stems with soft
+    // edges, where a bitmap font scaled up to it is mostly soft edge.
+    int solid = img.count(0, 0, 320, 240, [](Pixel p) { return p.r >= 220; });
+    int edge = img.count(0, 0, 320, 240, [](Pixel p) { return p.r > 30 && p.r < 220; });
+    EXPECT_GT(edge, 50);
+    EXPECT_GT(solid, 2 * edge);
 }
 
 }  // namespace
