@@ -103,8 +103,10 @@ int runWorkbench(const WorkbenchOptions& o) {
     StatusBar bar;
     CameraNavigator navigator;
     std::unique_ptr<ActivityWindow> activity;
-    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); }});
-    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); }});
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); },
+                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
+    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); },
+                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
     int status = 0;
 
     host::gl::FrameHooks hooks;
