@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "anatomy/advert_settings.h"
-#include "app/scenes/anatomy_scene.h"
+#include "anatomy/anatomy_scene.h"
 #include "app/scenes/scene_ids.h"
 #include "app/window/workbench.h"
 #include "host/platform/adverts.h"
@@ -63,7 +63,7 @@ int runAnatomy(const AnatomyOptions& o) {
         window::windowOptions(o.window, "neurogarden anatomy"),
         [](host::World& w) {
             host::ui::installImGuiDrawing(w);
-            w.registerScene(kAnatomyScene, buildAnatomyScene);
+            w.registerScene(kAnatomyScene, anatomy::buildAnatomyScene);
             w.loadScene(kAnatomyScene);
         },
         hooks);
