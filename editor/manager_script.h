@@ -119,6 +119,11 @@ public:
     // first that does not parse; then the three switches (only when all parsed).
     void applyTexts();
 
+    // While a neuron is selected its panel fills the column from x = 5 to this, from the top of
+    // the screen to its foot.
+    static constexpr float kColumnRight = 185;
+    bool panelShown() const;
+
     // ---- hooks
     void start() override;
     // Pointer handling (picking), then the highlight of the selected neuron's synapses.

@@ -56,6 +56,11 @@ void row(host::Gui& g, const char* label, std::string& s) {
 
 // ---- each GUI pass
 
+bool ManagerScript::panelShown() const {
+    host::Object* sel = Selektor();
+    return sel && sel->getComponent<sim::NeironScript>();
+}
+
 void ManagerScript::onGui() {
     host::Gui* gp = world().gui();
     if (!gp) return;

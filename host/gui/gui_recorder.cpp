@@ -93,12 +93,31 @@ const GuiRecorder::Control* GuiRecorder::findContaining(Kind kind, std::string_v
     return nullptr;
 }
 
+namespace {
+bool placed(const GuiRecorder::Control& c) {
+    return !c.laidOut && c.kind != GuiRecorder::Kind::Label && c.kind != GuiRecorder::Kind::Space &&
+           c.rect.width > 0 && c.rect.height > 0;
+}
+bool container(GuiRecorder::Kind k) { return k == GuiRecorder::Kind::Area || k == GuiRecorder::Kind::ScrollView; }
+}  // namespace
+
 bool GuiRecorder::capturesPointer(Vec2 p) const {
-    for (auto& c : last_) {
-        if (c.laidOut || c.kind == Kind::Label || c.kind == Kind::Space) continue;
-        if (c.rect.contains(p)) return true;
-    }
+    for (auto& c : last_)
+        if (placed(c) && !container(c.kind) && c.rect.contains(p)) return true;
     return false;
+}
+
+bool GuiRecorder::capturesWheel(Vec2 p) const {
+    for (auto& c : last_)
+        if (placed(c) && c.rect.contains(p)) return true;
+    return false;
+}
+
+std::vector<Rect> GuiRecorder::placedRects() const {
+    std::vector<Rect> out;
+    for (auto& c : inPass_ ? current_ : last_)
+        if (placed(c)) out.push_back(c.rect);
+    return out;
 }
 
 // ---- pass
@@ -106,9 +125,12 @@ bool GuiRecorder::capturesPointer(Vec2 p) const {
 void GuiRecorder::beginPass() {
     current_.clear();
     origins_.assign(1, {0, 0});
+    parents_.assign(1, -1);
     window_ = -1;
+    inPass_ = true;
 }
 void GuiRecorder::endPass() {
+    inPass_ = false;
     last_ = std::move(current_);
     current_.clear();
     ++passes_;
@@ -119,7 +141,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back()});
     return current_.back();
 }
 
@@ -199,28 +221,38 @@ float GuiRecorder::horizontalScrollbar(Rect r, float v, float, float, float) {
 
 // ---- areas
 
+void GuiRecorder::openContainer() { parents_.push_back(static_cast<int>(current_.size()) - 1); }
+void GuiRecorder::closeContainer() {
+    if (parents_.size() > 1) parents_.pop_back();
+}
+
 void GuiRecorder::beginArea(Rect r, bool boxed) {
     Control& c = record(Kind::Area, r, false, boxed ? "box" : "");
     origins_.push_back({c.rect.x, c.rect.y});
+    openContainer();
 }
 void GuiRecorder::endArea() {
     if (origins_.size() > 1) origins_.pop_back();
+    closeContainer();
 }
 Vec2 GuiRecorder::beginScrollView(Rect r, Vec2 scroll, Rect) {
     Control& c = record(Kind::ScrollView, r, false, "");
     c.value = scroll.y;
     origins_.push_back({c.rect.x, c.rect.y});
+    openContainer();
     return scroll;
 }
 void GuiRecorder::endScrollView() {
     if (origins_.size() > 1) origins_.pop_back();
+    closeContainer();
 }
 Vec2 GuiRecorder::beginLayoutScrollView(Vec2 scroll) {
     Control& c = record(Kind::ScrollView, {}, true, "");
     c.value = scroll.y;
+    openContainer();
     return scroll;
 }
-void GuiRecorder::endLayoutScrollView() {}
+void GuiRecorder::endLayoutScrollView() { closeContainer(); }
 
 // ---- laid out
 
@@ -257,7 +289,9 @@ Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& content
     int outer = window_;
     window_ = id;
     origins_.push_back({r.x, r.y});
+    openContainer();
     if (contents) contents(id);
+    closeContainer();
     origins_.pop_back();
     window_ = outer;
     return result;
