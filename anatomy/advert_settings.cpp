@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/platform/embedded_files.h"
 #include "host/platform/log.h"
 
 namespace anatomy {
 
 namespace embedded {
-extern const char advert_settings[];
-extern const std::size_t advert_settings_size;
+extern const std::span<const host::EmbeddedFile> files;
 }  // namespace embedded
 
 namespace {
@@ -59,7 +59,7 @@ AdvertSettings parseAdvertSettings(const std::string& text) {
 
 const AdvertSettings& advertSettings() {
     static const AdvertSettings s =
-        parseAdvertSettings(std::string(embedded::advert_settings, embedded::advert_settings_size));
+        parseAdvertSettings(std::string(host::embeddedFile(embedded::files, "adverts.json")));
     return s;
 }
 

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/platform/embedded_files.h"
 #include "host/platform/log.h"
 
 namespace anatomy {
 
 namespace embedded {
-extern const char organ_texts[];
-extern const std::size_t organ_texts_size;
+extern const std::span<const host::EmbeddedFile> files;
 }  // namespace embedded
 
 namespace {
@@ -19,8 +19,7 @@ using Table = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 Table load() {
     Table t;
-    nlohmann::json j = nlohmann::json::parse(embedded::organ_texts, embedded::organ_texts + embedded::organ_texts_size,
-                                             nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(host::embeddedFile(embedded::files, "organ_texts.json"), nullptr, false);
     if (!j.is_object()) {
         host::log::error("organ texts: the built-in document is not a JSON object");
         return t;

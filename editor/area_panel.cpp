@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "editor/history/area_steps.h"
+#include "editor/history/history.h"
 #include "editor/manager_script.h"
 #include "editor/number_text.h"
 #include "host/gui/gui.h"
@@ -58,6 +60,8 @@ host::Object* ManagerArea::AddArea() {
     made.setName("Area(" + NameStrig + ")");
     hitArea.emplace_back(made);
     cloneArea = made;
+    History& h = world().service<History>();
+    h.record(areaMade(h, made));
     return &made;
 }
 
@@ -65,9 +69,12 @@ void ManagerArea::DeleteSelectedArea() {
     host::Object* sel = SelectArea.get();
     auto* a = areaScript(sel);
     if (!sel || (a && a->Global)) return;
-    hitArea.erase(std::remove_if(hitArea.begin(), hitArea.end(), [&](const auto& r) { return r.get() == sel; }),
+    const host::ObjectId id = sel->id();
+    History& h = world().service<History>();
+    h.record(areaDeleted(takeArea(h, *sel)));
+    // An area listed twice leaves the list whole.
+    hitArea.erase(std::remove_if(hitArea.begin(), hitArea.end(), [&](const auto& r) { return r.id() == id; }),
                   hitArea.end());
-    world().destroy(sel);
     SelectArea = nullptr;
 }
 
@@ -94,6 +101,7 @@ void ManagerArea::drawTopStrip() {
             }
             AddAreaBool = true;
         }
+        g.tooltip("Make a new area: shows the area gizmo at the target cursor; drag its yellow handles to size it");
         return;
     }
     if (g.button({350, 10, 80, 20}, "Add Area")) {
@@ -101,11 +109,14 @@ void ManagerArea::drawTopStrip() {
         AddAreaBool = false;
         if (giz) giz->setActive(false);
     }
+    g.tooltip("Make the area the gizmo shows, named as below");
     if (g.button({431, 10, 50, 20}, "End")) {
         if (giz) giz->setActive(false);
         AddAreaBool = false;
     }
+    g.tooltip("Stop making an area (Escape)");
     selNewGrid = g.selectionGrid({350, 31, 130, 20}, selNewGrid, items(selStrings), 2);
+    g.tooltip("Shape of the new area");
     if (selNewGrid != selGridInt) {
         selGridInt = selNewGrid;
         if (gizma) gizma->BallOnOff(selGridInt == 1);
@@ -124,14 +135,18 @@ void ManagerArea::drawRightColumn() {
     host::Gui& g = *world().gui();
     float W = g.screenWidth();
     if (g.button({W - 150, 30, 120, 20}, "Select NULL")) SelectArea = nullptr;
+    g.tooltip("Select no area");
     if (g.button({W - 150, 51, 120, 20}, "Global Area")) SelectArea = GlobalArea;
+    g.tooltip("Select the global area (every neuron outside the listed areas that joined it)");
     if (!hitArea.empty()) {
         g.beginArea({W - 150, 72, 135, 150}, true);
         _ScrollBlok = g.beginLayoutScrollView(_ScrollBlok);
         for (std::size_t i = 0; i < hitArea.size(); ++i) {
             host::Object* o = hitArea[i].get();
             auto* a = areaScript(o);
-            if (!g.layoutButton(std::to_string(i + 1) + " - " + (a ? a->Name : std::string())) || !o) continue;
+            const bool pressed = g.layoutButton(std::to_string(i + 1) + " - " + (a ? a->Name : std::string()));
+            g.tooltip("Select this area and move the target cursor to it");
+            if (!pressed || !o) continue;
             SelectArea = *o;
             if (host::Object* t = CamTarget.get()) t->setPosition(o->position());
             SelectIndex = static_cast<std::int32_t>(i + 1);
@@ -145,8 +160,10 @@ void ManagerArea::drawRightColumn() {
         g.endArea();
     }
     auto* sel = areaScript(SelectArea.get());
-    if (SelectArea && !(sel && sel->Global))
+    if (SelectArea && !(sel && sel->Global)) {
         if (g.button({W - 20, 51, 20, 20}, "x")) DeleteSelectedArea();
+        g.tooltip("Delete the selected area (its neurons stay, without an area; Ctrl+Z brings it back)");
+    }
 }
 
 void ManagerArea::drawDetails() {
@@ -165,10 +182,16 @@ void ManagerArea::drawDetails() {
         SelectR = g.layoutHorizontalSlider(SelectR, 0, 1);
         SelectG = g.layoutHorizontalSlider(SelectG, 0, 1);
         SelectB = g.layoutHorizontalSlider(SelectB, 0, 1);
+        const std::array<float, 3> before{a->ColorR, a->ColorG, a->ColorB};
         if (auto* mr = o->getComponent<host::MeshRenderer>()) mr->material.color = {SelectR, SelectG, SelectB, 0.25f};
         a->ColorR = SelectR;
         a->ColorG = SelectG;
         a->ColorB = SelectB;
+        const std::array<float, 3> after{a->ColorR, a->ColorG, a->ColorB};
+        if (after != before) {
+            History& h = world().service<History>();
+            h.record(areaColoured(h, *o, before, after));
+        }
     }
     g.layoutLabel("Total:        " + text::integer(a->amount));
     g.layoutLabel("Total Action: " + text::integer(static_cast<std::int32_t>(a->NeironActionList.size())));
@@ -176,12 +199,23 @@ void ManagerArea::drawDetails() {
     g.layoutLabel("");
     g.layoutLabel("Plastic (" + text::fixed(PlasticForArea, 2) + ")");
     PlasticForArea = g.layoutHorizontalScrollbar(PlasticForArea, 0, 0, 1);
+    g.tooltip("The plasticity that the two buttons below hand to the area's neurons");
     bool plastic = g.layoutButton("Plast. OK");
+    g.tooltip("Set the plasticity of every neuron of this area to the value above");
     bool basic = g.layoutButton("base. OK");
-    if (plastic || basic)
+    g.tooltip("Set the basic plasticity of every neuron of this area to the value above");
+    if (plastic || basic) {
+        std::vector<std::pair<HandlePtr, float>> former;
+        History& h = world().service<History>();
         for (host::Object* n : world().findAllWithTag("Neiron"))
             if (auto* ns = n->getComponent<sim::NeironScript>())
-                if (ns->Area.get() == o) (plastic ? ns->Plasticity : ns->BasicPlasticity) = PlasticForArea;
+                if (ns->Area.get() == o) {
+                    float& field = plastic ? ns->Plasticity : ns->BasicPlasticity;
+                    if (field != PlasticForArea) former.emplace_back(h.handle(n), field);
+                    field = PlasticForArea;
+                }
+        if (!former.empty()) h.record(areaPlasticitySet(h, *o, !plastic, PlasticForArea, std::move(former)));
+    }
     g.endLayoutScrollView();
     g.endArea();
 }
@@ -192,23 +226,32 @@ void ManagerArea::drawSpikePattern() {
     auto* a = areaScript(SelectArea.get());
     if (!BlokVisible) {
         if (g.button({W - 175, H - 25, 20, 20}, "<")) BlokVisible = true;
+        g.tooltip("Show the selected area's spike patterns (the charge curves of its neurons)");
         return;
     }
     if (g.button({W - 175, H - 25, 20, 20}, ">")) BlokVisible = false;
+    g.tooltip("Hide the spike patterns");
     // Reopened while a neuron is selected, the view keeps right of the neuron panel's column
     // (its right edge stays), so that the panel's lowest controls take their presses.
     const auto* ms = object().getComponent<ManagerScript>();
     const float left = ms && ms->panelShown() ? ManagerScript::kColumnRight + 5 : 10;
     selBlokInt = g.selectionGrid({left, H - 225, 200, 20}, selBlokInt, items(selBlok), 2);
+    g.tooltip("Which charge curve to edit: the positive one or the negative one");
     g.beginArea({left, H - 200, W - 180 - left, 195}, true);
     _inventoryScrollBlok = g.beginLayoutScrollView(_inventoryScrollBlok);
     g.beginHorizontal();
     if (a) {
         auto& table = selBlokInt == 0 ? a->Spike1 : a->Spike2;
-        for (float& entry : table) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            float& entry = table[i];
             g.beginVertical();
             g.layoutLabel(text::fixed(entry, 1), {40, 0, false});
+            const float before = entry;
             entry = g.layoutVerticalSlider(entry, 10, -10);
+            if (entry != before) {
+                History& h = world().service<History>();
+                h.record(spikeSet(h, *SelectArea.get(), selBlokInt, static_cast<int>(i), before, entry));
+            }
             g.endVertical();
         }
     }

@@ -1,5 +1,7 @@
 #include "editor/editor_scene.h"
 
+#include "editor/history/editor_shortcuts.h"
+#include "editor/history/tool_watch.h"
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
 #include "host/render/render.h"
@@ -43,6 +45,8 @@ void addEditorObjects(host::World& w) {
             if (host::Object* eye = w.find("Eye")) ms->EyeObject = *eye;
     }
     if (auto* ma = manager->getComponent<ManagerArea>()) ma->Gizma = manipulators::buildAreaGizmo(w);
+    if (!manager->getComponent<ToolWatch>()) manager->addComponent<ToolWatch>();
+    if (!manager->getComponent<EditorShortcuts>()) manager->addComponent<EditorShortcuts>();
     if (host::Object* target = w.find("Target"))
         if (!target->getComponentInChildren<manipulators::GizmaEnterX>())
             manipulators::addMoveArrows(w, *target, {0, 0, 6}, 8);

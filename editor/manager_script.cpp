@@ -1,12 +1,15 @@
 // ManagerScript: picking and the selection. The panel is in neuron_panel.cpp.
 //
-// Sections: helpers · start · pointer handling · highlight · Selektor · SelektorLetterOut ·
-// SelektNeironOn / Off · AddSinaps · SinapsEditFind.
+// Sections: helpers · start · pointer handling · highlight · endMode · Selektor ·
+// SelektorLetterOut · SelektNeironOn / Off · AddSinaps · SinapsEditFind.
 #include "editor/manager_script.h"
 
 #include <algorithm>
 
+#include "editor/history/history.h"
+#include "editor/history/neuron_steps.h"
 #include "editor/manager_area.h"
+#include "editor/neuron_fields.h"
 #include "editor/neuron_pick.h"
 #include "editor/number_text.h"
 #include "host/gui/free_place.h"
@@ -111,8 +114,13 @@ void ManagerScript::pick() {
     if (target && target->compareTag("Neiron")) {
         if (SelectLetterOut) {
             if (host::Object* letter = SelektorLetterOut()) {
+                host::Ref<host::Object>* bound = bindingOf(*letter);
+                host::Object* before = bound ? bound->get() : nullptr;
                 host::send(*letter, "ApplyTarget", target);
                 host::send(*letter, "Start");
+                if (bound && bound->get() != before)
+                    world().service<History>().record(memberBound(world().service<History>(), *letter, before,
+                                                                  bound->get()));
             }
             SelektorLetterOut(nullptr);
         } else if (!AddSinapsBool) {
@@ -155,6 +163,27 @@ void ManagerScript::highlight() {
         }
         setWidths(*o, 0.3f, 0.4f);
     }
+}
+
+bool ManagerScript::endMode() {
+    if (WindowS) {
+        WindowS = false;
+    } else if (AddSinapsBool) {
+        AddSinapsBool = false;
+    } else if (AddNeironBool) {
+        AddNeironBool = false;
+        if (host::Object* giz = GizmaNeiron.get()) giz->setActive(false);
+    } else if (ManagerArea* ma = managerArea(); ma && ma->AddAreaBool) {
+        ma->AddAreaBool = false;
+        if (host::Object* giz = ma->Gizma.get()) giz->setActive(false);
+    } else if (SelektorLetterOut()) {
+        SelektorLetterOut(nullptr);
+    } else if (Selektor()) {
+        Selektor(nullptr);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // ---- properties
@@ -225,31 +254,14 @@ void ManagerScript::SelektNeironOn(host::Object* ObjectSelekt) {
 }
 
 void ManagerScript::copyTexts(const sim::NeironScript& n) {
-    using text::general;
-    MaxAdderString = general(n.MaxAdder);
-    DampferAdderString = general(n.DampferAdder);
-    thresholdTopString = general(n.thresholdTop);
-    AnswerTimeString = general(n.AnswerTime);
-    TimeReposeString = general(n.TimeRepose);
-    thresholdDownString = general(n.thresholdDown);
-    timeIgnoreString = general(n.timeIgnore);
-    DempferBonusThresholdString = general(n.DempferBonusThreshold);
-    TimeEvaluationString = general(n.TimeEvaluation);
-    LimitRecurrenceString = text::integer(n.LimitRecurrence);
-    thresholdTopUpString = general(n.thresholdTopUp);
-    AdaptationTimeString = general(n.AdaptationTime);
-    thresholdAdaptString = general(n.thresholdAdapt);
-    MaxForceSinapsString = general(n.MaxForceSinaps);
-    TimeChargeString = general(n.TimeCharge);
-    FocusNeironString = general(n.FocusNeiron);
-    MaxFocusNeironString = general(n.MaxFocus);
-    StepFocusString = general(n.StepFocus);
-    PlasticityString = general(n.Plasticity);
-    BasicPlasticityString = general(n.BasicPlasticity);
-    StepPlasticityString = general(n.StepPlasticity);
-    FocusDinamicSetting = n.FocusDinamic;
-    PlasticityDinamicSetting = n.PlasticityDinamic;
-    NewNeironDinamicSetting = n.NewNeironDinamic;
+    for (const NeuronField& f : neuronFields()) {
+        const double v = f.get(n);
+        switch (f.kind) {
+            case NeuronField::Kind::Real: this->*f.text = text::general(static_cast<float>(v)); break;
+            case NeuronField::Kind::Integer: this->*f.text = text::integer(static_cast<std::int32_t>(v)); break;
+            case NeuronField::Kind::Switch: this->*f.setting = v != 0; break;
+        }
+    }
 }
 
 void ManagerScript::AddSinaps(host::Object* targetS) {
@@ -271,6 +283,8 @@ void ManagerScript::AddSinaps(host::Object* targetS) {
     }
     n->hitSinaps.emplace_back(made);
     AddSinapsBool = false;
+    History& h = world().service<History>();
+    h.record(synapseMade(h, *sel, made));
 }
 
 void ManagerScript::SinapsEditFind(host::Object* SinapsTarget) {

@@ -9,6 +9,9 @@
 #include "host/core/world.h"
 #include "sim/net_registry.h"
 
+namespace host {
+class Gui;
+}
 namespace sim {
 class NeironScript;
 }
@@ -132,6 +135,9 @@ public:
     void onGui();
 
     ManagerArea* managerArea() const;
+    // Escape: ends the innermost mode (the synapse window, synapse adding, neuron adding, area
+    // adding, the selection of a letter or eye cell, that of a neuron); false when none was on.
+    bool endMode();
 
     template <class V>
     void refs(V& v) {
@@ -148,6 +154,13 @@ public:
     }
 
 private:
+    // The text that did not parse at the last "OK" (field and text): it is drawn marked until
+    // it is edited.
+    std::string ManagerScript::*badText_ = nullptr;
+    std::string badValue_;
+    void markBad(std::string ManagerScript::*text);
+    void markIfBad(host::Gui& g, std::string ManagerScript::*text);
+    void row(host::Gui& g, const char* label, std::string ManagerScript::*text);
     void pick();
     void highlight();
     void copyTexts(const sim::NeironScript& n);

@@ -1,13 +1,29 @@
 #include "netfiles/examples.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "host/platform/embedded_files.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
 #include "netfiles/net_files.h"
 
 namespace netfiles {
+
+namespace embedded {
+extern const std::span<const host::EmbeddedFile> files;
+}  // namespace embedded
+
+const std::vector<ExampleNet>& exampleNets() {
+    static const std::vector<ExampleNet> nets = [] {
+        std::vector<ExampleNet> v;
+        for (const host::EmbeddedFile& f : embedded::files) v.push_back({f.name, f.bytes});
+        std::sort(v.begin(), v.end(), [](const ExampleNet& a, const ExampleNet& b) { return a.name < b.name; });
+        return v;
+    }();
+    return nets;
+}
 
 int installExampleNets() {
     int written = 0;

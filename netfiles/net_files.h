@@ -38,8 +38,9 @@ struct NetFileFields : sim::StartRegistry {
 // The file of `name`: the data folder + "/Data/" + name, joined as they are.
 std::string netFilePath(const std::string& name);
 
-// Before a net that loaded only part-way is saved over its own file: copies the file to
-// path + ".bak". Returns an empty string, or why it could not (then nothing should be saved).
+// Before a net that loaded only part-way is saved over its own file: copies the file (the one
+// a link names) to FILE.bak, replaced atomically and never through a link. Returns an empty
+// string, or why it could not (then nothing should be saved).
 std::string keepFormerContents(const std::string& path);
 
 struct SaveResult {

@@ -4,6 +4,7 @@
 //
 // Sections: reading attributes · areas · neurons · synapses · scripts · bindings · entry points.
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -265,7 +266,11 @@ private:
             auto* n = o.getComponent<sim::NeironScript>();
             if (!n) fail(where(e, ordinal) + ": the neuron template has no NeironScript");
             n->TypeIndexNeiron(integer(e, ordinal, "type"));
-            std::int32_t index = integer(e, ordinal, "index");
+            pugi::xml_attribute ia = need(e, ordinal, "index");
+            std::int32_t index = integer(ia, e, ordinal);
+            // The counter is set to the largest index read and raised for each new neuron:
+            // the largest integer would leave no number for the next one.
+            if (index == INT32_MAX) failAttr(e, ordinal, "index", "leaves no number for a new neuron", ia.value());
             n->IndexNeiron = index;
             if (index > f_.MaxIndex) f_.MaxIndex = index;
             host::Ref<host::Object> a = area(e, ordinal, "IndexArea");

@@ -1,11 +1,14 @@
 // Saving: walks the workspace (neurons and areas by tag, the editor's registries, the three
 // holder objects) and writes the net document in one go at the end.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
 #include "editor/scripts/manager_scripting.h"
+#include "host/platform/atomic_file.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
@@ -300,10 +303,24 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
 }
 
 std::string keepFormerContents(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return "could not keep " + path + ".bak (" + ec.message() + ")";
-    host::log::line("the last load of " + path + " stopped part-way; its former contents are kept in " + path + ".bak");
+    // Kept beside the file itself when the net was named through a link.
+    std::string why;
+    const std::string file = host::resolveLinks(path, why);
+    if (file.empty()) return "could not keep " + path + ".bak (" + why + ")";
+    std::string data;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) return "could not read " + file + " to keep it in " + file + ".bak";
+        data = text.str();
+    }
+    // Replaced as every file is, synced before the save replaces the net; a link named
+    // FILE.bak is replaced itself, never what it points to.
+    const std::string bak = file + ".bak";
+    if (std::string err = host::writeFileAtomically(bak, data, host::Links::Replace); !err.empty())
+        return "could not keep " + bak + " (" + err + ")";
+    host::log::line("the last load of " + file + " stopped part-way; its former contents are kept in " + bak);
     return {};
 }
 
@@ -311,17 +328,25 @@ SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path
     pugi::xml_document doc;
     SaveResult r = buildNetDocument(w, f, doc);
     if (!r.ok) return r;
+    // A link names the file to replace; one that loops or leads nowhere is refused rather than
+    // replaced by a plain file.
+    std::string why;
+    const std::string target = path.empty() ? path : host::resolveLinks(path, why);
+    if (!path.empty() && target.empty()) {
+        stop(r, "cannot save to \"" + path + "\": " + why);
+        return r;
+    }
     std::error_code ec;
-    if (path.empty() || path.back() == '/' || std::filesystem::is_directory(path, ec)) {
+    if (target.empty() || target.back() == '/' || std::filesystem::is_directory(target, ec)) {
         stop(r, "\"" + path + "\" names a folder, not a file");
         return r;
     }
     // The file is replaced by renaming a new one over it: a device or a pipe would be lost.
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec)) {
         stop(r, "\"" + path + "\" is not a plain file");
         return r;
     }
-    std::string err = host::writeFileAtomically(path, writeDocument(doc));
+    std::string err = host::writeFileAtomically(target, writeDocument(doc), host::Links::Replace);
     if (!err.empty()) {
         stop(r, "cannot write \"" + path + "\": " + err);
         return r;

@@ -6,6 +6,7 @@
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
+#include "host/platform/status_messages.h"
 #include "netfiles/examples.h"
 
 namespace netfiles {
@@ -14,6 +15,11 @@ namespace {
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+// Two names of one file ("./s.xml", a link to it) are the same file.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
 }
 }  // namespace
 
@@ -67,28 +73,30 @@ void StartSceneScript::onGui() {
 void StartSceneScript::SaveNet() {
     host::World& w = world();
     const std::string path = netFilePath(PathFile);
+    auto refuse = [&](const std::string& why) {
+        lastSave = SaveResult{};
+        lastSave.error = why;
+        w.service<host::StatusMessages>().post("Not saved: " + why);
+    };
     if (runningRoutines("StartLoad") > 0) {
         // The workspace is the empty one the net being opened will fill: saving it now would
         // replace that net's file (or another) with nothing.
-        host::log::error("save of " + path + " skipped: a net is still being opened");
-        lastSave = SaveResult{};
-        lastSave.error = "a net is still being opened";
+        refuse("a net is still being opened");
         return;
     }
     host::Object* manager = w.find("Manager");
     if (manager) clearSelection(*manager);
     const bool partial = lastLoad.status == LoadResult::Status::Stopped ||
                          lastLoad.status == LoadResult::Status::NotWellFormed;
-    if (partial && path == lastLoadPath && isFile(path)) {
+    if (partial && isFile(path) && sameFile(path, lastLoadPath)) {
         if (std::string err = keepFormerContents(path); !err.empty()) {
-            host::log::error("save of " + path + " stopped: its last load stopped part-way and it " + err);
-            lastSave = SaveResult{};
-            lastSave.error = err;
+            refuse("the last load of " + path + " stopped part-way and it " + err);
             return;
         }
         lastLoad = LoadResult{};
     }
     lastSave = saveNetFile(w, *this, path);
+    if (!lastSave.ok) w.service<host::StatusMessages>().post("Not saved: " + lastSave.error);
     // Only a net that reached its file is the one to reopen at the next start.
     if (manager && lastSave.ok) host::settings().setString("Path", PathFile);
 }

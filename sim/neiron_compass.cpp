@@ -93,11 +93,11 @@ void NeironScript::Compass() {
     if (NewNeironDinamic) {
         auto& physics = host::PhysicsWorld::of(world());
         const host::Vec3 probe = pos + kProbeAhead * VectorTrend;
-        if (!physics.checkSphere(probe, kProbeRadius) && (a->Global || a->contains(probe))) NewNeiron();
+        if (!physics.checkSphere(probe, kProbeRadius, host::layers::obstacles) && (a->Global || a->contains(probe))) NewNeiron();
 
         // Connect to every neuron at the probe point not yet reached. The hits are taken as
         // objects first: making synapses may create components.
-        std::vector<host::Collider*> hits = physics.overlapSphere(probe, kProbeRadius);
+        std::vector<host::Collider*> hits = physics.overlapSphere(probe, kProbeRadius, host::layers::obstacles);
         std::vector<host::Object*>& targets = scratch.targets;
         targets.clear();
         for (host::Collider* c : hits)

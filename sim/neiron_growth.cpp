@@ -27,6 +27,11 @@ void NeironScript::NewNeiron() {
                          object().name());
         return;
     }
+    if (registry->EndIndexNeiron == INT32_MAX) {
+        host::log::error("NewNeiron: the neuron counter holds the largest number; nothing grown from " +
+                         object().name());
+        return;
+    }
 
     host::Object& grown = w.instantiate(*prefab, object().position() + kGrowAhead * VectorTrend, object().rotation());
     NeironScript* n = grown.getComponent<NeironScript>();
@@ -60,7 +65,7 @@ void NeironScript::NewNeiron() {
     // A hold copied from a grower in the middle of one has no routine left to end it.
     n->CorunPlasticRun = false;
 
-    ++registry->EndIndexNeiron;
+    registry->raiseEndIndex();
     setNeuronNumber(grown, registry->EndIndexNeiron);
 
     // The copied synapses are the new neuron's own children; anything else its list names

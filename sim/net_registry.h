@@ -3,6 +3,7 @@
 // without depending on the editor: ManagerScript derives from NetRegistry, ManagerArea from
 // AreaRegistry. Lower code finds them on the object named "Manager" by these base types.
 #include <cstdint>
+#include <climits>
 #include <vector>
 
 #include "host/core/world.h"
@@ -13,6 +14,13 @@ struct NetRegistry {
     virtual ~NetRegistry() = default;
     // The neuron counter: raised by one for every new neuron, which takes the new value.
     std::int32_t EndIndexNeiron = 0;
+    // Raises the counter for a new neuron; false, and the counter unchanged, once it holds the
+    // largest number (raising it further would wrap to negative numbers already handed out).
+    bool raiseEndIndex() {
+        if (EndIndexNeiron == INT32_MAX) return false;
+        ++EndIndexNeiron;
+        return true;
+    }
     host::Ref<host::Object> GlobalArea;
 };
 

@@ -45,6 +45,8 @@ void TargetCamScript::RunNewArea() {
     const host::Vec3 origin = self.position();
     host::Object& area = makeArea(w, *templ, origin, scale, "layer", self.rotation());
     cloneArea = area;
+    layerNeurons.clear();
+    layerAdopted.clear();
     auto* areaRec = area.getComponent<AreaScript>();
 
     ManagerGame = w.find("Manager");
@@ -59,6 +61,7 @@ void TargetCamScript::RunNewArea() {
     for (host::Object* o : w.findAllWithTag("Neiron")) {
         auto* n = o->getComponent<NeironScript>();
         if (!n || !areaRec->contains(o->position())) continue;
+        layerAdopted.emplace_back(*o, n->Area);
         if (auto* old = n->area()) old->amount -= 1;
         n->changeArea(area);
         areaRec->amount += 1;
@@ -73,7 +76,7 @@ void TargetCamScript::RunNewArea() {
             float ry = random.range(-1.0f, 1.0f);
             float rz = random.range(-1.5f, 1.5f);
             host::Vec3 p = origin + host::Vec3{static_cast<float>(i) + rx, static_cast<float>(j) + ry, rz};
-            if (!physics.checkSphere(p, 3)) NewNeironVoid(p, area);
+            if (!physics.checkSphere(p, 3, host::layers::obstacles)) NewNeironVoid(p, area);
         }
     }
 
@@ -82,6 +85,7 @@ void TargetCamScript::RunNewArea() {
     for (int i = -hx; i <= hx; i += 10)
         for (int j = -hy; j <= hy; j += 10)
             NewSummator(origin + host::Vec3{static_cast<float>(i), static_cast<float>(j), 20});
+    ++layersMade;
 }
 
 host::Object* TargetCamScript::newNeuron(host::Vec3 positionNew) {
@@ -91,14 +95,19 @@ host::Object* TargetCamScript::newNeuron(host::Vec3 positionNew) {
         host::log::error("Target: no neuron template or editor object, no neuron made");
         return nullptr;
     }
+    if (net->EndIndexNeiron == INT32_MAX) {
+        host::log::error("Target: the neuron counter holds the largest number, no neuron made");
+        return nullptr;
+    }
     host::Object& o = world().instantiate(*templ, positionNew, templ->rotation());
     auto* n = o.getComponent<NeironScript>();
     if (!n) {
         host::log::error("Target: the neuron template carries no NeironScript");
         return &o;
     }
-    net->EndIndexNeiron += 1;
+    net->raiseEndIndex();
     setNeuronNumber(o, net->EndIndexNeiron);
+    layerNeurons.emplace_back(o);
     return &o;
 }
 
@@ -126,7 +135,7 @@ void TargetCamScript::NewSummator(host::Vec3 positionNew) {
     host::World& w = world();
     // The feeding synapses take the cursor's rotation, not their source neuron's.
     const host::Quat rotation = object().rotation();
-    for (host::Collider* c : host::PhysicsWorld::of(w).overlapSphere(positionNew + host::Vec3{0, 0, -20}, 15)) {
+    for (host::Collider* c : host::PhysicsWorld::of(w).overlapSphere(positionNew + host::Vec3{0, 0, -20}, 15, host::layers::obstacles)) {
         host::Object& src = c->object();
         if (src.compareTag("Neiron")) addSynapse(w, src, *templ, o, 1, 3).setRotation(rotation);
     }

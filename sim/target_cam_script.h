@@ -2,7 +2,10 @@
 // The target cursor "Target": a box the user sizes with keys and turns into a ready-made
 // layer (a box area of associative neurons plus a sparser grid of summators 20 units along +z,
 // fed by type-3 synapses).
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/core/world.h"
 
@@ -24,6 +27,12 @@ public:
     host::Ref<host::Object> cloneArea;
     // The editor object, found by name at each RunNewArea.
     host::Ref<host::Object> ManagerGame;
+    // What the last complete RunNewArea made, for the editor's undo history: the neurons in
+    // the order made, and the neurons it took over with the areas they left; layersMade counts
+    // the layers made so far.
+    std::uint64_t layersMade = 0;
+    std::vector<host::Ref<host::Object>> layerNeurons;
+    std::vector<std::pair<host::Ref<host::Object>, host::Ref<host::Object>>> layerAdopted;
 
     // Each frame: the six keys, in the order above.
     void update();
@@ -44,6 +53,11 @@ public:
         v(prefabSinaps);
         v(cloneArea);
         v(ManagerGame);
+        v(layerNeurons);
+        for (auto& [n, a] : layerAdopted) {
+            v(n);
+            v(a);
+        }
     }
 
 private:

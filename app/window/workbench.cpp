@@ -13,6 +13,7 @@
 #include "host/core/world.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
+#include "host/platform/atomic_file.h"
 #include "host/platform/settings.h"
 
 namespace app::window {
@@ -60,6 +61,8 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
 void startPlatform(const std::string& dataDir) {
     host::setDataFolder(dataDir);
     host::ensureDataFolder();
+    // What a save or settings write killed midway left behind.
+    for (const std::string& folder : {host::dataFolder(), host::dataFolder() + "/Data"}) host::removeStaleTemporaries(folder);
     host::log::setFile(host::dataFolder() + "/neurogarden.log");
     host::setSettings(std::make_unique<host::Settings>(host::settingsPath()));
 }

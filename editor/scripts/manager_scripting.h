@@ -42,6 +42,18 @@ public:
     // Carries out the record's action.
     void act(const ScriptNet& s);
 
+private:
+    // The text of a record that did not parse at its last "OK": drawn marked until edited.
+    const ScriptNet* badRecord_ = nullptr;
+    std::string ScriptNet::*badField_ = nullptr;
+    std::string badValue_;
+    // Parses the record's text into `field`; when it is not a number, the field stays, the text
+    // is marked and the message says what `what` names.
+    bool parseInto(ScriptNet& s, std::string ScriptNet::*text, float& field, const std::string& what);
+    std::string textField(host::Gui& g, ScriptNet& s, std::string ScriptNet::*text);
+
+public:
+
     template <class V>
     void refs(V& v) {
         for (ScriptNet& s : ListScript) {

@@ -22,6 +22,7 @@ int nameToLayer(std::string_view name) {
     if (name == "Ignore Raycast") return IgnoreRaycast;
     if (name == "Water") return Water;
     if (name == "UI") return UI;
+    if (name == "Handles") return Handles;
     return -1;
 }
 }  // namespace layers

@@ -29,8 +29,12 @@ constexpr int TransparentFX = 1;
 constexpr int IgnoreRaycast = 2;
 constexpr int Water = 4;
 constexpr int UI = 5;
+// Handles and gizmos the pointer drags: picked like anything else, but never in the way.
+constexpr int Handles = 8;
 constexpr std::uint32_t everything = 0xFFFFFFFFu;
 constexpr std::uint32_t ordinary = ~(1u << IgnoreRaycast);
+// What occupies space for the free-space tests of growth and placement.
+constexpr std::uint32_t obstacles = ordinary & ~(1u << Handles);
 int nameToLayer(std::string_view name);  // -1 when unknown
 }  // namespace layers
 

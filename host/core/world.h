@@ -11,6 +11,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -422,7 +423,10 @@ T& World::service() {
     std::uint32_t id = typeIdOf<T>();
     auto it = services_.find(id);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    auto p = std::make_shared<T>(*this);
+    std::shared_ptr<T> p;
+    // A service that needs nothing of the world is made without it.
+    if constexpr (std::is_constructible_v<T, World&>) p = std::make_shared<T>(*this);
+    else p = std::make_shared<T>();
     services_[id] = p;
     return *p;
 }

@@ -29,6 +29,10 @@ constexpr ImU32 kText = IM_COL32(240, 240, 240, 255);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 130);
 const ImVec4 kChosen{0.20f, 0.45f, 0.78f, 1.0f};
 const ImVec4 kChosenHover{0.26f, 0.52f, 0.86f, 1.0f};
+// A text field whose text did not parse.
+const ImVec4 kMarkedField{0.55f, 0.10f, 0.10f, 0.95f};
+// How long the pointer rests on a control before its tooltip shows.
+constexpr double kTooltipDelay = 0.4;
 
 int resizeCallback(ImGuiInputTextCallbackData* d) {
     if (d->EventFlag == ImGuiInputTextFlags_CallbackResize) {
@@ -316,7 +320,8 @@ bool ImGuiGui::covered(Rect abs) const {
 
 void ImGuiGui::captureItem() {
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    capture({a.x, a.y, b.x - a.x, b.y - a.y});
+    noteControl({a.x, a.y, b.x - a.x, b.y - a.y});
+    capture(lastRect_);
 }
 
 unsigned ImGuiGui::fixedKey(int kind, Rect r) const {
@@ -346,8 +351,15 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
         ImGui::ClearActiveID();
     }
     ImGui::SetNextItemWidth(clampWidth(width));
+    const bool marked = markNext_;
+    markNext_ = false;
+    if (marked) {
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, kMarkedField);
+        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, kMarkedField);
+    }
     ImGui::InputText(id, b.text.data(), b.text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, resizeCallback,
                      &b.text);
+    if (marked) ImGui::PopStyleColor(2);
     return b.text;
 }
 
@@ -408,6 +420,7 @@ bool ImGuiGui::button(Rect r, std::string_view text) {
     const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
     const bool idle = covered(abs);
     capture(abs);
+    noteControl(abs, idle);
     if (idle) {
         idleButton(ImVec2(abs.x, abs.y), ImVec2(clampWidth(r.width), clampWidth(r.height)), text,
                    ImGui::GetColorU32(ImGuiCol_Button));
@@ -447,6 +460,7 @@ void ImGuiGui::box(Rect r, std::string_view text) {
 std::string ImGuiGui::textField(Rect r, const std::string& text) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(2, r)));
     std::string out = editText("###t", text, r.width);
     ImGui::PopID();
@@ -458,6 +472,7 @@ bool ImGuiGui::toggle(Rect r, bool value, std::string_view text) {
     const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
     const bool idle = covered(abs);
     capture(abs);
+    noteControl(abs, idle);
     if (idle) {
         // The box and its mark as they look at rest, and the text beside them.
         ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -484,6 +499,7 @@ int ImGuiGui::selectionGrid(Rect r, int selected, const std::vector<std::string>
     float x = top().ox + r.x, y = top().oy + r.y;
     const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
+    noteControl({x, y, r.width, r.height}, idle);
     ImGui::PushID(static_cast<int>(fixedKey(4, r)));
     int out = grid(x, y, r.width, r.height, selected, texts, xCount, idle);
     ImGui::PopID();
@@ -494,6 +510,7 @@ int ImGuiGui::toolbar(Rect r, int selected, const std::vector<std::string>& text
     float x = top().ox + r.x, y = top().oy + r.y;
     const bool idle = covered({x, y, r.width, r.height});
     capture({x, y, r.width, r.height});
+    noteControl({x, y, r.width, r.height}, idle);
     ImGui::PushID(static_cast<int>(fixedKey(5, r)));
     int out = grid(x, y, r.width, r.height, selected, texts, static_cast<int>(texts.size()), idle);
     ImGui::PopID();
@@ -503,6 +520,7 @@ int ImGuiGui::toolbar(Rect r, int selected, const std::vector<std::string>& text
 float ImGuiGui::horizontalSlider(Rect r, float value, float left, float right) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(6, r)));
     float v = slider(value, left, right, r.width, r.height, false);
     ImGui::PopID();
@@ -512,6 +530,7 @@ float ImGuiGui::horizontalSlider(Rect r, float value, float left, float right) {
 float ImGuiGui::verticalSlider(Rect r, float value, float top, float bottom) {
     place(r);
     capture({containers_.back().ox + r.x, containers_.back().oy + r.y, r.width, r.height});
+    noteControl({containers_.back().ox + r.x, containers_.back().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(7, r)));
     float v = slider(value, bottom, top, r.width, r.height, true);
     ImGui::PopID();
@@ -521,6 +540,7 @@ float ImGuiGui::verticalSlider(Rect r, float value, float top, float bottom) {
 float ImGuiGui::horizontalScrollbar(Rect r, float value, float size, float left, float right) {
     place(r);
     capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    noteControl({top().ox + r.x, top().oy + r.y, r.width, r.height});
     ImGui::PushID(static_cast<int>(fixedKey(8, r)));
     float end = right - size;
     float v = slider(value, left, end, r.width, r.height, false);
@@ -794,6 +814,35 @@ void ImGuiGui::space(float pixels) {
     } else {
         ImGui::Dummy(ImVec2(1, std::max(pixels, 0.0f)));
     }
+}
+
+// ---- marks
+
+void ImGuiGui::tooltip(std::string_view text) {
+    if (text.empty() || lastIdle_ || lastRect_.width <= 0 || !ImGui::GetCurrentContext()) return;
+    const ImVec2 m = ImGui::GetIO().MousePos;
+    // Only where this control is what the pointer is on: not under a window or panel drawn
+    // over it, not while a control is held.
+    if (!lastRect_.contains({m.x, m.y}) || !ImGui::IsWindowHovered() || ImGui::IsAnyItemActive()) return;
+    const double now = ImGui::GetTime();
+    if (!(tipRect_ == lastRect_)) {
+        tipRect_ = lastRect_;
+        tipSince_ = now;
+    }
+    if (now - tipSince_ < kTooltipDelay) return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(320);
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
+void ImGuiGui::swatch(Rect r, Color c) {
+    ImVec2 a{top().ox + r.x, top().oy + r.y};
+    ImVec2 b{a.x + r.width, a.y + r.height};
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(a, b, ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)), 2.0f);
+    dl->AddRect(a, b, kBoxEdge, 2.0f);
 }
 
 // ---- windows

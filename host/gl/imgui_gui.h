@@ -86,6 +86,9 @@ public:
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o = {}) override;
     void space(float pixels) override;
 
+    void tooltip(std::string_view text) override;
+    void markNextField() override { markNext_ = true; }
+    void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
 
     float screenWidth() const override { return width_; }
@@ -129,6 +132,11 @@ private:
     // after its child window began.
     void occupy(Rect absolute, Rect parentClip, bool scrolls);
     bool inWindow() const;
+    // The control drawn last (absolute), for its tooltip; idle when another lies over it.
+    void noteControl(Rect absolute, bool idle = false) {
+        lastRect_ = absolute;
+        lastIdle_ = idle;
+    }
     // Whether the pointer is on this root control (absolute rectangle) where a control drawn
     // after it in the last pass lies: a press there belongs to the one on top.
     bool covered(Rect absolute) const;
@@ -159,6 +167,12 @@ private:
     std::unordered_map<unsigned, Vec2> scrolls_;  // what each scroll view returned last
     std::unordered_map<int, Rect> windows_;      // what each window returned last
     bool misuseLogged_ = false;
+    Rect lastRect_;
+    bool lastIdle_ = false;
+    bool markNext_ = false;
+    // The control the pointer rests on, and since when (ImGui's clock).
+    Rect tipRect_;
+    double tipSince_ = 0;
 };
 
 }  // namespace host::gl

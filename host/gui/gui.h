@@ -83,6 +83,18 @@ public:
                                             LayoutOpts o = {}) = 0;
     virtual void space(float pixels) = 0;
 
+    // ---- marks on controls
+    // Shows `text` beside the pointer while it rests on the control drawn last (every button
+    // and single-letter control says what it does this way).
+    virtual void tooltip(std::string_view text) { (void)text; }
+    // The next text field is drawn marked as holding a text that did not parse.
+    virtual void markNextField() {}
+    // A rectangle filled with `c`: a sample of a colour in a legend.
+    virtual void swatch(Rect r, Color c) {
+        (void)r;
+        (void)c;
+    }
+
     // ---- windows: a draggable window; the contents draw with rectangles relative to it.
     // Returns the window's rectangle after this pass (moved when the user drags it).
     virtual Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) = 0;

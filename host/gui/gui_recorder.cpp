@@ -94,9 +94,11 @@ const GuiRecorder::Control* GuiRecorder::findContaining(Kind kind, std::string_v
 }
 
 namespace {
+// Labels, swatches and spaces only show something; they take no pointer.
 bool placed(const GuiRecorder::Control& c) {
-    return !c.laidOut && c.kind != GuiRecorder::Kind::Label && c.kind != GuiRecorder::Kind::Space &&
-           c.rect.width > 0 && c.rect.height > 0;
+    using K = GuiRecorder::Kind;
+    return !c.laidOut && c.kind != K::Label && c.kind != K::Swatch && c.kind != K::Space && c.rect.width > 0 &&
+           c.rect.height > 0;
 }
 bool container(GuiRecorder::Kind k) { return k == GuiRecorder::Kind::Area || k == GuiRecorder::Kind::ScrollView; }
 }  // namespace
@@ -124,6 +126,7 @@ std::vector<Rect> GuiRecorder::placedRects() const {
 
 void GuiRecorder::beginPass() {
     current_.clear();
+    markNext_ = false;
     origins_.assign(1, {0, 0});
     parents_.assign(1, -1);
     window_ = -1;
@@ -141,7 +144,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back()});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, {}});
     return current_.back();
 }
 
@@ -160,6 +163,8 @@ bool GuiRecorder::pressed(Kind k, Rect r, bool laidOut, std::string_view text) {
 std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     int n = countOf(Kind::TextField);
     Control& c = record(Kind::TextField, r, laidOut, text);
+    c.marked = markNext_;
+    markNext_ = false;
     Rect abs = c.rect;
     if (auto s = take(Script::Type, [&](const Script& s) { return s.n == n; })) {
         c.text = s->text;
@@ -280,6 +285,11 @@ void GuiRecorder::space(float px) {
     Control& c = record(Kind::Space, {}, true, "");
     c.value = px;
 }
+
+void GuiRecorder::tooltip(std::string_view text) {
+    if (!current_.empty()) current_.back().tooltip = std::string(text);
+}
+void GuiRecorder::swatch(Rect r, Color c) { record(Kind::Swatch, r, false, "").color = c; }
 
 Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) {
     Control& c = record(Kind::Window, r, false, std::string(title));

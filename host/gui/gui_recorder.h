@@ -17,7 +17,7 @@ class GuiRecorder final : public Gui {
 public:
     enum class Kind {
         Button, Label, Box, TextField, Toggle, SelectionGrid, Toolbar, HSlider, VSlider, HScrollbar,
-        Area, ScrollView, Window, Space
+        Area, ScrollView, Window, Space, Swatch
     };
     struct Control {
         Kind kind;
@@ -28,6 +28,9 @@ public:
         float value = 0;   // slider value, toggle state, chosen index
         int window = -1;   // id of the enclosing window, or -1
         int parent = -1;   // index in the pass of the enclosing area, scroll view or window, or -1
+        std::string tooltip;
+        bool marked = false;  // a text field marked as not parsed
+        Color color;          // a swatch's colour
     };
 
     GuiRecorder(float width = 1280, float height = 720) : w_(width), h_(height) {}
@@ -96,6 +99,9 @@ public:
     float layoutVerticalSlider(float value, float top, float bottom, LayoutOpts o) override;
     float layoutHorizontalScrollbar(float value, float size, float left, float right, LayoutOpts o) override;
     void space(float pixels) override;
+    void tooltip(std::string_view text) override;
+    void markNextField() override { markNext_ = true; }
+    void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
     float screenWidth() const override { return w_; }
     float screenHeight() const override { return h_; }
@@ -132,6 +138,7 @@ private:
     std::vector<Script> scripts_;
     std::vector<Vec2> origins_{{0, 0}};
     int window_ = -1;
+    bool markNext_ = false;
 };
 
 }  // namespace host

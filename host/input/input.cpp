@@ -64,6 +64,7 @@ void Input::beforeUpdate() {
     queued_.clear();
     // A tap within one frame still reads as held in that frame.
     for (auto& k : releasedThisFrame) held_.insert(k);
+    if (queuedDown_[mouse::Left]) ++primaryPresses_;
     for (int b = 0; b < 3; ++b) {
         buttonsDown_[b] = queuedDown_[b];
         buttonsUp_[b] = queuedUp_[b];

@@ -5,6 +5,7 @@
 // The window backend (or a test) feeds raw events; at frame step 4 they become this frame's
 // edges. While the GUI holds the keyboard (a text field is focused) scene key queries read as
 // not pressed; a press that lands on a GUI control is not seen by the scene either.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,16 @@ public:
     bool getMouseButtonUp(int b) const;
     // None while the wheel scrolls the GUI (over a scroll view or a control).
     float scrollDelta() const { return wheelCaptured_ ? 0 : scroll_; }
+    // Modifier keys held this frame (either side), for shortcuts.
+    bool ctrlHeld() const { return getKey("LeftCtrl") || getKey("RightCtrl"); }
+    bool shiftHeld() const { return getKey("LeftShift") || getKey("RightShift"); }
+    bool altHeld() const { return getKey("LeftAlt") || getKey("RightAlt"); }
+    // Whether a key that went down this frame with Ctrl (or Alt) held is a shortcut rather
+    // than a key for the scene.
+    bool shortcutModifier() const { return ctrlHeld() || altHeld(); }
+    // Presses of the primary button so far, on the GUI or in the scene: a change made while
+    // one press lasts (a slider dragged) is one edit.
+    std::uint64_t primaryPresses() const { return primaryPresses_; }
     bool keyboardCaptured() const { return keyboardCaptured_; }
     bool pointerCaptured() const { return pointerCaptured_; }
     const std::string& typedText() const { return frameTyped_; }
@@ -69,6 +80,7 @@ private:
     bool keyboardCaptured_ = false, pointerCaptured_ = false, wheelCaptured_ = false;
     bool manualKeyboard_ = false, manualPointer_ = false;
     std::string typed_, frameTyped_;
+    std::uint64_t primaryPresses_ = 0;
     ObjectId hovered_, pressed_;
 };
 

@@ -1,12 +1,11 @@
 #include "host/platform/settings.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,113 +18,109 @@ std::unique_ptr<Settings>& global() {
     static std::unique_ptr<Settings> s = std::make_unique<Settings>();
     return s;
 }
+
+// An exclusive lock on PATH.lock for as long as it lives (none when the file cannot be made:
+// the write then goes ahead unguarded, as a single process would).
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
 }  // namespace
 
 Settings& settings() { return *global(); }
 void setSettings(std::unique_ptr<Settings> s) { global() = std::move(s); }
 
-std::string writeFileAtomically(const std::string& path, const std::string& data) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    // A link is followed, so the file it names is replaced and the link stays a link.
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return "cannot create a temporary file in " + dir.string();
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(name.data());
-            return "cannot write " + std::string(name.data());
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // The replaced file keeps its permissions; a new one is readable by all, writable by us.
-    struct stat old{};
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(name.data());
-        return "cannot flush " + std::string(name.data());
-    }
-    if (std::rename(name.data(), target.c_str()) != 0) {
-        ::unlink(name.data());
-        return "cannot replace " + target.string();
-    }
-    // The rename itself reaches the disk only with the folder.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return "";
-}
+Settings::Settings(std::string path) : path_(std::move(path)) { refresh(); }
 
-Settings::Settings(std::string path) : path_(std::move(path)) { load(); }
-
-void Settings::load() {
+void Settings::refresh() const {
     if (path_.empty()) return;
+    struct stat st{};
+    if (::stat(path_.c_str(), &st) != 0) {
+        // No file (yet, or any more after another process's failed write): nothing stored.
+        if (readInode_ != 0) values_ = nlohmann::json::object();
+        readInode_ = 0;
+        return;
+    }
+    if (st.st_ino == readInode_ && st.st_mtim.tv_sec == readTime_.tv_sec && st.st_mtim.tv_nsec == readTime_.tv_nsec)
+        return;
+    readInode_ = st.st_ino;
+    readTime_ = st.st_mtim;
     std::ifstream in(path_);
-    if (!in) return;
     try {
         nlohmann::json j = nlohmann::json::parse(in);
-        if (j.is_object()) values_ = std::move(j);
+        values_ = j.is_object() ? std::move(j) : nlohmann::json::object();
     } catch (const std::exception& e) {
         log::error("settings file " + path_ + " is not valid JSON; starting empty (" + e.what() + ")");
+        values_ = nlohmann::json::object();
     }
 }
 
-bool Settings::save() const {
-    if (path_.empty()) return true;
+template <class F>
+bool Settings::update(F&& change) {
+    if (path_.empty()) {
+        change(values_);
+        return true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    FileLock lock(path_);
+    refresh();
+    change(values_);
     std::string err = writeFileAtomically(path_, values_.dump(2) + "\n");
     if (!err.empty()) {
         log::error("settings not saved: " + err);
         return false;
     }
+    // Our own write: no need to read it back.
+    struct stat st{};
+    if (::stat(path_.c_str(), &st) == 0) {
+        readInode_ = st.st_ino;
+        readTime_ = st.st_mtim;
+    }
     return true;
 }
 
-bool Settings::hasKey(const std::string& key) const { return values_.contains(key); }
+bool Settings::hasKey(const std::string& key) const {
+    refresh();
+    return values_.contains(key);
+}
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+    refresh();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (it->is_string()) return it->get<std::string>();
-    return fallback;
+    if (it == values_.end() || !it->is_string()) return fallback;
+    return it->get<std::string>();
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
+    refresh();
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (it->is_number_integer()) return it->get<int>();
-    return fallback;
+    if (it == values_.end() || !it->is_number_integer()) return fallback;
+    return it->get<int>();
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    save();
+    update([&](nlohmann::json& j) { j[key] = value; });
 }
 
 void Settings::setInt(const std::string& key, int value) {
-    values_[key] = value;
-    save();
+    update([&](nlohmann::json& j) { j[key] = value; });
 }
 
 void Settings::deleteAll() {
-    values_ = nlohmann::json::object();
-    save();
+    update([](nlohmann::json& j) { j = nlohmann::json::object(); });
 }
 
 }  // namespace host

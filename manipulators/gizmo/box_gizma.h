@@ -40,6 +40,7 @@ public:
     // The drag step.
     void update();
 
+    static constexpr int kAxis = Axis;
     static constexpr std::string_view kMessage = Axis == 0 ? "ActionX" : Axis == 1 ? "ActionY" : "ActionZ";
 
 private:

@@ -46,6 +46,7 @@ void addArrow(host::World& w, host::Object& parent, int axis, const char* name, 
 
     host::Object& arrow = w.createObject(std::string(name), &parent);
     arrow.setLocalPosition({});
+    arrow.setLayer(host::layers::Handles);
     addLine(arrow, offset, tip, 0.3f);
     auto& box = arrow.addComponent<host::BoxCollider>();
     box.center = offset + dir * (length * 0.5f);
@@ -87,6 +88,7 @@ host::Object& addHandle(host::World& w, host::Object& gizmo, const char* name, i
     mr.mesh = host::Mesh::box();
     mr.material.color = handle_colors::SizeIdle.toColor();
     h.addComponent<host::BoxCollider>();
+    h.setLayer(host::layers::Handles);
     h.addComponent<Handle>().Plus = plus;
     return h;
 }

@@ -6,8 +6,11 @@
 namespace manipulators {
 
 void KeyScript::update() {
-    if (auto* letter = object().getComponent<sim::OutScript>())
-        letter->EnableLetter(host::Input::of(world()).getKey(Code));
+    if (auto* letter = object().getComponent<sim::OutScript>()) {
+        const host::Input& in = host::Input::of(world());
+        // With Ctrl or Alt held a letter is a shortcut (Ctrl+Z), not a stimulus.
+        letter->EnableLetter(in.getKey(Code) && !in.shortcutModifier());
+    }
 }
 
 }  // namespace manipulators

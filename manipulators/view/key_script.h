@@ -12,7 +12,7 @@ public:
     std::string Code;
 
     // Writes the letter's EnableLetter every frame with whether the key is held (false while a
-    // GUI text field has the keyboard).
+    // GUI text field has the keyboard, and while Ctrl or Alt is held).
     void update();
 };
 

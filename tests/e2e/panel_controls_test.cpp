@@ -39,7 +39,8 @@ struct StatusBarPass : host::Behaviour<StatusBarPass> {
 };
 
 bool takesPointer(const Control& c) {
-    return !c.laidOut && c.kind != Kind::Label && c.kind != Kind::Space && c.rect.width > 0 && c.rect.height > 0;
+    return !c.laidOut && c.kind != Kind::Label && c.kind != Kind::Swatch && c.kind != Kind::Space &&
+           c.rect.width > 0 && c.rect.height > 0;
 }
 
 host::Rect onScreen(host::Rect r, float w, float h) {
@@ -56,7 +57,7 @@ bool inside(host::Rect a, host::Rect outer) {
 std::string describe(const Control& c) {
     static const char* const kinds[] = {"button", "label", "box", "text field", "toggle", "selection grid", "toolbar",
                                         "slider", "vertical slider", "scrollbar", "area", "scroll view", "window",
-                                        "space"};
+                                        "space", "swatch"};
     std::ostringstream s;
     s << kinds[static_cast<int>(c.kind)] << " \"" << c.text << "\" at (" << c.rect.x << ", " << c.rect.y << ", "
       << c.rect.width << ", " << c.rect.height << ")";

@@ -77,7 +77,8 @@ TEST(InputReplay, NamesTheFirstBadLine) {
 
 TEST(KeyNames, EveryNameTheSceneUsesMapsToAnSdlKeyAndBack) {
     for (const char* name : {"A", "M", "Z", "0", "9", "F1", "F12", "Return", "Space", "Period", "Left", "Right", "Up",
-                             "Down", "Escape", "Backspace", "Delete", "Tab", "Keypad5", "LeftShift"}) {
+                             "Down", "Escape", "Backspace", "Delete", "Tab", "Keypad5", "LeftShift", "RightShift",
+                             "LeftCtrl", "RightCtrl", "LeftAlt"}) {
         SDL_Keycode key;
         SDL_Scancode sc;
         ASSERT_TRUE(host::gl::keyFromName(name, key, sc)) << name;

@@ -3,6 +3,7 @@
 
 #include "editor/number_text.h"
 #include "host/platform/log.h"
+#include "host/platform/status_messages.h"
 #include "tests/editor/editor_fixture.h"
 
 using namespace edtest;
@@ -92,6 +93,17 @@ TEST(NeuronPanel, AddNeuronMakesANumberedNeuronOfTheChosenTypeInItsArea) {
     EXPECT_EQ(f.neuronOf(*m).Area.get(), &box);
     EXPECT_EQ(f.areaOf(box).amount, 1);
     EXPECT_EQ(f.areaOf(f.global).amount, 1);
+}
+
+TEST(NeuronPanel, AddNeuronWithTheCounterAtItsLargestNumberTellsTheUserAndMakesNothing) {
+    EditorFixture f;
+    f.ms.EndIndexNeiron = INT32_MAX;
+    const std::size_t objects = f.w.objectCount();
+    f.press("Edit");
+    f.press("Add neuron");
+    EXPECT_EQ(f.w.objectCount(), objects);
+    EXPECT_EQ(f.ms.EndIndexNeiron, INT32_MAX);
+    EXPECT_NE(f.w.service<host::StatusMessages>().latest().text.find("largest number"), std::string::npos);
 }
 
 TEST(NeuronPanel, AddNeuronNextToANeuronDoesNothing) {
@@ -268,7 +280,7 @@ TEST(NeuronPanel, OkStopsAtTheFirstTextThatDoesNotParse) {
         f.ms.FocusDinamicSetting = !f.neuronOf(n).FocusDinamic;
         host::log::clearCapture();
         f.press("OK");
-        EXPECT_TRUE(host::log::capturedContains("stopped there")) << c.row;
+        EXPECT_TRUE(host::log::capturedContains("is not a number")) << c.row;
         for (std::size_t i = 0; i < rows().size(); ++i) {
             float want = i < c.row ? static_cast<float>(i + 40) : before[i];
             EXPECT_EQ(rows()[i].get(f.neuronOf(n)), want) << "bad row " << c.row << ", row " << i;

@@ -8,6 +8,11 @@
 #include "manipulators/gizmo/box_gizma.h"
 #include "manipulators/gizmo/gizma_enter.h"
 #include "manipulators/gizmo/gizmo_objects.h"
+#include "sim/area_templates.h"
+#include "sim/net_registry.h"
+#include "sim/neiron_script.h"
+#include "sim/target_cam_script.h"
+#include "sim/templates.h"
 
 using namespace host;
 using namespace manipulators;
@@ -311,3 +316,58 @@ TEST(MoveArrow, ArrowsOnAScaledParentKeepTheirWorldSizeAndStillDrag) {
 }
 
 }  // namespace
+
+// ---- handles are never in the way
+
+namespace {
+struct Registry final : Behaviour<Registry>, sim::NetRegistry, sim::AreaRegistry {};
+}  // namespace
+
+// A world with the cursor and, when asked, its move arrows and an area gizmo about it.
+struct CursorWorld {
+    World w{3};
+    Registry& reg = w.createObject("Manager").addComponent<Registry>();
+    Object& synapse = sim::makeSynapseTemplate(w);
+    Object& neuron = sim::makeNeuronTemplate(w, &synapse);
+    Object& global = sim::makeGlobalArea(w);
+    Object& cursor = sim::buildTargetCursor(w);
+
+    explicit CursorWorld(bool handles) {
+        reg.NetRegistry::GlobalArea = global;
+        reg.AreaRegistry::GlobalArea = global;
+        sim::bindTargetCursor(w, sim::makeBoxAreaTemplate(w), neuron, synapse);
+        if (handles) {
+            addMoveArrows(w, cursor, {0, 0, 6}, 8);
+            buildAreaGizmo(w, "Gizma").setActive(true);
+        }
+        cursor.setLocalScale({30, 30, 10});
+        w.advance(0.02);
+    }
+    // Grows from a grower whose probe point lies on the z arrow; the neurons afterwards.
+    std::size_t grow() {
+        Object& g = w.instantiate(neuron, {5, 0, 10}, Quat::identity());
+        auto& n = *g.getComponent<sim::NeironScript>();
+        n.TypeIndexNeiron(2);
+        n.Area = global;
+        n.VectorTrend = {-1, 0, 0};
+        n.NewNeironDinamic = true;
+        n.Compass();
+        return w.countWithTag("Neiron");
+    }
+};
+
+TEST(MoveArrow, NeitherGrowthNorALayerTakesTheHandlesForObstacles) {
+    CursorWorld with(true), without(false);
+    EXPECT_EQ(with.grow(), 2u);
+    EXPECT_EQ(without.grow(), 2u);
+    // The same draws give the same layer, arrows and gizmo handles or not.
+    with.cursor.getComponent<sim::TargetCamScript>()->RunNewArea();
+    without.cursor.getComponent<sim::TargetCamScript>()->RunNewArea();
+    EXPECT_GT(without.w.countWithTag("Neiron"), 2u);
+    EXPECT_EQ(with.w.countWithTag("Neiron"), without.w.countWithTag("Neiron"));
+
+    // The pointer still finds them.
+    auto hit = PhysicsWorld::of(with.w).raycast({0, 0, 10}, {0, 0, -1}, 1000);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->layer(), layers::Handles);
+}

@@ -107,3 +107,23 @@ TEST(KeyFocus, KeysTypedIntoAGuiTextFieldReachNeitherLettersNorTheEye) {
     EXPECT_EQ(f.eyeNeuron.count, 1);
     f.w.setGui(nullptr);
 }
+
+TEST(KeyScript, WithCtrlOrAltHeldALetterIsAShortcutAndStimulatesNothing) {
+    struct Case {
+        const char* modifier;
+        bool lights;
+    };
+    for (const Case& c : {Case{"LeftCtrl", false}, Case{"RightCtrl", false}, Case{"LeftAlt", false},
+                          Case{"LeftShift", true}}) {
+        KeysFixture f;
+        f.in.keyDown(c.modifier);
+        f.in.keyDown("A");
+        f.frames(2);
+        EXPECT_EQ(f.letter.EnableLetter(), c.lights) << c.modifier;
+        EXPECT_EQ(f.letterNeuron.count, c.lights ? 2 : 0) << c.modifier;
+        // Released modifier, key still held: the letter is a letter again.
+        f.in.keyUp(c.modifier);
+        f.frames(1);
+        EXPECT_TRUE(f.letter.EnableLetter()) << c.modifier;
+    }
+}

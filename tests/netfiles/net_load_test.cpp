@@ -220,6 +220,8 @@ TEST(NetLoad, ALoadStopsWhereTheDocumentGoesWrong) {
         {"neuron_area_beyond.xml", "element \"N\" #2 (line 15): attribute \"IndexArea\" = \"3\" names no area (3 areas read before it)",
          {3, 3, 2, 1, 0, 0, 0, 99}},
         {"neuron_bad_index.xml", "attribute \"index\" = \"1.5\" is not a 32-bit integer", {0, 0, 2, 1, 0, 0, 0, 99}},
+        {"neuron_index_no_room.xml", "attribute \"index\" = \"2147483647\" leaves no number for a new neuron",
+         {0, 0, 2, 1, 0, 0, 0, 99}},
         {"synapse_missing_force.xml", "element \"S\" #2 (line 5): attribute \"force\" is missing", {0, 0, 2, 2, 1, 0, 0, 2}},
         {"script_bad_boolean.xml", "attribute \"controller\" = \"yes\" is not True or False", {0, 0, 2, 2, 1, 1, 0, 2}},
         {"script_area_beyond.xml", "attribute \"AArea\" = \"0\" names no area", {0, 0, 2, 2, 1, 0, 0, 2}},

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/gui/gui_recorder.h"
+#include "host/platform/status_messages.h"
 #include "host/render/render.h"
 #include "netfiles/examples.h"
 #include "net_fixture.h"
@@ -205,6 +206,40 @@ TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
     EXPECT_FALSE(std::filesystem::exists(folder.data("net.xml.bak")));
 }
 
+TEST_F(StartObject, TheFormerContentsAreKeptWhateverTheSpellingOfTheFileAndNeverThroughALink) {
+    writeNet("net.xml");
+    std::string text = nftest::readFile(folder.data("net.xml"));
+    text.insert(text.find("<N index=\"2\"") + 2, " IndexArea=\"7\"");
+    std::filesystem::create_symlink("net.xml", folder.data("link.xml"));
+    // A FILE.bak that is a link is replaced itself; what it points to stays.
+    nftest::writeFile(folder.data("victim.txt"), "keep me");
+    nftest::writeFile(folder.data("net.xml"), text);
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    for (const char* spelling : {"./net.xml", "link.xml", "../Data/net.xml"}) {
+        SCOPED_TRACE(spelling);
+        nftest::writeFile(folder.data("net.xml"), text);
+        std::filesystem::remove(folder.data("net.xml.bak"));
+        std::filesystem::create_symlink("victim.txt", folder.data("net.xml.bak"));
+        gui.typeAt({700, 0, 300, 20}, "net.xml");
+        frames(1);
+        gui.press("Open");
+        frames(15);
+        ASSERT_EQ(start().lastLoad.status, netfiles::LoadResult::Status::Stopped);
+        gui.typeAt({700, 0, 300, 20}, spelling);
+        frames(1);
+        gui.press("Save");
+        frames(1);
+        ASSERT_TRUE(start().lastSave.ok) << start().lastSave.error;
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.data("net.xml.bak")));
+        EXPECT_EQ(nftest::readFile(folder.data("net.xml.bak")), text);
+        EXPECT_EQ(nftest::readFile(folder.data("victim.txt")), "keep me");
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.data("link.xml")));
+        EXPECT_NE(nftest::readFile(folder.data("net.xml")), text);
+    }
+}
+
 TEST_F(StartObject, OpenWithoutAFileDoesNothing) {
     writeNet("net.xml");
     host::settings().setString("Path", "net.xml");
@@ -265,6 +300,8 @@ TEST_F(StartObject, ASaveThatFailsKeepsTheStoredNameOfTheLastNet) {
     frames(1);
     EXPECT_FALSE(start().lastSave.ok);
     EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    // The user is told.
+    EXPECT_EQ(w.service<host::StatusMessages>().latest().text.rfind("Not saved: ", 0), 0u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "host/platform/log.h"
@@ -169,6 +171,20 @@ TEST(Growth, NumbersAndNamesTheNewNeuronFromTheCounter) {
     n->Compass();
     EXPECT_NE(net.w.find("Neiron42"), nullptr);
     EXPECT_EQ(net.registry.EndIndexNeiron, 42);
+}
+
+TEST(Growth, TheCounterNeverWraps) {
+    // The last number is handed out once; then nothing grows and the counter stays.
+    Net net;
+    NeironScript& g = grower(net, {0, 0, 0}, {1, 0, 0});
+    net.registry.EndIndexNeiron = INT32_MAX - 1;
+    g.Compass();
+    ASSERT_NE(net.w.find("Neiron2147483647"), nullptr);
+    const std::size_t neurons = net.w.findAllWithTag("Neiron").size();
+    g.VectorTrend = {0, 1, 0};
+    g.Compass();
+    EXPECT_EQ(net.w.findAllWithTag("Neiron").size(), neurons);
+    EXPECT_EQ(net.registry.EndIndexNeiron, INT32_MAX);
 }
 
 TEST(Growth, TheGrownNeuronStartsAtRest) {

@@ -193,6 +193,17 @@ TEST_F(Layer, AreaIsNamedSizedNumberedAndRegistered) {
     EXPECT_NE(cam.cloneArea.get(), area);
 }
 
+TEST_F(Layer, TheCounterNeverWraps) {
+    // Two numbers are left: two neurons are made, the other places get none.
+    manager.EndIndexNeiron = INT32_MAX - 2;
+    cam.RunNewArea();
+    std::vector<int> numbers;
+    for (Object* o : w.findAllWithTag("Neiron")) numbers.push_back(o->getComponent<NeironScript>()->IndexNeiron);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<int>{INT32_MAX - 1, INT32_MAX}));
+    EXPECT_EQ(manager.EndIndexNeiron, INT32_MAX);
+}
+
 TEST_F(Layer, OccupiedGridPlaceGetsNoNeuronButItsDrawsAreMade) {
     Object& ghost = makeGhostNeuronTemplate(w);
     cam.prefabNeiron = ghost;
