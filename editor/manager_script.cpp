@@ -5,6 +5,7 @@
 #include "editor/manager_script.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor/history/history.h"
 #include "editor/history/neuron_steps.h"
@@ -78,7 +79,17 @@ void ManagerScript::start() {
 
 void ManagerScript::update() {
     pick();
+    keepWindowClear();
     highlight();
+}
+
+void ManagerScript::keepWindowClear() {
+    host::Gui* g = world().gui();
+    if (!WindowS || windowDragged_ || !g) return;
+    // What the last pass drew, but the window itself.
+    std::vector<host::Rect> others = g->placedRects();
+    others.erase(std::remove(others.begin(), others.end(), WindowsRect), others.end());
+    WindowsRect = host::nearestFreePlace(WindowsRect, others, {0, 0, g->screenWidth(), g->screenHeight()});
 }
 
 void ManagerScript::pick() {
@@ -134,11 +145,11 @@ void ManagerScript::pick() {
         if (WindowS) {
             // Beside the pointer, but all on the screen: near an edge its "OK" and "x" would
             // be out of reach, and while it is open nothing else can be picked. Where it would
-            // cover controls of the panels, at the nearest place that covers none.
+            // cover controls of the panels it moves off them (keepWindowClear).
             const float H = screenHeightOf(w), W = screenWidthOf(w);
             WindowsRect = {std::max(std::min(p.x + 5, W - 205), 0.0f), std::max(std::min(H - p.y - 25, H - 55), 0.0f),
                            205, 55};
-            if (host::Gui* g = w.gui()) WindowsRect = host::nearestFreePlace(WindowsRect, g->placedRects(), {0, 0, W, H});
+            windowDragged_ = false;
             if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps;
         }
     }

@@ -162,6 +162,10 @@ private:
     void markIfBad(host::Gui& g, std::string ManagerScript::*text);
     void row(host::Gui& g, const char* label, std::string ManagerScript::*text);
     void pick();
+    // Until the user drags it, the synapse window moves off the controls the last pass drew
+    // where it lies: those there when it opened and those that showed later under it.
+    void keepWindowClear();
+    bool windowDragged_ = false;
     void highlight();
     void copyTexts(const sim::NeironScript& n);
     void drawSelected(sim::NeironScript& n);

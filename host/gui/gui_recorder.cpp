@@ -116,9 +116,10 @@ bool GuiRecorder::capturesWheel(Vec2 p) const {
 }
 
 std::vector<Rect> GuiRecorder::placedRects() const {
+    // Areas, scroll views and windows stand for what is drawn in them.
     std::vector<Rect> out;
     for (auto& c : inPass_ ? current_ : last_)
-        if (placed(c)) out.push_back(c.rect);
+        if (placed(c) && c.parent < 0) out.push_back(c.rect);
     return out;
 }
 

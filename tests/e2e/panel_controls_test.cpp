@@ -91,7 +91,8 @@ std::vector<std::string> overlaps(const host::GuiRecorder& gui) {
     return out;
 }
 
-class PanelControls : public testing::Test {
+// On the default window and on the smallest the workbench allows.
+class PanelControls : public testing::TestWithParam<host::Screen> {
 protected:
     std::filesystem::path dir;
     host::World w;
@@ -103,7 +104,8 @@ protected:
         std::filesystem::remove_all(dir);
         host::setDataFolder(dir.string());
         host::setSettings(std::make_unique<host::Settings>());
-        host::screen() = {1280, 720};
+        host::screen() = GetParam();
+        gui.setScreen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
         w.setGui(&gui);
         app::registerStartScene(w);
         app::registerWorkspaceScene(w);
@@ -132,7 +134,7 @@ protected:
     }
 };
 
-TEST_F(PanelControls, NoTwoControlsShareAPixelInAnyStateOfThePanels) {
+TEST_P(PanelControls, NoTwoControlsShareAPixelInAnyStateOfThePanels) {
     host::Object* manager = w.find("Manager");
     ASSERT_NE(manager, nullptr);
     auto& ms = *manager->getComponent<editor::ManagerScript>();
@@ -202,5 +204,10 @@ TEST_F(PanelControls, NoTwoControlsShareAPixelInAnyStateOfThePanels) {
     EXPECT_EQ(states, 5 * 2 * 3 * 2 * 2 * 4);
     EXPECT_GT(withWindow, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PanelControls, testing::Values(host::Screen{1280, 720}, host::Screen{1120, 600}),
+                         [](const testing::TestParamInfo<host::Screen>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 
 }  // namespace

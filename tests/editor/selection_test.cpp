@@ -230,6 +230,32 @@ TEST(Selection, TheSynapseWindowOpensWhereItCoversNoControl) {
     }
 }
 
+TEST(Selection, TheSynapseWindowMovesOffControlsThatShowUnderItUntilTheUserDragsIt) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron(f.worldAt({600, 250}));
+    f.synapse(a, b, 1);
+    f.press("Global Area");
+    f.click(a);
+    f.clickPx({600, 250});
+    ASSERT_TRUE(f.ms.WindowS);
+    const host::Rect opened = f.ms.WindowsRect;
+    EXPECT_EQ(opened, (host::Rect{605, 720 - 250 - 25, 205, 55}));
+    // The spike-pattern view, reopened, shows under it: the window moves off the view.
+    f.press("<");
+    f.frame();
+    const auto* view = f.gui.all(Kind::Area).back();
+    ASSERT_EQ(view->rect.y, 720 - 200);
+    EXPECT_FALSE(f.ms.WindowsRect.overlaps(view->rect));
+    EXPECT_FALSE(f.ms.WindowsRect.overlaps(f.gui.all(Kind::SelectionGrid).back()->rect));
+    // Where the user drags it, it stays.
+    const host::Rect there{400, 600, 205, 55};
+    f.gui.dragWindow(0, there);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.ms.WindowsRect, there);
+}
+
 TEST(Selection, TheSynapseWindowOpensWhollyOnTheScreen) {
     EditorFixture f;
     Object& a = f.neuron({0, 0, 0});
