@@ -1,30 +1,65 @@
-// libFuzzer target for the net loader. Any input is loaded into a fresh workspace; whatever
-// was made is saved, and that document must load back and save to the very same text (a save
-// is a fixed point of load-then-save). Nothing may crash, hang, leak or trip a sanitizer.
+// libFuzzer target for the net loader. Any input is loaded into a fresh workspace and saved at
+// once; then the net runs a few frames with every neuron stimulated and its summary is
+// written. The saved document must load back and save to the very same text (a save is a
+// fixed point of load-then-save), except for nets with repeated neuron indices, which the
+// format allows but cannot keep apart. Nothing may crash, hang, leak or trip a sanitizer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <unordered_set>
 
+#include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
+#include "host/core/messages.h"
 #include "host/platform/log.h"
 #include "netfiles/net_document.h"
 #include "netfiles/net_files.h"
+#include "sim/neiron_script.h"
 
 namespace {
 
-// The document of what `text` loads to, or "" when the workspace cannot be saved.
-std::string loadThenSave(const char* text, std::size_t size, bool runAFrame) {
+constexpr int kFrames = 4;
+
+// Discards what is written, so the summary costs its formatting only.
+struct NullBuffer final : std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+struct Loaded {
+    std::string saved;  // "" when the workspace cannot be saved
+    bool repeatedIndices = false;
+};
+
+Loaded load(const char* text, std::size_t size, bool run) {
     host::World w;
     app::buildWorkspaceScene(w);
     netfiles::NetFileFields fields;
     netfiles::loadNetText(w, fields, text, size);
+    Loaded out;
+    std::unordered_set<std::int32_t> seen;
+    for (const auto& ref : fields.NewGameOjectList)
+        if (host::Object* o = ref.get())
+            if (!seen.insert(o->getComponent<sim::NeironScript>()->IndexNeiron).second) out.repeatedIndices = true;
     pugi::xml_document doc;
-    std::string saved;
-    if (netfiles::buildNetDocument(w, fields, doc).ok) saved = netfiles::writeDocument(doc);
-    // A frame runs the start steps and a physics step of what was made.
-    if (runAFrame) w.advance(0.02);
-    return saved;
+    if (netfiles::buildNetDocument(w, fields, doc).ok) out.saved = netfiles::writeDocument(doc);
+    if (!run) return out;
+
+    app::FiringRecorder firings(w);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (const auto& ref : fields.NewGameOjectList)
+            if (host::Object* o = ref.get()) host::send(*o, "ActiveNeiron");
+        w.advance(0.05);
+    }
+    NullBuffer nothing;
+    std::ostream sink(&nothing);
+    app::SummaryOptions options;
+    options.firings = &firings;
+    app::writeSummary(sink, w, options);
+    return out;
 }
 
 }  // namespace
@@ -35,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    const std::string first = loadThenSave(reinterpret_cast<const char*>(data), size, true);
-    if (first.empty()) return 0;
-    const std::string second = loadThenSave(first.data(), first.size(), false);
-    if (second != first) {
-        std::fprintf(stderr, "load-then-save is not a fixed point:\n--- first\n%s\n--- second\n%s\n", first.c_str(),
-                     second.c_str());
+    const Loaded first = load(reinterpret_cast<const char*>(data), size, true);
+    if (first.saved.empty() || first.repeatedIndices) return 0;
+    const Loaded second = load(first.saved.data(), first.saved.size(), false);
+    if (second.saved != first.saved) {
+        std::fprintf(stderr, "load-then-save is not a fixed point:\n--- first\n%s\n--- second\n%s\n", first.saved.c_str(),
+                     second.saved.c_str());
         __builtin_trap();
     }
     return 0;

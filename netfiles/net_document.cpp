@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "netfiles/well_formed.h"
 #include "sim/neiron_script.h"
 
 namespace netfiles {
@@ -113,26 +114,39 @@ std::string writeDocument(const pugi::xml_document& doc) {
 }
 
 namespace {
+// `problem` is what the raw text showed before the parse (which may change the text).
 bool parsed(const pugi::xml_document& doc, const pugi::xml_parse_result& r, const char* data, std::size_t size,
-            std::string& error) {
+            const std::string& problem, std::string& error) {
     if (!r) {
         std::size_t at = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(r.offset, 0)), size);
         long line = 1 + std::count(data, data + at, '\n');
         error = std::string(r.description()) + " at line " + std::to_string(line);
         return false;
     }
-    return oneRoot(doc, error);
+    error = problem;
+    if (error.empty()) error = repeatedAttribute(doc);
+    return error.empty() && oneRoot(doc, error);
 }
 }  // namespace
 
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
-    return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, error);
+    (void)documentMemoryInstalled();
+    const std::string problem = wellFormedProblem(data, size);
+    return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, problem,
+                  error);
+}
+
+bool isWellFormed(const std::string& text, std::string& error) {
+    pugi::xml_document doc;
+    return parseDocument(doc, text.data(), text.size(), error);
 }
 
 bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error) {
+    (void)documentMemoryInstalled();
+    const std::string problem = wellFormedProblem(data, size);
     // Lines are counted in the parsed text afterwards; newlines between elements stay put.
     pugi::xml_parse_result r = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
-    return parsed(doc, r, data, size, error);
+    return parsed(doc, r, data, size, problem, error);
 }
 
 }  // namespace netfiles

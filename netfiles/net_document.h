@@ -45,12 +45,19 @@ const OptionalNeuronAttribute* optionalNeuronAttributes(std::size_t& count);
 // "P0".."P15" and "N0".."N15".
 const char* spikeAttributeName(bool positive, int i);
 
+// True once documents take their memory from regions that go back to the system when the
+// document is dropped (always true; calling it links that in).
+bool documentMemoryInstalled();
+
 // The document as text, in the layout above.
 std::string writeDocument(const pugi::xml_document& doc);
 
-// Parses a whole document. Well-formed means pugixml parses it and it has exactly one root
-// element; otherwise returns false with a one-line reason (and the line) in `error`.
+// Parses a whole document. Well-formed means pugixml parses it, it has exactly one root
+// element and nothing of what well_formed.h lists; otherwise returns false with a one-line
+// reason (and the line) in `error`.
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error);
+// Whether the text is a well-formed document, as parseDocument judges it.
+bool isWellFormed(const std::string& text, std::string& error);
 // The same, parsing the text in place: the document points into `data`, which must outlive it.
 bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error);
 

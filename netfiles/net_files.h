@@ -81,6 +81,11 @@ LoadResult loadNetDocument(host::World& w, NetFileFields& f, const pugi::xml_doc
 // Loads the file at `path`: NoFile when there is no regular file there.
 LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path,
                        host::Quat synapseRotation = host::Quat::identity());
+// The whole file as it is; false when it cannot be read.
+bool readNetFile(const std::string& path, std::string& text);
+// Loads a document held in memory, parsing it in place (the text is changed).
+LoadResult loadNetTextInPlace(host::World& w, NetFileFields& f, std::string& text,
+                              host::Quat synapseRotation = host::Quat::identity(), const std::string& source = "net");
 // Loads a document held in memory (the text must stay alive only during the call).
 LoadResult loadNetText(host::World& w, NetFileFields& f, const char* data, std::size_t size,
                        host::Quat synapseRotation = host::Quat::identity(), const std::string& source = "net");

@@ -452,19 +452,28 @@ LoadResult loadNetFile(host::World& w, NetFileFields& f, const std::string& path
         return r;
     }
     std::string data;
+    if (!readNetFile(path, data)) {
+        f.ManagerOject = w.find("Manager");
+        return notWellFormed(f, path, "cannot read the file");
+    }
+    return loadInPlace(w, f, data, synapseRotation, path);
+}
+
+bool readNetFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff n = in.tellg();
     in.seekg(0, std::ios::beg);
     if (in && n >= 0) {
-        data.resize(static_cast<std::size_t>(n));
-        in.read(data.data(), n);
+        text.resize(static_cast<std::size_t>(n));
+        in.read(text.data(), n);
     }
-    if (!in) {
-        f.ManagerOject = w.find("Manager");
-        return notWellFormed(f, path, "cannot read the file");
-    }
-    return loadInPlace(w, f, data, synapseRotation, path);
+    return static_cast<bool>(in);
+}
+
+LoadResult loadNetTextInPlace(host::World& w, NetFileFields& f, std::string& text, host::Quat synapseRotation,
+                              const std::string& source) {
+    return loadInPlace(w, f, text, synapseRotation, source);
 }
 
 }  // namespace netfiles

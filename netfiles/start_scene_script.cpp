@@ -8,6 +8,7 @@
 #include "host/platform/settings.h"
 #include "host/platform/status_messages.h"
 #include "netfiles/examples.h"
+#include "netfiles/net_document.h"
 
 namespace netfiles {
 
@@ -59,8 +60,16 @@ void StartSceneScript::onGui() {
     PathFile = gui->textField({W - 300, 0, 300, 20}, PathFile);
     if (gui->button({W - 350, 0, 50, 20}, "Save")) SaveNet();
     if (gui->button({W - 401, 0, 50, 20}, "Open")) {
-        if (isFile(netFilePath(PathFile))) {
+        const std::string path = netFilePath(PathFile);
+        std::string text, why;
+        // A document that would load nothing must not cost the net in the workspace: it is
+        // read and checked before the workspace is replaced, and that text is what loads.
+        if (isFile(path) && (!readNetFile(path, text) || !isWellFormed(text, why))) {
+            world().service<host::StatusMessages>().post(
+                "Not opened: " + PathFile + " is not a well-formed XML document (" + (why.empty() ? "cannot read it" : why) + ")");
+        } else if (isFile(path)) {
             openName_ = PathFile;
+            openText_ = std::move(text);
             world().loadScene(kWorkspaceScene);
             // A second press before the first load ran (a double click) replaces it: both
             // would otherwise land in the same fresh workspace and load the net twice.
@@ -114,9 +123,18 @@ void StartSceneScript::LoadNet() {
 
 host::Routine StartSceneScript::StartLoad() {
     co_await host::Wait{0.2f};
+    // Started by name without "Open": the file as it is now.
+    if (openName_.empty()) {
+        LoadNet();
+        co_return;
+    }
     // The net that was checked when "Open" was pressed, whatever was typed since.
-    if (!openName_.empty()) PathFile = openName_;
-    LoadNet();
+    PathFile = openName_;
+    host::settings().setString("Path", PathFile);
+    lastLoadPath = netFilePath(PathFile);
+    std::string text = std::move(openText_);
+    openText_.clear();
+    lastLoad = loadNetTextInPlace(world(), *this, text, object().rotation(), lastLoadPath);
 }
 
 }  // namespace netfiles

@@ -40,8 +40,9 @@ public:
     host::Routine LoadWhenSceneReady();
 
 private:
-    // The name "Open" found a file for.
+    // The name "Open" found a well-formed file for, and that file's text.
     std::string openName_;
+    std::string openText_;
 
 public:
     static constexpr auto messages = host::messages(host::on("StartLoad", &StartSceneScript::StartLoad),

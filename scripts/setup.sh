@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev libpugixml-dev nlohmann-json3-dev libstb-dev libcli11-dev
+  libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev xvfb xauth locales python3)
 missing=()

@@ -19,6 +19,7 @@
 #include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
 #include "host/input/input.h"
+#include "host/input/key_names.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "netfiles/net_files.h"
@@ -57,12 +58,17 @@ bool parseStimulus(std::string_view s, Stimulus& out) {
     return parseSeconds(s.substr(at + 1), out.at);
 }
 
-bool parsePress(std::string_view s, Press& out) {
+// The key is a key name in any letter case ("a" is "A"); `error` says what is wrong.
+bool parsePress(std::string_view s, Press& out, std::string* error = nullptr) {
     auto at = s.find('@');
     if (at == std::string_view::npos || at == 0) return false;
-    out.key = std::string(s.substr(0, at));
-    if (!std::all_of(out.key.begin(), out.key.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    out.key = host::keyNameFor(s.substr(0, at));
+    if (out.key.empty()) {
+        if (error)
+            *error = "unknown key \"" + std::string(s.substr(0, at)) + "\" in \"" + std::string(s) +
+                     "\"; the keys are " + host::keyNameList();
         return false;
+    }
     std::string_view rest = s.substr(at + 1);
     auto colon = rest.find(':');
     if (colon == std::string_view::npos) return parseSeconds(rest, out.at);
@@ -99,7 +105,11 @@ int runNet(const RunArgs& a) {
         std::filesystem::is_regular_file(netfiles::netFilePath(netFile), ec))
         netFile = netfiles::netFilePath(netFile);
     if (!std::filesystem::is_regular_file(netFile, ec)) {
-        std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"\n";
+        std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"";
+        if (std::filesystem::path(a.netFile).parent_path().empty())
+            std::cerr << " in the current folder " << std::filesystem::current_path(ec).string() << " nor in "
+                      << host::dataFolder() << "/Data";
+        std::cerr << "\n";
         return 2;
     }
 
@@ -130,12 +140,13 @@ int runNet(const RunArgs& a) {
             break;
     }
 
+    // A record that cannot be written costs the record, not the run (and 3 stays 3).
     std::ofstream csv;
     if (!a.record.empty()) {
         csv.open(a.record, std::ios::binary | std::ios::trunc);
         if (!csv) {
-            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"\n";
-            return 1;
+            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"; running without it\n";
+            if (status == 0) status = 1;
         }
     }
     FiringRecorder recorder(w, csv.is_open() ? &csv : nullptr);
@@ -195,7 +206,7 @@ int runNet(const RunArgs& a) {
     SummaryOptions options;
     options.loadOrder = files.NewGameOjectList;
     options.firings = &recorder;
-    std::cout << summaryJson(w, options).dump(2) << "\n";
+    writeSummary(std::cout, w, options);
     std::cout.flush();
     return status;
 }
@@ -225,7 +236,9 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 Press p;
-                return parsePress(s, p) ? "" : "expected KEY@SECONDS[:HOLD], got \"" + s + "\"";
+                std::string error;
+                if (parsePress(s, p, &error)) return "";
+                return error.empty() ? "expected KEY@SECONDS[:HOLD], got \"" + s + "\"" : error;
             },
             "KEY@SECONDS[:HOLD]"));
     run->add_option("--record", args->record, "CSV of every firing start (time,step,index,type)");

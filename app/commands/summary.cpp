@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <unordered_map>
+
+#include "app/commands/json_stream.h"
 
 #include "editor/manager_area.h"
 #include "editor/scripts/manager_scripting.h"
@@ -17,10 +20,6 @@ namespace app {
 
 namespace {
 
-std::uint64_t key(const host::Object& o) {
-    return (static_cast<std::uint64_t>(o.id().tag) << 32) | o.id().index;
-}
-
 int firingType(std::string_view routine) {
     if (routine == "StartSummator") return 0;
     if (routine == "StartModule") return 1;
@@ -29,16 +28,13 @@ int firingType(std::string_view routine) {
     return -1;
 }
 
-// The float as the shortest decimal that reads back to it, so 0.1f prints as 0.1.
-nlohmann::json number(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    double d = 0;
-    std::from_chars(buf, r.ptr, d);
-    return d;  // NaN and the infinities become null
+void position(JsonStream& j, host::Vec3 p) {
+    j.beginArray();
+    j.value(p.x);
+    j.value(p.y);
+    j.value(p.z);
+    j.endArray();
 }
-
-nlohmann::json position(host::Vec3 p) { return nlohmann::json::array({number(p.x), number(p.y), number(p.z)}); }
 
 std::size_t activeCount(const sim::AreaScript& a) {
     return static_cast<std::size_t>(
@@ -61,7 +57,17 @@ void FiringRecorder::observe(host::Component& owner, std::string_view routine) {
     const int type = firingType(routine);
     if (type < 0 || owner.typeId() != host::typeIdOf<sim::NeironScript>()) return;
     const auto& n = static_cast<const sim::NeironScript&>(owner);
-    ++counts_[key(n.object())];
+    const host::ObjectId id = n.object().id();
+    if (id.index >= counts_.size()) {
+        const std::size_t size = std::max<std::size_t>(w_.objectSlots(), id.index + 1);
+        counts_.resize(size, 0);
+        generations_.resize(size, 0);
+    }
+    if (generations_[id.index] != id.tag) {
+        generations_[id.index] = id.tag;
+        counts_[id.index] = 0;
+    }
+    ++counts_[id.index];
     ++total_;
     if (!csv_) return;
     // Firings from a sum start inside a physics step, the others in the frame.
@@ -73,15 +79,15 @@ void FiringRecorder::observe(host::Component& owner, std::string_view routine) {
 }
 
 int FiringRecorder::fired(const host::Object& neuron) const {
-    auto it = counts_.find(key(neuron));
-    return it == counts_.end() ? 0 : it->second;
+    const host::ObjectId id = neuron.id();
+    return id.index < counts_.size() && generations_[id.index] == id.tag ? counts_[id.index] : 0;
 }
 
-nlohmann::json summaryJson(host::World& w, const SummaryOptions& options) {
-    using nlohmann::json;
-    json out = json::object();
+void writeSummary(std::ostream& out, host::World& w, const SummaryOptions& options) {
+    JsonStream j(out);
+    j.beginObject();
     sim::NetRegistry* reg = sim::findNetRegistry(w);
-    out["EndIndexNeiron"] = reg ? reg->EndIndexNeiron : 0;
+    j.key("EndIndexNeiron").value(reg ? reg->EndIndexNeiron : 0);
 
     const std::vector<host::Object*> areas = w.findAllWithTag("Area");
     std::unordered_map<const host::Object*, int> areaNumber;
@@ -99,73 +105,91 @@ nlohmann::json summaryJson(host::World& w, const SummaryOptions& options) {
     if (first->empty())
         if (auto* f = dynamic_cast<netfiles::NetFileFields*>(sim::findStartRegistry(w))) first = &f->NewGameOjectList;
     std::vector<host::Object*> order;
-    std::unordered_map<const host::Object*, bool> listed;
+    order.reserve(first->size());
+    std::vector<bool> listed(w.objectSlots(), false);
     for (const auto& ref : *first) {
         host::Object* o = ref.get();
-        if (o && !o->isTemplate() && o->getComponent<sim::NeironScript>() && listed.emplace(o, true).second)
+        if (o && !o->isTemplate() && o->getComponent<sim::NeironScript>() && !listed[o->id().index]) {
+            listed[o->id().index] = true;
             order.push_back(o);
+        }
     }
     std::vector<host::Object*> rest;
     if (auto* pool = w.findPool<sim::NeironScript>()) {
         pool->forEach([&](sim::NeironScript& n) {
             host::Object& o = n.object();
-            if (n.alive() && !o.dead() && !o.isTemplate() && !listed.count(&o)) rest.push_back(&o);
+            if (n.alive() && !o.dead() && !o.isTemplate() && !listed[o.id().index]) rest.push_back(&o);
         });
     }
     std::sort(rest.begin(), rest.end(), [](host::Object* a, host::Object* b) { return a->serial() < b->serial(); });
     order.insert(order.end(), rest.begin(), rest.end());
+    rest = {};
 
-    json neurons = json::array();
+    j.key("neurons").beginArray();
     for (host::Object* o : order) {
         const auto& n = *o->getComponent<sim::NeironScript>();
-        json synapses = json::array();
+        j.beginObject();
+        j.key("index").value(n.IndexNeiron);
+        j.key("type").value(n.TypeIndexNeiron());
+        j.key("area").value(numberOf(n.Area));
+        position(j.key("position"), o->position());
+        j.key("fired").value(options.firings ? options.firings->fired(*o) : 0);
+        j.key("thresholdTop").value(n.thresholdTop);
+        j.key("bonusThreshold").value(n.bonusThreshold);
+        j.key("Adder").value(n.Adder);
+        j.key("Plasticity").value(n.Plasticity);
+        j.key("FocusNeiron").value(n.FocusNeiron);
+        j.key("synapses").beginArray();
         for (const auto& sref : n.hitSinaps) {
             host::Object* so = sref.get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
             if (!s) continue;
             host::Object* to = s->NeironTarget.get();
             auto* t = to ? to->getComponent<sim::NeironScript>() : nullptr;
-            synapses.push_back({{"target", t ? json(t->IndexNeiron) : json(nullptr)},
-                                {"type", s->TypeSinaps.value()},
-                                {"force", number(s->Force)}});
+            j.beginObject();
+            if (t) j.key("target").value(t->IndexNeiron);
+            else j.key("target").null();
+            j.key("type").value(static_cast<int>(s->TypeSinaps.value()));
+            j.key("force").value(s->Force);
+            j.endObject();
         }
-        neurons.push_back({{"index", n.IndexNeiron},
-                           {"type", n.TypeIndexNeiron()},
-                           {"area", numberOf(n.Area)},
-                           {"position", position(o->position())},
-                           {"fired", options.firings ? options.firings->fired(*o) : 0},
-                           {"thresholdTop", number(n.thresholdTop)},
-                           {"bonusThreshold", number(n.bonusThreshold)},
-                           {"Adder", number(n.Adder)},
-                           {"Plasticity", number(n.Plasticity)},
-                           {"FocusNeiron", number(n.FocusNeiron)},
-                           {"synapses", std::move(synapses)}});
+        j.endArray();
+        j.endObject();
     }
-    out["neurons"] = std::move(neurons);
+    j.endArray();
 
-    json areaList = json::array();
+    j.key("areas").beginArray();
     for (host::Object* o : areas) {
         auto* a = o->getComponent<sim::AreaScript>();
         if (!a) continue;
-        areaList.push_back({{"name", a->Name},
-                            {"ball", a->BallBool},
-                            {"amount", a->amount},
-                            {"active", activeCount(*a)},
-                            {"LevelOriginality", number(a->LevelOriginality)}});
+        j.beginObject();
+        j.key("name").value(a->Name);
+        j.key("ball").value(a->BallBool);
+        j.key("amount").value(a->amount);
+        j.key("active").value(static_cast<std::uint64_t>(activeCount(*a)));
+        j.key("LevelOriginality").value(a->LevelOriginality);
+        j.endObject();
     }
-    out["areas"] = std::move(areaList);
+    j.endArray();
 
-    json global = {{"amount", 0}, {"active", 0}};
+    int globalAmount = 0;
+    std::size_t globalActive = 0;
     if (auto* ar = sim::findAreaRegistry(w))
         if (host::Object* g = ar->GlobalArea.get())
-            if (auto* a = g->getComponent<sim::AreaScript>()) global = {{"amount", a->amount}, {"active", activeCount(*a)}};
-    out["globalArea"] = std::move(global);
+            if (auto* a = g->getComponent<sim::AreaScript>()) {
+                globalAmount = a->amount;
+                globalActive = activeCount(*a);
+            }
+    j.key("globalArea").beginObject();
+    j.key("amount").value(globalAmount);
+    j.key("active").value(static_cast<std::uint64_t>(globalActive));
+    j.endObject();
 
     std::size_t scripts = 0;
     if (host::Object* m = w.find("Manager"))
         if (auto* ms = m->getComponent<editor::ManagerScripting>()) scripts = ms->ListScript.size();
-    out["scripts"] = scripts;
-    return out;
+    j.key("scripts").value(static_cast<std::uint64_t>(scripts));
+    j.endObject();
 }
 
 }  // namespace app

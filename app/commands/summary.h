@@ -3,10 +3,7 @@
 // --dump-state writes), and a recorder of firing starts for it.
 #include <cstdint>
 #include <ostream>
-#include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host/core/world.h"
 
@@ -15,7 +12,8 @@ namespace app {
 // Watches every start of a neuron's firing routine ("StartSummator", "StartModule",
 // "StartAssociative", "StartWhite") without changing what the net does: counts them per
 // neuron and, with a stream, writes one CSV line each (header time,step,index,type).
-// One recorder per world at a time; it replaces any routine observer while it lives.
+// One recorder per world at a time; it replaces any routine observer while it lives. Counts
+// are kept by object slot, so a firing costs an array store, not a lookup.
 class FiringRecorder {
 public:
     explicit FiringRecorder(host::World& w, std::ostream* csv = nullptr);
@@ -30,7 +28,9 @@ private:
     void observe(host::Component& owner, std::string_view routine);
     host::World& w_;
     std::ostream* csv_;
-    std::unordered_map<std::uint64_t, int> counts_;
+    // By object slot: the count, and the generation it belongs to (a reused slot starts at 0).
+    std::vector<int> counts_;
+    std::vector<std::uint32_t> generations_;
     std::uint64_t total_ = 0;
 };
 
@@ -42,11 +42,11 @@ struct SummaryOptions {
     const FiringRecorder* firings = nullptr;
 };
 
-// {"EndIndexNeiron", "neurons": [{index, type, area, position, fired, thresholdTop,
+// Writes {"EndIndexNeiron", "neurons": [{index, type, area, position, fired, thresholdTop,
 //  bonusThreshold, Adder, Plasticity, FocusNeiron, synapses: [{target, type, force}]}],
 //  "areas": [{name, ball, amount, active, LevelOriginality}], "globalArea": {amount, active},
-//  "scripts"}. Area numbers are as a save would write them (-1 global, -2 none); a synapse
-// without a target has target null.
-nlohmann::json summaryJson(host::World& w, const SummaryOptions& options = {});
+//  "scripts"} as it goes, holding no copy of the net. Area numbers are as a save would write
+// them (-1 global, -2 none); a synapse without a target has target null.
+void writeSummary(std::ostream& out, host::World& w, const SummaryOptions& options = {});
 
 }  // namespace app

@@ -287,6 +287,10 @@ struct Scene {
 
         Panel& textPanel = b.panel(&p, "Text Panel", {650, 80, 600, 560}, kCard, 16);
         Text& text = b.text(&textPanel.object(), "Text", {26, 18, 548, 470}, "", 19);
+        // The entry's red title and "Function:" heading stand out above the description and
+        // read on the dark card.
+        text.headingScale = 1.3f;
+        text.minContrast = 4.5f;
         textPanel.object().setActive(false);
         Button& close = b.button(&p, "Close", {1066, 572, 160, 44}, {call(p, "backFromSkull")});
         close.object().setActive(false);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <sstream>
 
 #include "app/commands/summary.h"
 #include "app/scenes/scene_ids.h"
@@ -97,7 +98,9 @@ int runWorkbench(const WorkbenchOptions& o) {
         if (!o.dumpState.empty()) {
             SummaryOptions so;
             so.firings = firings.get();
-            std::string err = host::writeFileAtomically(o.dumpState, summaryJson(w, so).dump(2) + "\n");
+            std::ostringstream summary;
+            writeSummary(summary, w, so);
+            std::string err = host::writeFileAtomically(o.dumpState, summary.str());
             if (!err.empty()) {
                 host::log::error("cannot write the state to " + o.dumpState + ": " + err);
                 status = 1;

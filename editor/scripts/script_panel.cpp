@@ -85,7 +85,7 @@ void ManagerScripting::onGui() {
     for (ScriptNet& s : ListScript) {
         const ScriptNet before = s;
         g.beginHorizontal();
-        g.beginVertical();
+        g.beginVertical(true);
         g.beginVertical();
         activatorBox(g, s);
         g.endVertical();

@@ -25,6 +25,8 @@ unsigned mixHash(unsigned h, const void* data, std::size_t n) {
 // Opaque enough that the scene's lines do not show through a panel's texts.
 constexpr ImU32 kBoxFill = IM_COL32(22, 22, 25, 232);
 constexpr ImU32 kBoxEdge = IM_COL32(255, 255, 255, 36);
+// Between a boxed group's edge and what it holds.
+constexpr float kGroupPadding = 4;
 constexpr ImU32 kText = IM_COL32(240, 240, 240, 255);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 130);
 const ImVec4 kChosen{0.20f, 0.45f, 0.78f, 1.0f};
@@ -670,7 +672,7 @@ float ImGuiGui::beginItem(LayoutOpts o, float contentWidth) {
     return std::max(w, 10.0f);
 }
 
-void ImGuiGui::openGroup(bool horizontal) {
+void ImGuiGui::openGroup(bool horizontal, bool boxed) {
     Group& parent = groups_.back();
     float w;
     if (parent.horizontal) {
@@ -680,22 +682,45 @@ void ImGuiGui::openGroup(bool horizontal) {
         w = std::max(1.0f, std::min(parent.width, ImGui::GetContentRegionAvail().x));
     }
     unsigned key = nextKey(horizontal ? kRowKey : kColumnKey) ^ static_cast<unsigned>(ImGui::GetID("group"));
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    if (boxed) {
+        // The fill must lie behind the contents, so it is drawn first, at the size the box
+        // had in the last pass; the edge follows at the end, at this pass's size.
+        if (auto it = boxSizes_.find(key); it != boxSizes_.end())
+            ImGui::GetWindowDrawList()->AddRectFilled(start, ImVec2(start.x + it->second.x, start.y + it->second.y),
+                                                      kBoxFill, 3.0f);
+    }
     ImGui::BeginGroup();
-    groups_.push_back({horizontal, w, 0, key, 0, 0});
+    if (boxed) {
+        ImGui::Dummy(ImVec2(0, kGroupPadding - ImGui::GetStyle().ItemSpacing.y));
+        ImGui::Indent(kGroupPadding);
+        w = std::max(1.0f, w - 2 * kGroupPadding);
+    }
+    groups_.push_back({horizontal, w, 0, key, 0, 0, boxed});
 }
 
 void ImGuiGui::closeGroup(bool horizontal) {
     if (groups_.size() <= top().groupBase + 1 || groups_.back().horizontal != horizontal)
         return misuse(horizontal ? "endHorizontal without beginHorizontal" : "endVertical without beginVertical");
-    const Group& g = groups_.back();
+    const Group g = groups_.back();
     if (horizontal) rows_[g.key] = {g.fixed, g.expanders, g.items};
+    if (g.boxed) {
+        ImGui::Unindent(kGroupPadding);
+        // The box spans the whole column, with the same margin below as above.
+        ImGui::Dummy(ImVec2(g.width + 2 * kGroupPadding, kGroupPadding - ImGui::GetStyle().ItemSpacing.y));
+    }
     ImGui::EndGroup();
+    if (g.boxed) {
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        boxSizes_[g.key] = Vec2{b.x - a.x, b.y - a.y};
+        ImGui::GetWindowDrawList()->AddRect(a, b, kBoxEdge, 3.0f);
+    }
     groups_.pop_back();
 }
 
 void ImGuiGui::beginHorizontal() { openGroup(true); }
 void ImGuiGui::endHorizontal() { closeGroup(true); }
-void ImGuiGui::beginVertical() { openGroup(false); }
+void ImGuiGui::beginVertical(bool boxed) { openGroup(false, boxed); }
 void ImGuiGui::endVertical() { closeGroup(false); }
 
 // ---- laid-out controls

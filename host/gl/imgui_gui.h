@@ -72,7 +72,7 @@ public:
     void endLayoutScrollView() override;
     void beginHorizontal() override;
     void endHorizontal() override;
-    void beginVertical() override;
+    void beginVertical(bool boxed) override;
     void endVertical() override;
 
     void layoutLabel(std::string_view text, LayoutOpts o = {}) override;
@@ -110,6 +110,7 @@ private:
         unsigned key = 0;
         float fixed = 0;  // widths of the controls that do not expand, this frame
         int expanders = 0;
+        bool boxed = false;
     };
     struct RowStats {
         float fixed = 0;
@@ -143,7 +144,7 @@ private:
     unsigned fixedKey(int kind, Rect r) const;
     unsigned nextKey(int kind);
     float beginItem(LayoutOpts o, float contentWidth);
-    void openGroup(bool horizontal);
+    void openGroup(bool horizontal, bool boxed = false);
     void closeGroup(bool horizontal);
     void closeContainer();
     void closeAll();
@@ -163,6 +164,8 @@ private:
     std::vector<Rect> placed_, lastPlaced_;       // what later controls keep clear of
     std::vector<Rect> scrolling_, lastScrolling_;  // scroll views, for the wheel
     std::unordered_map<unsigned, RowStats> rows_;
+    // Each boxed group's size in the last pass, by its key.
+    std::unordered_map<unsigned, Vec2> boxSizes_;
     std::unordered_map<unsigned, TextBuffer> texts_;
     std::unordered_map<unsigned, Vec2> scrolls_;  // what each scroll view returned last
     std::unordered_map<int, Rect> windows_;      // what each window returned last

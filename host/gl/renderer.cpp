@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "host/gl/fonts.h"
 #include "host/gl/gl_api.h"
 #include "host/platform/log.h"
 
@@ -777,7 +778,6 @@ void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) 
     std::vector<CameraView> views;
     views.reserve(cams.size());
     for (const Camera* c : cams) views.push_back(viewOf(*c, width, height));
-    ImFont* font = ImGui::GetFont();
     pool->forEach([&](TextMesh& t) {
         if (!t.visible || t.text.empty() || t.color.a <= 0 || !drawable(t)) return;
         const Object& o = t.object();
@@ -794,8 +794,8 @@ void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) 
             // Small texts are drawn at a readable size; texts much smaller than that would
             // only crowd each other (a column of captions seen from afar) and are left out.
             if (px < kHiddenTextPixels) continue;
-            px = std::clamp(px, kMinTextPixels, 96.0f);
-            ImVec2 size = font->CalcTextSizeA(px, 1e9f, 0, t.text.c_str());
+            SizedFont font = textFont(std::clamp(px, kMinTextPixels, 96.0f));
+            ImVec2 size = font.font->CalcTextSizeA(font.size, 1e9f, 0, t.text.c_str());
             ImVec2 at{sx, sy};
             switch (t.anchor) {
                 case TextAnchor::UpperLeft: break;
@@ -812,12 +812,12 @@ void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) 
             }
             if (t.background.a > 0) {
                 Color32 b = toColor32(t.background);
-                const float pad = std::max(2.0f, px * 0.2f);
+                const float pad = std::max(2.0f, font.size * 0.2f);
                 list->AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.5f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.5f),
                                     IM_COL32(b.r, b.g, b.b, b.a), pad);
             }
             Color32 c = toColor32(t.color);
-            list->AddText(font, px, at, IM_COL32(c.r, c.g, c.b, c.a), t.text.c_str());
+            list->AddText(font.font, font.size, at, IM_COL32(c.r, c.g, c.b, c.a), t.text.c_str());
         }
     });
 }

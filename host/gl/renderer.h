@@ -17,7 +17,8 @@
 // TextMesh texts are projected to the screen and drawn with ImGui (drawTexts): a line is
 // characterSize x fontSize / 10 world units high (fontSize 0 reads as 13), never under 11
 // pixels; texts that would be under 6 pixels are left out (too far away to read, and they
-// would crowd each other).
+// would crowd each other). They use the window's text fonts (fonts.h), at the font size
+// nearest their line height.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <vector>
 
+#include "host/gl/fonts.h"
 #include "host/gl/gl_api.h"
 #include "host/gl/imgui_gui.h"
 #include "host/gl/input_replay.h"
@@ -122,6 +123,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool sdlUp_ = false, imguiUp_ = false, sdlBackendUp_ = false, glBackendUp_ = false;
+    std::unique_ptr<TextFonts> fonts_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<World> world_;
     ImGuiGui gui_;
@@ -179,6 +181,11 @@ bool WindowLoop::open() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     applyStyle();
+    std::string fontFile = findFontFile(opt_.fontFamily);
+    if (fontFile.empty())
+        log::error("fontconfig finds no TrueType font for \"" + opt_.fontFamily +
+                   "\"; text is drawn with ImGui's built-in font");
+    fonts_ = std::make_unique<TextFonts>(fontFile, opt_.fontSize);
     sdlBackendUp_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     glBackendUp_ = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!sdlBackendUp_ || !glBackendUp_) {
@@ -193,6 +200,7 @@ void WindowLoop::shutdown() {
     renderer_.reset();
     if (glBackendUp_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackendUp_) ImGui_ImplSDL2_Shutdown();
+    fonts_.reset();
     if (imguiUp_) ImGui::DestroyContext();
     glBackendUp_ = sdlBackendUp_ = imguiUp_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
@@ -371,6 +379,11 @@ bool WindowLoop::pollEvents() {
 
 void WindowLoop::frame(bool advance, double seconds) {
     updateSizes();
+    // Text drawn last frame at a size the atlas lacked: the atlas now has it.
+    if (fonts_->rebuild()) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer ImGui sees is the one the world sees: drawable pixels, replay included.

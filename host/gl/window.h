@@ -48,6 +48,10 @@ struct WindowOptions {
     // person's input; the real pointer is ignored meanwhile. A press and its release in one
     // frame reach ImGui over two frames; keys need their own frames for ImGui (text fields).
     std::string inputPath;
+    // Text is drawn with the TrueType face fontconfig finds for this family (ImGui's built-in
+    // font when it finds none), the GUI's at `fontSize` pixels.
+    std::string fontFamily = "DejaVu Sans";
+    float fontSize = 13;
 };
 
 // Optional per-frame hooks of the loop.

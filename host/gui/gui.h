@@ -66,7 +66,8 @@ public:
     virtual void endLayoutScrollView() = 0;
     virtual void beginHorizontal() = 0;
     virtual void endHorizontal() = 0;
-    virtual void beginVertical() = 0;
+    // A column; `boxed` draws the skin's box style around it, so that what it holds reads as one.
+    virtual void beginVertical(bool boxed = false) = 0;
     virtual void endVertical() = 0;
 
     // ---- laid out

@@ -87,7 +87,10 @@ public:
     void endLayoutScrollView() override;
     void beginHorizontal() override {}
     void endHorizontal() override {}
-    void beginVertical() override {}
+    // A boxed column is listed as a laid-out box without text, before what it holds.
+    void beginVertical(bool boxed) override {
+        if (boxed) record(Kind::Box, {}, true, "");
+    }
     void endVertical() override {}
     void layoutLabel(std::string_view text, LayoutOpts o) override;
     bool layoutButton(std::string_view text, LayoutOpts o) override;

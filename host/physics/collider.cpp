@@ -85,6 +85,15 @@ std::optional<float> BoxCollider::rayHit(Vec3 origin, Vec3 dir) const {
 
 // ---- the grid
 
+namespace {
+// Cells beyond this many from the origin are never used: a collider reaching past it (or with
+// a NaN or infinite coordinate) is kept with the big ones, and queries are clipped to it, so
+// the cell numbers always fit an int.
+constexpr float kCellLimit = 1 << 29;
+bool withinGrid(float cell) { return cell >= -kCellLimit && cell <= kCellLimit; }
+int cellClamped(float cell) { return std::isnan(cell) ? 0 : static_cast<int>(std::clamp(cell, -kCellLimit, kCellLimit)); }
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& w) : world_(w) { w.addSystem(this); }
 PhysicsWorld::~PhysicsWorld() { world_.removeSystem(this); }
 
@@ -186,12 +195,15 @@ void PhysicsWorld::link(std::uint32_t e) {
     }
     float mn[3]{en.box.min.x, en.box.min.y, en.box.min.z}, mx[3]{en.box.max.x, en.box.max.y, en.box.max.z};
     long cells = 1;
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        en.c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
-        en.c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+        const float lo = std::floor(mn[i] / cell_), hi = std::floor(mx[i] / cell_);
+        inside = inside && withinGrid(lo) && withinGrid(hi);  // false for NaN too
+        en.c0[i] = inside ? static_cast<int>(lo) : 0;
+        en.c1[i] = inside ? static_cast<int>(hi) : 0;
         cells *= (en.c1[i] - en.c0[i] + 1);
     }
-    en.big = cells > 64 || !std::isfinite(mn[0] + mx[0] + mn[1] + mx[1] + mn[2] + mx[2]);
+    en.big = !inside || cells > 64;
     if (en.big) {
         big_.push_back(e);
     } else {
@@ -225,11 +237,35 @@ void PhysicsWorld::forCandidates(const Bounds& b, F&& f) {
         entries_[e].stamp = stampValue_;
         if (f(e)) return;
     }
+    if (cells_.empty()) return;
     int c0[3], c1[3];
     float mn[3]{b.min.x, b.min.y, b.min.z}, mx[3]{b.max.x, b.max.y, b.max.z};
+    double visits = 1;
     for (int i = 0; i < 3; ++i) {
-        c0[i] = static_cast<int>(std::floor(mn[i] / cell_));
-        c1[i] = static_cast<int>(std::floor(mx[i] / cell_));
+        const float lo = std::floor(mn[i] / cell_), hi = std::floor(mx[i] / cell_);
+        if (std::isnan(lo) || std::isnan(hi)) return;  // a query about no place meets no cell
+        // Only the occupied region can hold anything.
+        c0[i] = std::max(cellClamped(lo), occLo_[i]);
+        c1[i] = std::min(cellClamped(hi), occHi_[i]);
+        if (c0[i] > c1[i]) return;
+        visits *= static_cast<double>(c1[i]) - c0[i] + 1;
+    }
+    // A query wider than the occupied cells walks those instead.
+    if (visits > static_cast<double>(cells_.size())) {
+        bool done = false;
+        cells_.forEach([&](std::uint64_t, const CellMap::Items& v) {
+            for (std::uint32_t e : v) {
+                if (done) return;
+                Entry& en = entries_[e];
+                if (en.stamp == stampValue_) continue;
+                en.stamp = stampValue_;
+                if (en.c0[0] > c1[0] || en.c1[0] < c0[0] || en.c0[1] > c1[1] || en.c1[1] < c0[1] ||
+                    en.c0[2] > c1[2] || en.c1[2] < c0[2])
+                    continue;
+                done = f(e);
+            }
+        });
+        return;
     }
     for (int x = c0[0]; x <= c1[0]; ++x)
         for (int y = c0[1]; y <= c1[1]; ++y)
@@ -288,16 +324,18 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, st
 
 namespace {
 
-// Clips [t0, t1] of the ray (unit direction) to the box [lo, hi]; false when nothing is left.
+// Clips [t0, t1] of the ray (unit direction) to the box [lo, hi]; false when nothing is left,
+// and when a coordinate is not a number (such a ray or box is nowhere).
 bool clipToBox(Vec3 origin, Vec3 d, Vec3 lo, Vec3 hi, float& t0, float& t1) {
     const float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
     const float a[3]{lo.x, lo.y, lo.z}, b[3]{hi.x, hi.y, hi.z};
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(dv[i]) < 1e-12f) {
-            if (o[i] < a[i] || o[i] > b[i]) return false;
+            if (!(o[i] >= a[i] && o[i] <= b[i])) return false;
             continue;
         }
         float ta = (a[i] - o[i]) / dv[i], tb = (b[i] - o[i]) / dv[i];
+        if (std::isnan(ta) || std::isnan(tb)) return false;
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
@@ -325,7 +363,7 @@ void PhysicsWorld::walkCells(Vec3 origin, Vec3 d, float maxDistance, int grow, F
     float tNext[3], tDelta[3];
     for (int i = 0; i < 3; ++i) {
         const float p = o[i] + dv[i] * t0;
-        c[i] = std::clamp(static_cast<int>(std::floor(p / cell_)), lo[i], hi[i]);
+        c[i] = std::clamp(cellClamped(std::floor(p / cell_)), lo[i], hi[i]);
         if (dv[i] > 0) {
             step[i] = 1;
             tNext[i] = t0 + ((c[i] + 1) * cell_ - p) / dv[i];
@@ -355,7 +393,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
                                                 std::uint32_t mask) {
     flush();
     Vec3 d = normalized(direction);
-    if (sqrMagnitude(d) == 0) return std::nullopt;
+    if (!(sqrMagnitude(d) > 0)) return std::nullopt;  // none, or not a number
     float best = maxDistance;
     Collider* bestC = nullptr;
     auto test = [&](std::uint32_t e) {
@@ -389,11 +427,13 @@ std::vector<Collider*> PhysicsWorld::nearRay(Vec3 origin, Vec3 direction, float 
     flush();
     std::vector<Collider*> out;
     Vec3 d = normalized(direction);
-    if (sqrMagnitude(d) == 0) return out;
-    radius = std::max(radius, 0.0f);
+    if (!(sqrMagnitude(d) > 0)) return out;
+    if (!(radius >= 0)) radius = 0;
     const Vec3 grow{radius, radius, radius};
     auto test = [&](std::uint32_t e) {
-        const Entry& en = entries_[e];
+        Entry& en = entries_[e];
+        if (en.stamp == stampValue_) return;
+        en.stamp = stampValue_;
         float t0 = 0, t1 = maxDistance;
         if (!clipToBox(origin, d, en.box.min - grow, en.box.max + grow, t0, t1)) return;
         if (mask & (1u << en.object->layer())) out.push_back(en.collider);
@@ -401,18 +441,21 @@ std::vector<Collider*> PhysicsWorld::nearRay(Vec3 origin, Vec3 direction, float 
     nextStamp();
     for (std::uint32_t e : big_) test(e);
     // A collider within `radius` of the ray has a cell within this many cells of one the
-    // ray passes through.
-    const int k = static_cast<int>(std::ceil(radius / cell_));
+    // ray passes through; past a few cells, every collider is tried instead.
+    const float reach = std::ceil(radius / cell_);
+    if (reach > 3) {
+        cells_.forEach([&](std::uint64_t, const CellMap::Items& v) {
+            for (std::uint32_t e : v) test(e);
+        });
+        return out;
+    }
+    const int k = static_cast<int>(reach);
     walkCells(origin, d, maxDistance, k, [&](const int* c, float) {
         for (int x = c[0] - k; x <= c[0] + k; ++x)
             for (int y = c[1] - k; y <= c[1] + k; ++y)
                 for (int z = c[2] - k; z <= c[2] + k; ++z)
                     if (const CellMap::Items* v = cells_.find(key(x, y, z)))
-                        for (std::uint32_t e : *v) {
-                            if (entries_[e].stamp == stampValue_) continue;
-                            entries_[e].stamp = stampValue_;
-                            test(e);
-                        }
+                        for (std::uint32_t e : *v) test(e);
         return false;
     });
     return out;

@@ -94,6 +94,13 @@ public:
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 18;
+    // A paragraph whose words are all inside colour tags is a heading, set this many times
+    // larger.
+    float headingScale = 1;
+    // Above 1: every colour is drawn with at least this contrast against what lies behind
+    // the text (the canvas and the fills of the elements it sits in), changed no more than
+    // that needs (contrast.h).
+    float minContrast = 0;
     bool richText = true;
     bool wrap = true;
     HAlign align = HAlign::Left;

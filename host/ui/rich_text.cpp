@@ -47,7 +47,8 @@ bool startsWith(std::string_view s, std::size_t at, std::string_view prefix) {
 // The tags that only change the style, which is not shown.
 constexpr std::array<std::string_view, 4> kStyleTags{"<b>", "</b>", "<i>", "</i>"};
 
-// Walks markup and reports text with its colour and every line break.
+// Walks markup and reports text with its colour, whether it is inside a colour tag, and every
+// line break.
 template <class Emit>
 void walk(std::string_view s, Color base, Emit&& emit) {
     std::vector<Color> stack;
@@ -88,13 +89,13 @@ void walk(std::string_view s, Color base, Emit&& emit) {
         }
         // Plain text up to the next tag candidate or line break.
         if (s[i] == '\n') {
-            emit(std::string_view("\n"), current());
+            emit(std::string_view("\n"), current(), !stack.empty());
             ++i;
             continue;
         }
         std::size_t stop = s.find_first_of("<\n", i + 1);
         if (stop == std::string_view::npos) stop = s.size();
-        emit(s.substr(i, stop - i), current());
+        emit(s.substr(i, stop - i), current(), !stack.empty());
         i = stop;
     }
 }
@@ -134,11 +135,11 @@ bool parseColor(std::string_view text, Color& out) {
 std::vector<TextRun> parseRichText(std::string_view markup, Color base) {
     std::vector<TextRun> runs;
     bool open = false;  // the last run may still grow
-    walk(markup, base, [&](std::string_view text, Color c) {
-        if (open && runs.back().color == c) {
+    walk(markup, base, [&](std::string_view text, Color c, bool tagged) {
+        if (open && runs.back().color == c && runs.back().tagged == tagged) {
             runs.back().text += text;
         } else {
-            runs.push_back({std::string(text), c});
+            runs.push_back({std::string(text), c, tagged});
         }
         open = text != "\n";
     });
@@ -147,75 +148,94 @@ std::vector<TextRun> parseRichText(std::string_view markup, Color base) {
 
 std::string stripRichText(std::string_view markup) {
     std::string out;
-    walk(markup, Color{}, [&](std::string_view text, Color) { out += text; });
+    walk(markup, Color{}, [&](std::string_view text, Color, bool) { out += text; });
     return out;
 }
 
 TextLayout layoutRuns(const std::vector<TextRun>& runs, float fontSize, float maxWidth, const MeasureText& measure,
-                      float lineSpacing) {
+                      float lineSpacing, float headingSize) {
     TextLayout out;
-    out.lineHeight = fontSize * lineSpacing;
 
     // Words as sequences of coloured fragments; spaces and breaks between them.
     struct Fragment {
         std::string text;
         Color color;
+        bool tagged;
     };
     struct Token {
         enum Kind { Word, Spaces, Break } kind;
         std::vector<Fragment> parts;
+        float size = 0;
     };
     std::vector<Token> tokens;
-    auto add = [&](Token::Kind kind, std::string_view text, Color c) {
+    auto add = [&](Token::Kind kind, std::string_view text, const TextRun& r) {
         if (kind != Token::Break && !tokens.empty() && tokens.back().kind == kind) {
             auto& parts = tokens.back().parts;
-            if (parts.back().color == c) parts.back().text += text;
-            else parts.push_back({std::string(text), c});
+            if (parts.back().color == r.color && parts.back().tagged == r.tagged) parts.back().text += text;
+            else parts.push_back({std::string(text), r.color, r.tagged});
             return;
         }
-        tokens.push_back({kind, {{std::string(text), c}}});
+        tokens.push_back({kind, {{std::string(text), r.color, r.tagged}}});
     };
     for (const TextRun& r : runs) {
         const std::string& t = r.text;
         std::size_t i = 0;
         while (i < t.size()) {
             if (t[i] == '\n') {
-                add(Token::Break, "", r.color);
+                add(Token::Break, "", r);
                 ++i;
             } else if (t[i] == ' ') {
                 std::size_t e = t.find_first_not_of(' ', i);
                 if (e == std::string::npos) e = t.size();
-                add(Token::Spaces, std::string_view(t).substr(i, e - i), r.color);
+                add(Token::Spaces, std::string_view(t).substr(i, e - i), r);
                 i = e;
             } else {
                 std::size_t e = t.find_first_of(" \n", i);
                 if (e == std::string::npos) e = t.size();
-                add(Token::Word, std::string_view(t).substr(i, e - i), r.color);
+                add(Token::Word, std::string_view(t).substr(i, e - i), r);
                 i = e;
             }
         }
     }
 
+    // The size of each paragraph's tokens: the heading size where every word is tagged.
+    for (std::size_t begin = 0; begin <= tokens.size();) {
+        std::size_t end = begin;
+        bool words = false, heading = headingSize > 0;
+        for (; end < tokens.size() && tokens[end].kind != Token::Break; ++end)
+            if (tokens[end].kind == Token::Word) {
+                words = true;
+                for (const Fragment& f : tokens[end].parts) heading = heading && f.tagged;
+            }
+        const float size = words && heading ? headingSize : fontSize;
+        for (std::size_t k = begin; k < end; ++k) tokens[k].size = size;
+        if (end < tokens.size()) tokens[end].size = fontSize;
+        begin = end + 1;
+    }
+
     int line = 0;
     float x = 0;
     bool wrapped = false;  // the current line began by wrapping, not at a break
+    std::vector<float> lineSizes{0};  // 0 until a word is placed on the line
     out.lineWidths.push_back(0);
     const Token* pendingSpaces = nullptr;
-    auto place = [&](const std::vector<Fragment>& parts) {
-        for (const Fragment& f : parts) {
-            float w = measure(f.text, fontSize);
-            if (!out.pieces.empty() && out.pieces.back().line == line && out.pieces.back().color == f.color) {
+    auto place = [&](const Token& tok) {
+        for (const Fragment& f : tok.parts) {
+            float w = measure(f.text, tok.size);
+            const PlacedRun* last = out.pieces.empty() ? nullptr : &out.pieces.back();
+            if (last && last->line == line && last->color == f.color && last->size == tok.size) {
                 out.pieces.back().text += f.text;
             } else {
-                out.pieces.push_back({f.text, f.color, line, x});
+                out.pieces.push_back({f.text, f.color, line, x, tok.size});
             }
             x += w;
         }
         out.lineWidths[static_cast<std::size_t>(line)] = x;
+        lineSizes[static_cast<std::size_t>(line)] = tok.size;
     };
-    auto width = [&](const std::vector<Fragment>& parts) {
+    auto width = [&](const Token& tok) {
         float w = 0;
-        for (const Fragment& f : parts) w += measure(f.text, fontSize);
+        for (const Fragment& f : tok.parts) w += measure(f.text, tok.size);
         return w;
     };
     auto newLine = [&](bool byWrap) {
@@ -223,6 +243,7 @@ TextLayout layoutRuns(const std::vector<TextRun>& runs, float fontSize, float ma
         x = 0;
         wrapped = byWrap;
         out.lineWidths.push_back(0);
+        lineSizes.push_back(0);
     };
     for (const Token& tok : tokens) {
         switch (tok.kind) {
@@ -234,18 +255,24 @@ TextLayout layoutRuns(const std::vector<TextRun>& runs, float fontSize, float ma
                 pendingSpaces = &tok;
                 break;
             case Token::Word: {
-                float spaceW = pendingSpaces && !(x == 0 && wrapped) ? width(pendingSpaces->parts) : 0;
-                float w = width(tok.parts);
+                float spaceW = pendingSpaces && !(x == 0 && wrapped) ? width(*pendingSpaces) : 0;
+                float w = width(tok);
                 if (maxWidth > 0 && x > 0 && x + spaceW + w > maxWidth) {
                     newLine(true);
                     spaceW = 0;
                 }
-                if (spaceW > 0) place(pendingSpaces->parts);
+                if (spaceW > 0) place(*pendingSpaces);
                 pendingSpaces = nullptr;
-                place(tok.parts);
+                place(tok);
                 break;
             }
         }
+    }
+    float top = 0;
+    for (float size : lineSizes) {
+        out.lineTops.push_back(top);
+        out.lineHeights.push_back((size > 0 ? size : fontSize) * lineSpacing);
+        top += out.lineHeights.back();
     }
     return out;
 }

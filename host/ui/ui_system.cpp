@@ -6,6 +6,7 @@
 
 #include "host/input/input.h"
 #include "host/render/render.h"
+#include "host/ui/contrast.h"
 #include "host/ui/rich_text.h"
 
 namespace host::ui {
@@ -40,9 +41,22 @@ Element* elementOf(Object& o) {
     return nullptr;
 }
 
-void visit(Object& o, Vec2 origin, Canvas& canvas, const CanvasLayout& layout, std::vector<DrawItem>& out) {
+// The colour an element paints over its whole rectangle (clear when it paints none).
+Color fillOf(const Element& e) {
+    switch (e.kind()) {
+        case ElementKind::Panel: return static_cast<const Panel&>(e).color;
+        case ElementKind::Image: return static_cast<const Image&>(e).color;
+        case ElementKind::Button: return static_cast<const Button&>(e).color;
+        case ElementKind::Text: break;
+    }
+    return {0, 0, 0, 0};
+}
+
+void visit(Object& o, Vec2 origin, Color behind, Canvas& canvas, const CanvasLayout& layout,
+           std::vector<DrawItem>& out) {
     if (!o.activeInHierarchy()) return;
     Vec2 childOrigin = origin;
+    Color childBehind = behind;
     if (Element* e = elementOf(o)) {
         DrawItem item;
         item.object = &o;
@@ -51,12 +65,14 @@ void visit(Object& o, Vec2 origin, Canvas& canvas, const CanvasLayout& layout, s
         item.canvasRect = {origin.x + e->rect.x, origin.y + e->rect.y, e->rect.width, e->rect.height};
         item.screenRect = layout.toScreen(item.canvasRect);
         item.scale = layout.scale;
+        item.backdrop = behind;
         out.push_back(item);
         childOrigin = {item.canvasRect.x, item.canvasRect.y};
+        childBehind = over(fillOf(*e), behind);
     }
     for (Object* child : o.children()) {
         if (child->getComponent<Canvas>()) continue;  // drawn as a canvas of its own
-        visit(*child, childOrigin, canvas, layout, out);
+        visit(*child, childOrigin, childBehind, canvas, layout, out);
     }
 }
 
@@ -77,7 +93,7 @@ std::vector<DrawItem> collect(World& w, Vec2 screen) {
         return a->object().serial() < b->object().serial();
     });
     std::vector<DrawItem> out;
-    for (Canvas* c : canvases) visit(c->object(), {0, 0}, *c, layoutOf(*c, screen), out);
+    for (Canvas* c : canvases) visit(c->object(), {0, 0}, over(c->background, {0, 0, 0, 1}), *c, layoutOf(*c, screen), out);
     return out;
 }
 

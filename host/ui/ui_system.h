@@ -29,6 +29,9 @@ struct DrawItem {
     Rect canvasRect;  // absolute within the canvas
     Rect screenRect;  // window pixels from the top-left corner
     float scale = 1;  // canvas units to pixels
+    // What lies behind the element: the canvas background (over black) with the fills of the
+    // panels, images and buttons it sits in drawn over it.
+    Color backdrop{0, 0, 0, 1};
 };
 
 // Every visible element of every canvas: canvases by sort order (then creation order), each

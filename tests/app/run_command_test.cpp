@@ -151,7 +151,9 @@ TEST_F(RunCommand, SaveAtTheEndWritesTheSameDocumentAsTheFile) {
 }
 
 TEST_F(RunCommand, AMissingOrMalformedFileIsNotRun) {
-    for (const std::string& file : {at("absent.xml"), dir.string(), fixturePath("not_well_formed.xml")}) {
+    for (const std::string& file :
+         {at("absent.xml"), dir.string(), fixturePath("not_well_formed.xml"), fixturePath("text_after_root.xml"),
+          fixturePath("repeated_attribute.xml"), fixturePath("unknown_entity.xml"), fixturePath("nul_then_junk.xml")}) {
         SCOPED_TRACE(file);
         RunResult r = run({file, "--seconds", "1"});
         EXPECT_EQ(r.status, 2);
@@ -171,6 +173,52 @@ TEST_F(RunCommand, ALoadThatStopsStillRunsWhatItMade) {
     EXPECT_EQ(s["neurons"][0]["fired"], 1);
     EXPECT_EQ(s["neurons"][1]["fired"], 1);  // through the synapse made before the stop
     EXPECT_EQ(s["neurons"][0]["synapses"].size(), 1u);
+}
+
+TEST_F(RunCommand, NamesThatAreNotUtf8AreSummarisedSafelyAndSavedAsTheyAre) {
+    std::filesystem::copy_file(fixturePath("area_names_not_utf8.xml"), at("names.xml"));
+    RunResult r = run({at("names.xml"), "--seconds", "0", "--save", at("names.xml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json s = r.summary();
+    ASSERT_EQ(s["areas"].size(), 2u);
+    EXPECT_EQ(s["areas"][0]["name"], "caf\xEF\xBF\xBD");
+    EXPECT_EQ(s["areas"][1]["name"], "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx");
+    // The file keeps the bytes: the Latin-1 byte, and the surrogate as it was decoded.
+    const std::string saved = readFile(at("names.xml"));
+    EXPECT_NE(saved.find("Name=\"caf\xE9\""), std::string::npos);
+    EXPECT_NE(saved.find("Name=\"\xED\xA0\x80x\""), std::string::npos);
+}
+
+TEST_F(RunCommand, ARecordFileThatCannotBeOpenedCostsTheRecordNotTheRun) {
+    struct Case {
+        std::string net;
+        int status;
+    } cases[] = {{fixturePath("synapse_missing_force.xml"), 3}, {examplePath("chain.xml"), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net);
+        RunResult r = run({c.net, "--seconds", "1", "--stimulate", "1@0", "--record", at("no/such/folder/r.csv")});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find("cannot write the record file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.summary()["neurons"][0]["fired"], 1);
+    }
+}
+
+TEST_F(RunCommand, KeyNamesAreCheckedAndMatchedInAnyCase) {
+    // Hold a (A) for a second: the chain's first neuron fires.
+    for (const char* press : {"a@0:1", "A@0:1"}) {
+        SCOPED_TRACE(press);
+        RunResult r = run({examplePath("chain.xml"), "--seconds", "1", "--press", press});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_GT((*neuron(r.summary(), 1))["fired"].get<int>(), 0);
+    }
+    for (const char* press : {"AA@0:1", "Enter@0", "a b@0"}) {
+        SCOPED_TRACE(press);
+        RunResult r = run({examplePath("chain.xml"), "--seconds", "1", "--press", press});
+        EXPECT_GT(r.status, 100);
+        EXPECT_NE(r.err.find("unknown key"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("A to Z, 0 to 9, F1 to F12"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Return"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RunCommand, SavingOverAFileThatLoadedPartWayKeepsItsFormerContents) {
@@ -205,7 +253,12 @@ TEST_F(RunCommand, ABareNameIsFoundAmongTheDataFoldersNets) {
     RunResult r = run({"mine.xml", "--seconds", "0", "--data-dir", at("data")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.summary()["neurons"].size(), 6u);
-    EXPECT_EQ(run({"absent.xml", "--seconds", "0", "--data-dir", at("data")}).status, 2);
+    RunResult absent = run({"absent.xml", "--seconds", "0", "--data-dir", at("data")});
+    EXPECT_EQ(absent.status, 2);
+    // It says where it looked.
+    EXPECT_NE(absent.err.find("in the current folder " + std::filesystem::current_path().string()), std::string::npos)
+        << absent.err;
+    EXPECT_NE(absent.err.find(at("data") + "/Data"), std::string::npos) << absent.err;
 }
 
 TEST_F(RunCommand, RejectsMalformedOptions) {

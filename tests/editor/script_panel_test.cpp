@@ -208,6 +208,18 @@ TEST(ScriptPanel, PlasticityActionTakesItsValueFromTheScrollbarAndItsTimeFromOk)
     EXPECT_EQ(s.ActMod, 0.5f);
 }
 
+TEST(ScriptPanel, EachRecordSitsInItsOwnBoxWithItsXAfterIt) {
+    ScriptFixture f;
+    for (int i = 0; i < 3; ++i) f.add();
+    // Box, its controls, its "X"; then the next box.
+    std::string order;
+    for (const auto& c : f.gui.controls()) {
+        if (c.kind == Kind::Box && c.laidOut) order += 'B';
+        else if (c.kind == Kind::Button && c.text == "X") order += 'X';
+    }
+    EXPECT_EQ(order, "BXBXBX");
+}
+
 TEST(ScriptPanel, XRemovesItsRecordAtTheEndOfThePass) {
     ScriptFixture f;
     for (int i = 1; i <= 3; ++i) f.add().threshold = static_cast<float>(i);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -83,4 +84,41 @@ TEST(Physics, NearRayFindsEveryColliderWithinTheRadiusOfTheRayAndNoOther) {
     EXPECT_EQ(names(100, 9), (S{"on", "near", "edge", "off"})) << "a radius wider than a cell";
     EXPECT_EQ(names(25, 1.5f, layers::everything), (S{"on", "hidden"}));
     EXPECT_TRUE(phys.nearRay({0, 0, 0}, {0, 0, 0}, 1000, 1).empty());
+}
+
+TEST(Physics, PositionsFarOutOrNotANumberAreAnsweredAsAnyOther) {
+    // Cells of such positions would not fit an int; the grid keeps them aside.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    World w;
+    auto& phys = PhysicsWorld::of(w);
+    const Vec3 places[] = {{1e10f, 0, 0}, {0, -9e9f, 0}, {0, 0, 3e38f}, {nan, 0, 0}, {inf, 0, 0}, {0, 0, 0}};
+    for (const Vec3& p : places) {
+        Object& o = w.createObject("N");
+        o.setPosition(p);
+        o.addComponent<SphereCollider>().radius = 0.5f;
+    }
+    EXPECT_TRUE(phys.checkSphere({1e10f, 0, 0}, 1));
+    EXPECT_TRUE(phys.checkSphere({0, -9e9f, 0}, 1));
+    EXPECT_TRUE(phys.checkSphere({0, 0, 0}, 1));
+    EXPECT_FALSE(phys.checkSphere({50, 0, 0}, 1));
+    EXPECT_FALSE(phys.checkSphere({nan, 0, 0}, 1));
+    EXPECT_EQ(phys.overlapSphere({0, 0, 0}, 2e10f).size(), 3u);  // the finite ones within reach
+    EXPECT_EQ(phys.overlapSphere({-1e20f, 0, 0}, 1).size(), 0u);
+    auto hit = phys.raycast({-5, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(phys.raycast({nan, 0, 0}, {1, 0, 0}));
+    EXPECT_FALSE(phys.raycast({0, 5, 0}, {nan, 1, 0}));
+    EXPECT_TRUE(phys.nearRay({nan, 0, 0}, {1, 0, 0}, 1000, 1).empty());
+    EXPECT_TRUE(phys.nearRay({0, 5, 0}, {nan, 1, 0}, 1000, 1).empty());
+    EXPECT_EQ(phys.nearRay({-5, 0.8f, 0}, {1, 0, 0}, 100, 1).size(), 1u);
+    // Moving back in and out again.
+    Object& far = w.createObject("Far");
+    far.setPosition({2e10f, 0, 0});
+    far.addComponent<SphereCollider>().radius = 0.5f;
+    EXPECT_FALSE(phys.checkSphere({20, 0, 0}, 1));
+    far.setPosition({20, 0, 0});
+    EXPECT_TRUE(phys.checkSphere({20, 0, 0}, 1));
+    far.setPosition({-2e10f, 0, 0});
+    EXPECT_FALSE(phys.checkSphere({20, 0, 0}, 1));
 }

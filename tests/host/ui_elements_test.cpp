@@ -98,6 +98,27 @@ TEST_F(UiTest, ACanvasScalesUniformlyToFitTheWindowAndStaysCentred) {
     EXPECT_EQ(l.toCanvas({320, 180}), (Vec2{640, 360}));
 }
 
+TEST_F(UiTest, AnElementsBackdropIsTheCanvasWithTheFillsOfWhatItSitsIn) {
+    root->getComponent<Canvas>()->background = {0.2f, 0.2f, 0.2f, 1};
+    Panel& dim = add<Panel>("Dim", {0, 0, 1280, 720});
+    dim.color = {0, 0, 0, 0.5f};
+    Panel& card = add<Panel>("Card", {100, 100, 400, 300}, &dim.object());
+    card.color = {0.1f, 0.2f, 0.3f, 1};
+    add<Text>("On the card", {10, 10, 100, 20}, &card.object());
+    add<Text>("On the dim", {600, 10, 100, 20}, &dim.object());
+    Button& b = add<Button>("Button", {10, 50, 100, 30}, &card.object());
+    b.color = {0.5f, 0.5f, 0.5f, 0.5f};
+    add<Image>("Icon", {2, 2, 10, 10}, &b.object());
+
+    auto items = collect(w, {1280, 720});
+    ASSERT_EQ(items.size(), 6u);  // Dim, Card, On the card, Button, Icon, On the dim
+    EXPECT_EQ(items[0].backdrop, (Color{0.2f, 0.2f, 0.2f, 1}));
+    EXPECT_EQ(items[2].backdrop, (Color{0.1f, 0.2f, 0.3f, 1}));  // an opaque fill hides what is behind
+    EXPECT_NEAR(items[4].backdrop.r, 0.3f, 1e-6);                // the button's half grey over the card
+    EXPECT_NEAR(items[4].backdrop.b, 0.4f, 1e-6);
+    EXPECT_NEAR(items[5].backdrop.g, 0.1f, 1e-6);                // half black over the canvas
+}
+
 TEST_F(UiTest, APressAndReleaseOnTheSameButtonClicksItOnce) {
     button("A", {100, 100, 200, 50}, 1);
     button("B", {100, 200, 200, 50}, 2);

@@ -20,7 +20,7 @@ std::vector<std::string> lines(const TextLayout& l) {
 
 TEST(UiRichText, ColourTagsSplitTheTextIntoRunsAndLineBreaksEndThem) {
     auto runs = parseRichText("\n<color=red>Skull:</color>\nThe skull.", kWhite);
-    std::vector<TextRun> expected{{"\n", kWhite}, {"Skull:", kRed}, {"\n", kWhite}, {"The skull.", kWhite}};
+    std::vector<TextRun> expected{{"\n", kWhite}, {"Skull:", kRed, true}, {"\n", kWhite}, {"The skull.", kWhite}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(stripRichText("\n<color=red>Skull:</color>\nThe skull."), "\nSkull:\nThe skull.");
 }
@@ -29,10 +29,10 @@ TEST(UiRichText, NestedHexAndStyleTagsAndWhatIsNotATagShowsAsWritten) {
     auto runs = parseRichText("a<color=#00ff00>b<color=#0000FF80>c</color>d</color><b>e</b>", kWhite);
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0], (TextRun{"a", kWhite}));
-    EXPECT_EQ(runs[1], (TextRun{"b", Color{0, 1, 0, 1}}));
+    EXPECT_EQ(runs[1], (TextRun{"b", Color{0, 1, 0, 1}, true}));
     EXPECT_EQ(runs[2].text, "c");
     EXPECT_NEAR(runs[2].color.a, 128 / 255.0f, 1e-6);
-    EXPECT_EQ(runs[3], (TextRun{"d", Color{0, 1, 0, 1}}));  // back to the outer colour
+    EXPECT_EQ(runs[3], (TextRun{"d", Color{0, 1, 0, 1}, true}));  // back to the outer colour
     EXPECT_EQ(runs[4], (TextRun{"e", kWhite}));
     struct Case {
         const char* markup;
@@ -68,4 +68,29 @@ TEST(UiRichText, AWordInTwoColoursWrapsAsOneWord) {
     ASSERT_EQ(l.pieces.size(), 3u);
     EXPECT_EQ(l.pieces[1].color, kRed);
     EXPECT_EQ(l.pieces[2].x, 20);
+}
+
+TEST(UiRichText, AParagraphWhollyInColourTagsIsAHeadingSetAtTheHeadingSize) {
+    // Tagged in the text's own colour counts as well; a line with one plain word does not.
+    auto runs = parseRichText("\n<color=red>Skull:</color>\nThe <color=red>skull</color>.\n<color=white>Function:</color>\n", kWhite);
+    TextLayout l = layoutRuns(runs, 10, 0, fixedWidth, 1.25f, 16);
+    EXPECT_EQ(lines(l), (std::vector<std::string>{"", "Skull:", "The skull.", "Function:", ""}));
+    EXPECT_EQ(l.lineHeights, (std::vector<float>{12.5f, 20, 12.5f, 20, 12.5f}));
+    EXPECT_EQ(l.lineTops, (std::vector<float>{0, 12.5f, 32.5f, 45, 65}));
+    EXPECT_FLOAT_EQ(l.height(), 77.5f);
+    for (const PlacedRun& p : l.pieces) EXPECT_EQ(p.size, p.line == 1 || p.line == 3 ? 16 : 10) << p.text;
+    // Without a heading size every line is set alike.
+    TextLayout plain = layoutRuns(runs, 10, 0, fixedWidth);
+    EXPECT_EQ(plain.lineHeights, (std::vector<float>(5, 12.5f)));
+}
+
+TEST(UiRichText, AHeadingIsMeasuredAndWrappedAtItsOwnSize) {
+    // Characters as wide as the font size: at 10 "Left Main" would fit in 100, at 20 no two
+    // words do.
+    auto sized = [](std::string_view t, float size) { return size * static_cast<float>(t.size()); };
+    auto runs = parseRichText("<color=red>Left Main Stem</color>\nLeft Main Stem", kWhite);
+    TextLayout l = layoutRuns(runs, 10, 100, sized, 1.0f, 20);
+    EXPECT_EQ(lines(l), (std::vector<std::string>{"Left", "Main", "Stem", "Left Main", "Stem"}));
+    EXPECT_EQ(l.lineHeights, (std::vector<float>{20, 20, 20, 10, 10}));
+    EXPECT_EQ(l.lineWidths[0], 80);
 }

@@ -1,5 +1,9 @@
 // Loading: round trips, what each field and reference becomes, and the loads that stop.
 #include <cmath>
+#include <filesystem>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "host/platform/log.h"
 #include "net_fixture.h"
@@ -274,18 +278,63 @@ TEST(NetLoad, AStopAmongTheNeuronsNeverLeavesTheCounterBelowANumberInTheNet) {
 }
 
 TEST(NetLoad, ADocumentThatIsNotWellFormedMakesNothing) {
-    const std::string texts[] = {"", "   ", "<NetSave>", "<NetSave/><NetSave/>", "<a><b></a></b>",
-                                 nftest::readFile(nftest::dataPath("not_well_formed.xml"))};
-    for (const std::string& t : texts) {
-        SCOPED_TRACE(t);
+    const std::string global = nftest::readFile(nftest::dataPath("only_global.xml"));
+    const std::string body = global.substr(0, global.find("</NetSave>"));
+    struct Case {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"<NetSave>", ""},
+        {"<NetSave/><NetSave/>", "more than one root element"},
+        {"<a><b></a></b>", ""},
+        {nftest::readFile(nftest::dataPath("not_well_formed.xml")), ""},
+        // What the parser lets pass.
+        {global + "junk", "text outside the root element at line 4"},
+        {body + "  <N index=\"1\" index=\"2\" x=\"0\" y=\"0\" z=\"0\" type=\"0\" IndexArea=\"-2\" />\n</NetSave>",
+         "attribute \"index\" twice on element \"N\""},
+        {body + "  <Area Name=\"&bogus;\" />\n</NetSave>", "an unknown entity \"&bogus;\" at line 3"},
+        {body + "&bogus;</NetSave>", "an unknown entity"},
+        {body + "  <Area Name=\"a & b\" />\n</NetSave>", "a \"&\" that starts no reference"},
+        {global + std::string(1, '\0') + "<N index=\"1\"", "a NUL character at line 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         Workspace ws;
         const std::size_t objects = ws.w.objectCount();
         host::log::clearCapture();
-        LoadResult r = ws.load(t);
+        LoadResult r = ws.load(c.text);
         EXPECT_EQ(r.status, Status::NotWellFormed);
         EXPECT_TRUE(host::log::capturedContains("not a well-formed XML document"));
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
         EXPECT_EQ(ws.w.objectCount(), objects);
     }
+}
+
+TEST(NetLoad, WhatXmlAllowsAroundAndInsideTheDocumentStillLoads) {
+    const std::string global = nftest::readFile(nftest::dataPath("only_global.xml"));
+    const std::string body = global.substr(0, global.find("</NetSave>"));
+    const std::string area = "  <Area Name=\"a &amp; b &#65;&#x42; &lt;&gt;&quot;&apos;\" Ball=\"-\" x=\"0\" y=\"0\" z=\"0\" "
+                             "S=\"1\" H=\"1\" L=\"1\" R=\"1\" ColorR=\"0\" ColorG=\"0\" ColorB=\"0\">" +
+                             global.substr(global.find("<AreaGlobal") + 11, global.find("/>") - global.find("<AreaGlobal") - 11)
+                                 .insert(0, "<Spaik") +
+                             "/></Area>\n";
+    const std::string texts[] = {
+        "<?xml version=\"1.0\"?>\n<!-- a net -->\n<!DOCTYPE NetSave [<!ELEMENT NetSave ANY>]>\n" + body + area +
+            "<![CDATA[ & < ]]><?pi & ?></NetSave>\n<!-- after -->\n  \n",
+        global + "\n\t\r\n",
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        Workspace ws;
+        LoadResult r = ws.load(t);
+        EXPECT_EQ(r.status, Status::Loaded) << r.error;
+    }
+    Workspace ws;
+    ASSERT_EQ(ws.load(texts[0]).status, Status::Loaded);
+    ASSERT_EQ(ws.ma().hitArea.size(), 1u);
+    EXPECT_EQ(ws.ma().hitArea[0]->getComponent<sim::AreaScript>()->Name, "a & b AB <>\"'");
 }
 
 TEST(NetLoad, WhatTheWorkspaceMustHold) {
@@ -326,3 +375,27 @@ TEST(NetLoad, NoFileChangesNothing) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+TEST(NetLoad, TheDocumentsMemoryGoesBackAfterTheLoad) {
+    // A net of 20,000 neurons: its parsed document takes megabytes, none of which may stay
+    // with the heap once the net is built.
+    std::string text = nftest::readFile(nftest::dataPath("only_global.xml"));
+    std::string neurons;
+    for (int i = 1; i <= 20000; ++i)
+        neurons += "  <N index=\"" + std::to_string(i) + "\" x=\"" + std::to_string(i) +
+                   "\" y=\"0\" z=\"0\" type=\"2\" MaxAdder=\"3\" IndexArea=\"-1\">\n    <S target=\"1\" type=\"0\" force=\"1\" />\n  </N>\n";
+    text.insert(text.find("</NetSave>"), neurons);
+    Workspace ws;
+    const std::string path = std::filesystem::temp_directory_path() / ("ng-big-" + std::to_string(::getpid()) + ".xml");
+    nftest::writeFile(path, text);
+    const std::size_t freeBefore = mallinfo2().fordblks;
+    ASSERT_EQ(netfiles::loadNetFile(ws.w, ws.f, path).status, Status::Loaded);
+    const std::size_t freeAfter = mallinfo2().fordblks;
+    std::filesystem::remove(path);
+    ASSERT_EQ(ws.neurons().size(), 20000u);
+    EXPECT_LT(freeAfter, freeBefore + (std::size_t{2} << 20)) << "free heap bytes before " << freeBefore << ", after " << freeAfter;
+}
+}  // namespace
+#endif

@@ -188,7 +188,7 @@ TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
     std::string text = nftest::readFile(folder.data("net.xml"));
     const auto second = text.find("<N index=\"2\"");
     ASSERT_NE(second, std::string::npos);
-    text.insert(second + 2, " IndexArea=\"7\"");
+    text.replace(second, 12, "<N index=\"2.5\"");
     nftest::writeFile(folder.data("net.xml"), text);
     host::settings().setString("Path", "net.xml");
     w.loadScene(0);
@@ -209,7 +209,7 @@ TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
 TEST_F(StartObject, TheFormerContentsAreKeptWhateverTheSpellingOfTheFileAndNeverThroughALink) {
     writeNet("net.xml");
     std::string text = nftest::readFile(folder.data("net.xml"));
-    text.insert(text.find("<N index=\"2\"") + 2, " IndexArea=\"7\"");
+    text.replace(text.find("<N index=\"2\""), 12, "<N index=\"2.5\"");
     std::filesystem::create_symlink("net.xml", folder.data("link.xml"));
     // A FILE.bak that is a link is replaced itself; what it points to stays.
     nftest::writeFile(folder.data("victim.txt"), "keep me");
@@ -238,6 +238,23 @@ TEST_F(StartObject, TheFormerContentsAreKeptWhateverTheSpellingOfTheFileAndNever
         EXPECT_TRUE(std::filesystem::is_symlink(folder.data("link.xml")));
         EXPECT_NE(nftest::readFile(folder.data("net.xml")), text);
     }
+}
+
+TEST_F(StartObject, OpeningADocumentThatIsNotWellFormedKeepsTheNetAndSaysWhy) {
+    writeNet("net.xml");
+    nftest::writeFile(folder.data("bad.xml"), nftest::readFile(folder.data("net.xml")) + "junk");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    ASSERT_EQ(neurons(), 2u);
+    gui.typeAt({700, 0, 300, 20}, "bad.xml");
+    frames(1);
+    gui.press("Open");
+    frames(15);
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_EQ(host::settings().getString("Path"), "net.xml");
+    EXPECT_NE(w.service<host::StatusMessages>().latest().text.find("bad.xml is not a well-formed XML document"),
+              std::string::npos);
 }
 
 TEST_F(StartObject, OpenWithoutAFileDoesNothing) {

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include "host/gl/fonts.h"
+#include "host/ui/contrast.h"
 #include "host/ui/rich_text.h"
 #include "host/ui/ui_system.h"
 
@@ -19,26 +21,79 @@ Color shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, 
 
 ImVec2 at(Rect r, Vec2 p, float scale) { return ImVec2(r.x + p.x * scale, r.y + p.y * scale); }
 
-void drawText(ImDrawList* dl, Rect box, const std::string& s, Color color, float fontSize, bool rich, bool wrap,
-              HAlign align, VAlign valign) {
-    if (s.empty() || fontSize <= 0) return;
-    ImFont* font = ImGui::GetFont();
-    std::vector<TextRun> runs = rich ? parseRichText(s, color) : std::vector<TextRun>{{s, color}};
-    MeasureText measure = [font](std::string_view t, float size) {
-        return font->CalcTextSizeA(size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+// How a text is drawn; sizes in pixels.
+struct TextLook {
+    const std::string* text = nullptr;
+    Rect box;
+    Color color;
+    float fontSize = 0;
+    float headingSize = 0;
+    float minContrast = 0;
+    Color backdrop{0, 0, 0, 1};
+    bool rich = true, wrap = true;
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+};
+
+// The text an element shows and how, or false when it shows none.
+bool lookOf(const DrawItem& d, TextLook& look) {
+    if (d.element->kind() == ElementKind::Text) {
+        auto* t = static_cast<const Text*>(d.element);
+        look.text = &t->text;
+        look.box = d.screenRect;
+        look.color = t->color;
+        look.fontSize = t->fontSize * d.scale;
+        if (t->headingScale != 1) look.headingSize = look.fontSize * t->headingScale;
+        look.minContrast = t->minContrast;
+        look.backdrop = d.backdrop;
+        look.rich = t->richText;
+        look.wrap = t->wrap;
+        look.align = t->align;
+        look.valign = t->valign;
+    } else if (d.element->kind() == ElementKind::Button) {
+        auto* b = static_cast<const Button*>(d.element);
+        const Rect r = d.screenRect;
+        look.text = &b->label;
+        look.box = {r.x + 6 * d.scale, r.y, r.width - 12 * d.scale, r.height};
+        look.color = b->labelColor;
+        look.fontSize = b->fontSize * d.scale;
+        look.align = HAlign::Center;
+        look.valign = VAlign::Middle;
+    } else {
+        return false;
+    }
+    return !look.text->empty() && look.fontSize > 0;
+}
+
+// Laid out at the sizes the fonts are rasterised at.
+TextLayout layoutOf(const TextLook& look) {
+    const float body = gl::textFont(look.fontSize).size;
+    const float heading = look.headingSize > 0 ? gl::textFont(look.headingSize).size : 0;
+    std::vector<TextRun> runs =
+        look.rich ? parseRichText(*look.text, look.color) : std::vector<TextRun>{{*look.text, look.color}};
+    MeasureText measure = [](std::string_view t, float size) {
+        gl::SizedFont f = gl::textFont(size);
+        return f.font->CalcTextSizeA(f.size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
     };
-    TextLayout l = layoutRuns(runs, fontSize, wrap ? box.width : 0, measure);
+    return layoutRuns(runs, body, look.wrap ? look.box.width : 0, measure, 1.25f, heading);
+}
+
+void drawText(ImDrawList* dl, const TextLook& look) {
+    const TextLayout l = layoutOf(look);
+    const Rect box = look.box;
     float y0 = box.y;
-    if (valign == VAlign::Middle) y0 += (box.height - l.height()) * 0.5f;
-    if (valign == VAlign::Bottom) y0 += box.height - l.height();
+    if (look.valign == VAlign::Middle) y0 += (box.height - l.height()) * 0.5f;
+    if (look.valign == VAlign::Bottom) y0 += box.height - l.height();
     dl->PushClipRect(ImVec2(box.x, box.y), ImVec2(box.x + box.width, box.y + box.height), true);
     for (const PlacedRun& p : l.pieces) {
-        float lineW = l.lineWidths[static_cast<std::size_t>(p.line)];
+        const auto line = static_cast<std::size_t>(p.line);
         float x0 = box.x;
-        if (align == HAlign::Center) x0 += (box.width - lineW) * 0.5f;
-        if (align == HAlign::Right) x0 += box.width - lineW;
-        float y = y0 + static_cast<float>(p.line) * l.lineHeight + (l.lineHeight - fontSize) * 0.5f;
-        dl->AddText(font, fontSize, ImVec2(x0 + p.x, y), toU32(p.color), p.text.data(), p.text.data() + p.text.size());
+        if (look.align == HAlign::Center) x0 += (box.width - l.lineWidths[line]) * 0.5f;
+        if (look.align == HAlign::Right) x0 += box.width - l.lineWidths[line];
+        float y = y0 + l.lineTops[line] + (l.lineHeights[line] - p.size) * 0.5f;
+        Color c = look.minContrast > 1 ? readableOn(p.color, look.backdrop, look.minContrast) : p.color;
+        gl::SizedFont f = gl::textFont(p.size);
+        dl->AddText(f.font, f.size, ImVec2(x0 + p.x, y), toU32(c), p.text.data(), p.text.data() + p.text.size());
     }
     dl->PopClipRect();
 }
@@ -101,8 +156,8 @@ void drawWithImGui(World& w) {
                 break;
             }
             case ElementKind::Text: {
-                auto* t = static_cast<Text*>(d.element);
-                drawText(dl, r, t->text, t->color, t->fontSize * d.scale, t->richText, t->wrap, t->align, t->valign);
+                TextLook look;
+                if (lookOf(d, look)) drawText(dl, look);
                 break;
             }
             case ElementKind::Button: {
@@ -111,13 +166,21 @@ void drawWithImGui(World& w) {
                 float alpha = bt->interactable ? 1.0f : 0.5f;
                 if (bt == hovered) c = shade(c, mouseDown ? 0.8f : 1.18f);
                 dl->AddRectFilled(a, b, toU32(c, alpha), bt->cornerRadius * d.scale);
-                Rect inner{r.x + 6 * d.scale, r.y, r.width - 12 * d.scale, r.height};
-                drawText(dl, inner, bt->label, bt->labelColor, bt->fontSize * d.scale, true, true, HAlign::Center,
-                         VAlign::Middle);
+                TextLook look;
+                if (lookOf(d, look)) drawText(dl, look);
                 break;
             }
         }
     }
+}
+
+std::vector<DrawnText> drawnTexts(World& w) {
+    std::vector<DrawnText> out;
+    for (const DrawItem& d : collect(w, screenSize())) {
+        TextLook look;
+        if (lookOf(d, look)) out.push_back({d.object, look.box, layoutOf(look)});
+    }
+    return out;
 }
 
 void installImGuiDrawing(World& w) { UiSystem::of(w).drawHook = drawWithImGui; }
