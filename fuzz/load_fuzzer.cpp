@@ -17,6 +17,7 @@
 #include "host/platform/log.h"
 #include "netfiles/net_document.h"
 #include "netfiles/net_files.h"
+#include "sim/activity/activity_log.h"
 #include "sim/neiron_script.h"
 
 namespace {
@@ -48,7 +49,7 @@ Loaded load(const char* text, std::size_t size, bool run) {
     if (netfiles::buildNetDocument(w, fields, doc).ok) out.saved = netfiles::writeDocument(doc);
     if (!run) return out;
 
-    app::FiringRecorder firings(w);
+    sim::ActivityLog firings(w, 0);
     for (int frame = 0; frame < kFrames; ++frame) {
         for (const auto& ref : fields.NewGameOjectList)
             if (host::Object* o = ref.get()) host::send(*o, "ActiveNeiron");

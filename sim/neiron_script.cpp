@@ -96,22 +96,28 @@ void NeironScript::step(Hot& a, Warm& h, Cool& c, const std::uint8_t& mark) {
         if (h.type == 0) {
             // Started by the thousand each step: found in the table once.
             static const host::MessageEntry& startSummator = host::routineEntry<NeironScript>("StartSummator");
-            if (a.Adder > h.thresholdTop) startRoutine(startSummator);
+            if (a.Adder > h.thresholdTop) {
+                noteFiring(0);
+                startRoutine(startSummator);
+            }
         } else if (h.type == 1) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(1);
                 startRoutine("StartModule");
             }
             if (a.Adder < c.thresholdDown && area()) startRoutine("repolarizationTime");
         } else if (h.type == 2) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(2);
                 startRoutine("StartAssociative");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
         } else if (h.type == 3) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
+                noteFiring(3);
                 startRoutine("StartWhite");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
@@ -163,7 +169,9 @@ void NeironScript::repeatBookkeeping() {
 
 void NeironScript::ActiveNeiron() {
     if (IgnoreInput) return;
-    switch (_TypeIndexNeiron) {
+    const std::int32_t type = _TypeIndexNeiron;
+    if (type >= 0 && type <= 3) noteFiring(type);
+    switch (type) {
         case 0: startRoutine("StartSummator"); break;
         case 1: startRoutine("StartModule"); break;
         case 2: startRoutine("StartAssociative"); break;

@@ -9,6 +9,7 @@
 #include "host/core/fresh.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
+#include "sim/net_observer.h"
 #include "sim/sinaps_cell.h"
 
 namespace sim {
@@ -349,6 +350,10 @@ private:
     // `now` is the synapses' step count.
     void transferFrom(std::size_t from, std::uint32_t now);
     void repeatBookkeeping();
+    // A firing of this type starts: the net's observer, when there is one, hears of it first.
+    void noteFiring(int type) {
+        if (NetObserver* o = netObserver(world())) o->firing(*this, type);
+    }
     // Hands the sprites this record paints back to their stored colour.
     void unpaint();
     // Sets the sprite's colour, when the object has a sprite.

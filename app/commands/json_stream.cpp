@@ -87,7 +87,11 @@ void JsonStream::value(std::uint64_t v) {
     raw(std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)));
 }
 
-void JsonStream::value(float v) {
+void JsonStream::value(float v) { real(v); }
+void JsonStream::value(double v) { real(v); }
+
+template <class F>
+void JsonStream::real(F v) {
     if (!std::isfinite(v)) return null();
     separate();
     char buf[32];

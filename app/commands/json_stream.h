@@ -29,6 +29,7 @@ public:
     void value(int v) { value(static_cast<std::int64_t>(v)); }
     void value(std::uint64_t v);
     void value(float v);
+    void value(double v);
     void value(bool v);
     void value(std::string_view s);
     void null();
@@ -43,6 +44,9 @@ private:
     void separate();
     void raw(std::string_view s) { buffer_.append(s); if (buffer_.size() >= kFlushAt) flush(); }
     void string(std::string_view s);
+    // A float or double as the shortest text that reads back to it.
+    template <class F>
+    void real(F v);
 
     static constexpr std::size_t kFlushAt = 1 << 16;
     std::ostream& out_;

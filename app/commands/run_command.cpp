@@ -1,8 +1,8 @@
 // `neurogarden run NETFILE`: builds the workspace scene (and the target cursor) headless,
 // loads the net, runs the world for a simulated time with scripted stimuli and key presses,
 // and prints a JSON summary. Exit status: 0 done; 2 no net file or not a well-formed document
-// (nothing run); 3 the load stopped part-way (what it made was run); 1 a file of --record or
-// --save could not be written.
+// (nothing run); 3 the load stopped part-way (what it made was run); 1 a file of --record,
+// --trace-file, --areas-file or --save could not be written.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/commands/commands.h"
+#include "app/activity/activity_csv.h"
 #include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
 #include "host/input/input.h"
@@ -84,6 +85,9 @@ struct RunArgs {
     std::vector<std::string> stimulate;
     std::vector<std::string> press;
     std::string record;
+    std::vector<std::int32_t> trace;
+    std::string traceFile;
+    std::string areasFile;
     std::string save;
 };
 
@@ -140,16 +144,53 @@ int runNet(const RunArgs& a) {
             break;
     }
 
-    // A record that cannot be written costs the record, not the run (and 3 stays 3).
-    std::ofstream csv;
-    if (!a.record.empty()) {
-        csv.open(a.record, std::ios::binary | std::ios::trunc);
-        if (!csv) {
-            std::cerr << "neurogarden run: cannot write the record file \"" << a.record << "\"; running without it\n";
+    // Each output file in turn: what to call it in a message, and its stream. One that
+    // cannot be written costs that file, not the run (and 3 stays 3).
+    struct Output {
+        const char* what;
+        const std::string& path;
+        std::ofstream out;
+        std::string text;
+    };
+    Output record{"record", a.record, {}, {}}, trace{"trace", a.traceFile, {}, {}}, areasOut{"areas", a.areasFile, {}, {}};
+    Output* outputs[] = {&record, &trace, &areasOut};
+    for (Output* o : outputs) {
+        if (o->path.empty()) continue;
+        o->out.open(o->path, std::ios::binary | std::ios::trunc);
+        if (!o->out) {
+            std::cerr << "neurogarden run: cannot write the " << o->what << " file \"" << o->path << "\"; running without it\n";
             if (status == 0) status = 1;
         }
     }
-    FiringRecorder recorder(w, csv.is_open() ? &csv : nullptr);
+    // The run's observer: it counts every neuron's firings and keeps what the files have not
+    // taken yet.
+    sim::ActivityLog log(w, 0);
+    std::vector<host::ObjectId> traced;
+    for (std::int32_t index : a.trace) {
+        const std::string name = "Neiron" + std::to_string(index);
+        if (host::Object* n = w.find(name)) traced.push_back(n->id());
+        else std::cerr << "neurogarden run: --trace: no neuron named " << name << "\n";
+    }
+    log.watch(traced);
+    std::unique_ptr<FiringsCsv> firingRows;
+    if (record.out.is_open()) {
+        firingRows = std::make_unique<FiringsCsv>(log);
+        record.text = FiringsCsv::kHeader;
+    }
+    TracesCsv traceRows(log);
+    if (trace.out.is_open()) trace.text = TracesCsv::kHeader;
+    AreasCsv areaRows(log);
+    if (areasOut.out.is_open()) areasOut.text = AreasCsv::kHeader;
+    auto write = [&] {
+        if (firingRows) firingRows->take(record.text);
+        if (trace.out.is_open()) traceRows.take(trace.text);
+        if (areasOut.out.is_open()) areaRows.take(areasOut.text);
+        for (Output* o : outputs)
+            if (o->out.is_open() && !o->text.empty()) {
+                o->out.write(o->text.data(), static_cast<std::streamsize>(o->text.size()));
+                o->text.clear();
+            }
+    };
     host::Input& input = host::Input::of(w);
 
     std::vector<bool> stimulated(stimuli.size(), false);
@@ -177,13 +218,16 @@ int runNet(const RunArgs& a) {
     while (w.time() + eps < a.seconds) {
         feed(w.time());
         w.advance(std::min(a.frameDt, a.seconds - w.time()));
+        write();
     }
     feed(w.time());
+    write();
 
-    if (csv.is_open()) {
-        csv.flush();
-        if (!csv) {
-            std::cerr << "neurogarden run: the record file \"" << a.record << "\" could not be written\n";
+    for (Output* o : outputs) {
+        if (!o->out.is_open()) continue;
+        o->out.flush();
+        if (!o->out) {
+            std::cerr << "neurogarden run: the " << o->what << " file \"" << o->path << "\" could not be written\n";
             if (status == 0) status = 1;
         }
     }
@@ -205,7 +249,8 @@ int runNet(const RunArgs& a) {
 
     SummaryOptions options;
     options.loadOrder = files.NewGameOjectList;
-    options.firings = &recorder;
+    options.firings = &log;
+    options.seed = a.seed;
     writeSummary(std::cout, w, options);
     std::cout.flush();
     return status;
@@ -242,6 +287,16 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
             },
             "KEY@SECONDS[:HOLD]"));
     run->add_option("--record", args->record, "CSV of every firing start (time,step,index,type)");
+    CLI::Option* traceFile =
+        run->add_option("--trace-file", args->traceFile, "CSV of the traced neurons after every physics step "
+                                                          "(time,step,index,Adder,threshold,Charge)");
+    run->add_option("--trace", args->trace, "Neurons to trace, by index")
+        ->type_name("INDEX[,INDEX...]")
+        ->delimiter(',')
+        ->needs(traceFile);
+    traceFile->needs("--trace");
+    run->add_option("--areas-file", args->areasFile, "CSV of every area after every physics step "
+                                                     "(time,step,area,active,LevelOriginality)");
     run->add_option("--save", args->save, "Save the net to this file at the end");
     run->callback([&action, args] { action = [args] { return runNet(*args); }; });
 }

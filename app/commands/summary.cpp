@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/activity/activity_csv.h"
 #include "app/commands/json_stream.h"
 
 #include "editor/manager_area.h"
@@ -19,14 +20,6 @@
 namespace app {
 
 namespace {
-
-int firingType(std::string_view routine) {
-    if (routine == "StartSummator") return 0;
-    if (routine == "StartModule") return 1;
-    if (routine == "StartAssociative") return 2;
-    if (routine == "StartWhite") return 3;
-    return -1;
-}
 
 void position(JsonStream& j, host::Vec3 p) {
     j.beginArray();
@@ -43,49 +36,13 @@ std::size_t activeCount(const sim::AreaScript& a) {
 
 }  // namespace
 
-FiringRecorder::FiringRecorder(host::World& w, std::ostream* csv) : w_(w), csv_(csv) {
-    if (csv_) *csv_ << "time,step,index,type\n";
-    w_.setRoutineObserver([this](host::Component& owner, std::string_view routine) { observe(owner, routine); });
-}
-
-FiringRecorder::~FiringRecorder() {
-    w_.setRoutineObserver(nullptr);
-    if (csv_) csv_->flush();
-}
-
-void FiringRecorder::observe(host::Component& owner, std::string_view routine) {
-    const int type = firingType(routine);
-    if (type < 0 || owner.typeId() != host::typeIdOf<sim::NeironScript>()) return;
-    const auto& n = static_cast<const sim::NeironScript&>(owner);
-    const host::ObjectId id = n.object().id();
-    if (id.index >= counts_.size()) {
-        const std::size_t size = std::max<std::size_t>(w_.objectSlots(), id.index + 1);
-        counts_.resize(size, 0);
-        generations_.resize(size, 0);
-    }
-    if (generations_[id.index] != id.tag) {
-        generations_[id.index] = id.tag;
-        counts_[id.index] = 0;
-    }
-    ++counts_[id.index];
-    ++total_;
-    if (!csv_) return;
-    // Firings from a sum start inside a physics step, the others in the frame.
-    const double t = w_.inFixedStep() ? w_.fixedTime() : w_.time();
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, t, std::chars_format::general, 9);
-    csv_->write(buf, r.ptr - buf);
-    *csv_ << ',' << w_.physicsSteps() << ',' << n.IndexNeiron << ',' << type << '\n';
-}
-
-int FiringRecorder::fired(const host::Object& neuron) const {
-    const host::ObjectId id = neuron.id();
-    return id.index < counts_.size() && generations_[id.index] == id.tag ? counts_[id.index] : 0;
-}
-
 void writeSummary(std::ostream& out, host::World& w, const SummaryOptions& options) {
     JsonStream j(out);
     j.beginObject();
+    j.key("seconds").value(timeAsWritten(w.time()));
+    j.key("seed").value(options.seed);
+    j.key("steps").value(w.physicsSteps());
+    j.key("firings").value(options.firings ? options.firings->total() : std::uint64_t{0});
     sim::NetRegistry* reg = sim::findNetRegistry(w);
     j.key("EndIndexNeiron").value(reg ? reg->EndIndexNeiron : 0);
 

@@ -12,7 +12,8 @@ namespace app::window {
 
 namespace {
 
-// The GUI font is 7 pixels a character.
+// 7 pixels a character: ImGui's built-in font, and no less than the TrueType face at 13 pixels
+// takes for the bar's texts.
 constexpr float kCharPixels = 7;
 
 // The longest of these forms of the bar's text that fits `pixels`, else the shortest.
@@ -77,10 +78,12 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     // Right of the eye's force slider and label where they stand in the bottom band.
     const host::Rect eye = eyeForcePlace(w);
     if (eye.width > 0 && eye.y < H && eye.y + eye.height > H - 25) left = std::max(left, eye.x + eye.width + 5);
+    float extras = 0;
+    for (const Button& b : buttons) extras += b.width + 4;
     float x = left + 3, y = H - 23;
     constexpr float kSpeedsWidth = 6 * 40.0f;
     const float textX = x + 60 + 44 + kSpeedsWidth + 6;
-    text_ = fitting(forms, right - textX - 2);
+    text_ = fitting(forms, right - extras - textX - 2);
 
     if (spikePatternShown(w)) return;
     if (right - left < 160) return;
@@ -98,7 +101,12 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
         speed_ = std::clamp(gui.toolbar({x, y, tw, 20}, speed_, names), 0, static_cast<int>(kSpeeds.size()) - 1);
         x += tw + 6;
     }
-    if (right - x > 20) gui.label({x, y, right - x - 2, 20}, fitting(forms, right - x - 2));
+    if (right - extras - x > 20) gui.label({x, y, right - extras - x - 2, 20}, fitting(forms, right - extras - x - 2));
+    float bx = right - extras;
+    for (const Button& b : buttons) {
+        if (bx >= x && gui.button({bx, y, b.width, 20}, b.text()) && b.pressed) b.pressed();
+        bx += b.width + 4;
+    }
 }
 
 }  // namespace app::window

@@ -4,13 +4,15 @@
 // show in that band), hidden while the area panel shows its spike-pattern view: pause and resume
 // (Space), one physics step while paused (Period), the speed of the world clock (0.1x to
 // 4x), the simulated time to the hundredth, the counts of neurons, synapses and active
-// neurons, and the frames per second. A narrow bar shows a shorter text (without the frames
+// neurons, and the frames per second; then the buttons others add at its right end. A narrow bar shows a shorter text (without the frames
 // per second, then without the synapses, then the time alone) rather than cutting it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "app/window/net_counts.h"
+#include "app/activity/net_counts.h"
 #include "host/core/world.h"
 #include "host/gui/gui.h"
 
@@ -37,6 +39,15 @@ public:
     }
     // The text the bar shows right of its controls (last frame), in the form that fits.
     const std::string& text() const { return text_; }
+
+    // Buttons others add at the bar's right end, in this order: the text to show (asked
+    // each frame), the width, and what a press does.
+    struct Button {
+        std::function<std::string()> text;
+        float width = 60;
+        std::function<void()> pressed;
+    };
+    std::vector<Button> buttons;
 
 private:
     bool paused_ = false;

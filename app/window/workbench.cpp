@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/activity/activity_window.h"
 #include "app/commands/summary.h"
 #include "app/scenes/scene_ids.h"
 #include "app/scenes/start_scene.h"
@@ -81,11 +82,18 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     return w;
 }
 
+void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity) {
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); }});
+    bar.buttons.push_back(
+        {[&activity] { return activity->recordText(); }, 76, [&activity] { activity->toggleRecording(); }});
+}
+
 int runWorkbench(const WorkbenchOptions& o) {
     startPlatform(o.dataDir);
     StatusBar bar;
     CameraNavigator navigator;
-    std::unique_ptr<FiringRecorder> firings;
+    std::unique_ptr<ActivityWindow> activity;
+    addActivityButtons(bar, activity);
     int status = 0;
 
     host::gl::FrameHooks hooks;
@@ -93,11 +101,13 @@ int runWorkbench(const WorkbenchOptions& o) {
     hooks.afterAdvance = [&](host::World& w, host::Gui& gui) {
         navigator.frame(w);
         bar.frame(w, gui, host::gl::framesPerSecond());
+        activity->frame(gui);
     };
     hooks.atExit = [&](host::World& w) {
         if (!o.dumpState.empty()) {
             SummaryOptions so;
-            so.firings = firings.get();
+            so.firings = &activity->log();
+            so.seed = o.seed;
             std::ostringstream summary;
             writeSummary(summary, w, so);
             std::string err = host::writeFileAtomically(o.dumpState, summary.str());
@@ -106,7 +116,7 @@ int runWorkbench(const WorkbenchOptions& o) {
                 status = 1;
             }
         }
-        firings.reset();  // it watches the world, which ends after this
+        activity.reset();  // it watches the world, which ends after this
     };
     host::gl::WindowOptions wo = windowOptions(o, "neurogarden");
     // The workspace's controls stand at fixed places from both edges: the file bar (452
@@ -117,7 +127,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     int run = host::gl::runWindow(
         wo,
         [&](host::World& w) {
-            if (!o.dumpState.empty()) firings = std::make_unique<FiringRecorder>(w);
+            activity = std::make_unique<ActivityWindow>(w, o.seed);
             registerStartScene(w);
             registerWorkspaceScene(w);
             w.loadScene(kStartScene);

@@ -205,12 +205,12 @@ void World::tagChanged(Object& o, std::uint16_t old) {
 }
 
 void World::movedHook(Object& o) {
-    for (auto* s : systems_) s->onMoved(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onMoved(o);
 }
 
 void World::activeHook(Object& o) {
     // Objects that leave or join the template side leave or join the indexes.
-    for (auto* s : systems_) s->onActiveChanged(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onActiveChanged(o);
     for (Component* c : o.components_)
         if (!c->dead_ && !c->awoken_ && !o.template_ && o.activeInHierarchy_) {
             c->awoken_ = true;
@@ -334,7 +334,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
             indexAdd(byName_, o->name(), *o, true);
             indexAdd(byTag_, tagName(o->tag_), *o, false);
         }
-        for (auto* s : systems_) s->onActiveChanged(*o);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onActiveChanged(*o);
         for (auto idx : o->children_)
             if (Object* c = objectAt(idx)) stack.push_back(c);
     }
@@ -361,7 +361,7 @@ void World::killTree(Object& o) {
     if (o.dead_) return;
     for (auto idx : o.children_)
         if (Object* c = objectAt(idx)) killTree(*c);
-    for (auto* s : systems_) s->onDestroyed(o);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onDestroyed(o);
     if (!o.template_) {
         indexRemove(byName_, o.name(), o, true);
         indexRemove(byTag_, tagName(o.tag_), o, false);
@@ -502,10 +502,12 @@ void World::advance(double frameSeconds) {
         ++steps_;
         for (std::size_t i = 0; i < poolOrder_.size(); ++i)
             if (poolOrder_[i]->hasFixed()) poolOrder_[i]->sweepFixed();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFixedStep();
     }
     inFixed_ = false;
 
-    for (auto* s : systems_) s->beforeUpdate();
+    // By index: a system may make another (input asks for physics), which joins the list.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate();
     for (std::size_t i = 0; i < poolOrder_.size(); ++i)
         if (poolOrder_[i]->hasUpdate()) poolOrder_[i]->sweepUpdate();
 
@@ -520,7 +522,7 @@ void World::advance(double frameSeconds) {
         gui_->endPass();
     }
 
-    for (auto* s : systems_) s->afterFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame();
     reclaim();
 }
 

@@ -35,6 +35,7 @@ public:
     virtual void onMoved(Object&) {}           // an object's world transform changed
     virtual void onActiveChanged(Object&) {}   // its active-in-hierarchy flag changed
     virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
+    virtual void afterFixedStep() {}           // after each physics step's sweeps
     virtual void beforeUpdate() {}             // frame step 4, before update hooks
     virtual void afterFrame() {}
 };

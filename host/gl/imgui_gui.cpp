@@ -143,6 +143,7 @@ void ImGuiGui::beginFrame() {
     inFrame_ = true;
     ++frame_;
     misuseLogged_ = false;
+    texturesUsed_ = 0;
     current_.clear();
     placed_.clear();
     scrolling_.clear();
@@ -872,21 +873,27 @@ void ImGuiGui::swatch(Rect r, Color c) {
 
 // ---- windows
 
-Rect ImGuiGui::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) {
+Rect ImGuiGui::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                      bool resizable) {
     // Placed where the caller says, unless that is what this window returned last: then the
-    // user may be dragging it and ImGui knows better.
+    // user may be dragging (or sizing) it and ImGui knows better.
     auto known = windows_.find(id);
-    if (known == windows_.end() || !(known->second == r))
-        ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(clampWidth(r.width), clampWidth(r.height)), ImGuiCond_Always);
+    const bool told = known == windows_.end() || !(known->second == r);
+    if (told) ImGui::SetNextWindowPos(ImVec2(r.x, r.y), ImGuiCond_Always);
+    if (told || !resizable) ImGui::SetNextWindowSize(ImVec2(clampWidth(r.width), clampWidth(r.height)), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     std::string name = "###neurogarden_window_" + std::to_string(id);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar |
-                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings;
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar |
+                             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings;
+    if (!resizable) flags |= ImGuiWindowFlags_NoResize;
     ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
     ImVec2 wp = ImGui::GetWindowPos();
+    if (resizable) {
+        const ImVec2 size = ImGui::GetWindowSize();
+        r.width = size.x;
+        r.height = size.y;
+    }
     if (!title.empty()) {
         ImVec2 size = ImGui::CalcTextSize(title.data(), title.data() + title.size());
         ImVec2 b{wp.x + r.width, wp.y + r.height};

@@ -30,6 +30,9 @@ void applyStyle();
 class ImGuiGui final : public Gui {
 public:
     ImGuiGui() = default;
+    ~ImGuiGui() override;
+    ImGuiGui(const ImGuiGui&) = delete;
+    ImGuiGui& operator=(const ImGuiGui&) = delete;
     void setScreen(float width, float height) {
         width_ = width;
         height_ = height;
@@ -89,7 +92,13 @@ public:
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
     void swatch(Rect r, Color c) override;
-    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
+    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                bool resizable = false) override;
+    // Pictures are drawn into the window or area they are called in (imgui_pictures.cpp); a
+    // picture needs the window's GL context to be current, and is left out without one.
+    void image(Rect r, const Color32* pixels, int width, int height) override;
+    void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) override;
+    void fill(Rect r, Color32 color) override;
 
     float screenWidth() const override { return width_; }
     float screenHeight() const override { return height_; }
@@ -176,6 +185,9 @@ private:
     // The control the pointer rests on, and since when (ImGui's clock).
     Rect tipRect_;
     double tipSince_ = 0;
+    // One GL texture for each picture of a frame, reused frame after frame.
+    std::vector<unsigned> textures_;
+    std::size_t texturesUsed_ = 0;
 };
 
 }  // namespace host::gl

@@ -27,6 +27,7 @@
 #include "host/input/input.h"
 #include "host/platform/log.h"
 #include "host/render/render.h"
+#include "host/render/screen_capture.h"
 
 namespace host::gl {
 
@@ -64,17 +65,30 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool writeScreenshot(const std::string& path, int w, int h) {
+// The drawn pixels of r (from the top-left, clipped to the drawable of drawW x drawH) as a
+// PNG file: "" or what failed.
+std::string writePixels(const std::string& path, Rect r, int drawW, int drawH) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, drawW);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, drawH);
+    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, drawW);
+    const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.height)), 0, drawH);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return "nothing of it is on the screen";
     std::vector<unsigned char> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(x0, drawH - y1, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     // GL rows run bottom to top; PNG rows top to bottom.
     std::vector<unsigned char> flipped(px.size());
     std::size_t row = static_cast<std::size_t>(w) * 3;
     for (int y = 0; y < h; ++y)
         std::memcpy(&flipped[static_cast<std::size_t>(y) * row], &px[static_cast<std::size_t>(h - 1 - y) * row], row);
-    if (!stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row))) {
+    if (!stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row))) return "cannot write " + path;
+    return "";
+}
+
+bool writeScreenshot(const std::string& path, int w, int h) {
+    if (!writePixels(path, {0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h).empty()) {
         log::error("cannot write the screenshot " + path);
         return false;
     }
@@ -412,6 +426,8 @@ void WindowLoop::frame(bool advance, double seconds) {
     renderer_->drawTexts(*world_, ImGui::GetBackgroundDrawList(), drawW_, drawH_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (auto* captures = world_->findService<ScreenCaptures>(); captures && captures->pending())
+        captures->serve([&](Rect r, const std::string& path) { return writePixels(path, r, drawW_, drawH_); });
 }
 
 // ---- the loop

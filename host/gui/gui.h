@@ -97,8 +97,17 @@ public:
     }
 
     // ---- windows: a draggable window; the contents draw with rectangles relative to it.
-    // Returns the window's rectangle after this pass (moved when the user drags it).
-    virtual Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) = 0;
+    // Returns the window's rectangle after this pass (moved when the user drags it, and
+    // resized when `resizable` and the user drags its lower right corner).
+    virtual Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                        bool resizable = false) = 0;
+
+    // ---- pictures, drawn where they are called (rectangles as for controls); they take no input
+    // An RGBA picture of width x height pixels, rows from the top, stretched over r.
+    virtual void image(Rect r, const Color32* pixels, int width, int height) = 0;
+    // Lines joining the points in turn.
+    virtual void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) = 0;
+    virtual void fill(Rect r, Color32 color) = 0;
 
     // Screen size in pixels.
     virtual float screenWidth() const = 0;

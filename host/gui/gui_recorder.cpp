@@ -94,11 +94,13 @@ const GuiRecorder::Control* GuiRecorder::findContaining(Kind kind, std::string_v
 }
 
 namespace {
-// Labels, swatches and spaces only show something; they take no pointer.
+// Labels, swatches, pictures and spaces only show something; they take no pointer.
 bool placed(const GuiRecorder::Control& c) {
     using K = GuiRecorder::Kind;
-    return !c.laidOut && c.kind != K::Label && c.kind != K::Swatch && c.kind != K::Space && c.rect.width > 0 &&
-           c.rect.height > 0;
+    switch (c.kind) {
+        case K::Label: case K::Swatch: case K::Space: case K::Image: case K::Polyline: case K::Fill: return false;
+        default: return !c.laidOut && c.rect.width > 0 && c.rect.height > 0;
+    }
 }
 bool container(GuiRecorder::Kind k) { return k == GuiRecorder::Kind::Area || k == GuiRecorder::Kind::ScrollView; }
 }  // namespace
@@ -145,7 +147,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, {}});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, {}, 0, {}, {}});
     return current_.back();
 }
 
@@ -179,10 +181,12 @@ std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     return text;
 }
 
-int GuiRecorder::chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts) {
+int GuiRecorder::chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts,
+                        int columns) {
     int n = countOf(k);
     Control& c = record(k, r, laidOut, "");
     c.items = texts;
+    c.columns = columns;
     c.value = static_cast<float>(selected);
     int result = selected;
     if (auto s = take(Script::Choose, [&](const Script& s) { return s.kind == k && s.n == n; })) result = s->item;
@@ -213,11 +217,11 @@ bool GuiRecorder::toggle(Rect r, bool value, std::string_view text) {
     if (auto s = take(Script::Toggle, [&](const Script& s) { return s.text == text; })) return s->value != 0;
     return value;
 }
-int GuiRecorder::selectionGrid(Rect r, int selected, const std::vector<std::string>& texts, int) {
-    return chosen(Kind::SelectionGrid, r, false, selected, texts);
+int GuiRecorder::selectionGrid(Rect r, int selected, const std::vector<std::string>& texts, int xCount) {
+    return chosen(Kind::SelectionGrid, r, false, selected, texts, xCount);
 }
 int GuiRecorder::toolbar(Rect r, int selected, const std::vector<std::string>& texts) {
-    return chosen(Kind::Toolbar, r, false, selected, texts);
+    return chosen(Kind::Toolbar, r, false, selected, texts, static_cast<int>(texts.size()));
 }
 float GuiRecorder::horizontalSlider(Rect r, float v, float, float) { return slid(Kind::HSlider, r, false, v); }
 float GuiRecorder::verticalSlider(Rect r, float v, float, float) { return slid(Kind::VSlider, r, false, v); }
@@ -272,10 +276,10 @@ bool GuiRecorder::layoutToggle(bool value, std::string_view text, LayoutOpts) {
     return value;
 }
 int GuiRecorder::layoutToolbar(int selected, const std::vector<std::string>& texts, LayoutOpts) {
-    return chosen(Kind::Toolbar, {}, true, selected, texts);
+    return chosen(Kind::Toolbar, {}, true, selected, texts, static_cast<int>(texts.size()));
 }
-int GuiRecorder::layoutSelectionGrid(int selected, const std::vector<std::string>& texts, int, LayoutOpts) {
-    return chosen(Kind::SelectionGrid, {}, true, selected, texts);
+int GuiRecorder::layoutSelectionGrid(int selected, const std::vector<std::string>& texts, int xCount, LayoutOpts) {
+    return chosen(Kind::SelectionGrid, {}, true, selected, texts, xCount);
 }
 float GuiRecorder::layoutHorizontalSlider(float v, float, float, LayoutOpts) { return slid(Kind::HSlider, {}, true, v); }
 float GuiRecorder::layoutVerticalSlider(float v, float, float, LayoutOpts) { return slid(Kind::VSlider, {}, true, v); }
@@ -292,7 +296,7 @@ void GuiRecorder::tooltip(std::string_view text) {
 }
 void GuiRecorder::swatch(Rect r, Color c) { record(Kind::Swatch, r, false, "").color = c; }
 
-Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) {
+Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title, bool) {
     Control& c = record(Kind::Window, r, false, std::string(title));
     c.value = static_cast<float>(id);
     Rect result = r;
@@ -307,5 +311,22 @@ Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& content
     window_ = outer;
     return result;
 }
+
+void GuiRecorder::image(Rect r, const Color32* pixels, int width, int height) {
+    Control& c = record(Kind::Image, r, false, "");
+    c.value = static_cast<float>(width);
+    if (width > 0 && height > 0) c.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+void GuiRecorder::polyline(const Vec2* points, std::size_t count, Color32 color, float) {
+    Control& c = record(Kind::Polyline, {}, false, "");
+    const Vec2 o = origins_.back();
+    c.points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) c.points.push_back(points[i] + o);
+    c.value = static_cast<float>(count);
+    c.color = color.toColor();
+}
+
+void GuiRecorder::fill(Rect r, Color32 color) { record(Kind::Fill, r, false, "").color = color.toColor(); }
 
 }  // namespace host

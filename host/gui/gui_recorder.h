@@ -17,7 +17,7 @@ class GuiRecorder final : public Gui {
 public:
     enum class Kind {
         Button, Label, Box, TextField, Toggle, SelectionGrid, Toolbar, HSlider, VSlider, HScrollbar,
-        Area, ScrollView, Window, Space, Swatch
+        Area, ScrollView, Window, Space, Swatch, Image, Polyline, Fill
     };
     struct Control {
         Kind kind;
@@ -30,7 +30,11 @@ public:
         int parent = -1;   // index in the pass of the enclosing area, scroll view or window, or -1
         std::string tooltip;
         bool marked = false;  // a text field marked as not parsed
-        Color color;          // a swatch's colour
+        Color color;          // a swatch's colour, or a polyline's or fill's
+        int columns = 0;      // grids and toolbars: items a row
+        // Pictures: an image's pixels (value: its width), a polyline's points (absolute).
+        std::vector<Color32> pixels;
+        std::vector<Vec2> points;
     };
 
     GuiRecorder(float width = 1280, float height = 720) : w_(width), h_(height) {}
@@ -105,7 +109,11 @@ public:
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
     void swatch(Rect r, Color c) override;
-    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title) override;
+    Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
+                bool resizable = false) override;
+    void image(Rect r, const Color32* pixels, int width, int height) override;
+    void polyline(const Vec2* points, std::size_t count, Color32 color, float thickness) override;
+    void fill(Rect r, Color32 color) override;
     float screenWidth() const override { return w_; }
     float screenHeight() const override { return h_; }
 
@@ -129,7 +137,7 @@ private:
     Script* take(Script::What w, const std::function<bool(const Script&)>& match);
     bool pressed(Kind k, Rect r, bool laidOut, std::string_view text);
     std::string field(Rect r, bool laidOut, const std::string& text);
-    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts);
+    int chosen(Kind k, Rect r, bool laidOut, int selected, const std::vector<std::string>& texts, int columns);
     float slid(Kind k, Rect r, bool laidOut, float value);
 
     float w_, h_;

@@ -2,6 +2,7 @@
 // and the save at the end.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -261,12 +262,47 @@ TEST_F(RunCommand, ABareNameIsFoundAmongTheDataFoldersNets) {
     EXPECT_NE(absent.err.find(at("data") + "/Data"), std::string::npos) << absent.err;
 }
 
+TEST_F(RunCommand, TracesTheNeuronsAndAreasEveryStepAndSumsUpTheRun) {
+    RunResult r = run({examplePath("chain.xml"), "--seconds", "1", "--seed", "9", "--stimulate", "1@0", "--trace",
+                       "2,99,1", "--trace-file", at("traces.csv"), "--areas-file", at("areas.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("--trace: no neuron named Neiron99"), std::string::npos) << r.err;
+    nlohmann::json s = r.summary();
+    EXPECT_EQ(s["seconds"], 1.0);
+    EXPECT_EQ(s["seed"], 9);
+    EXPECT_EQ(s["steps"], 50);
+    EXPECT_EQ(s["firings"], 4);  // neurons 1 to 4 by 0.84 s
+
+    // Neurons 2 and 1 in the order given, after each of the 50 steps; neuron 2's sum of 2
+    // arrives after step 13, and step 14 fires it and damps it to 1.
+    std::istringstream traces(readFile(at("traces.csv")));
+    std::vector<std::string> rows;
+    for (std::string l; std::getline(traces, l);) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 1u + 50 * 2);
+    EXPECT_EQ(rows[0], "time,step,index,Adder,threshold,Charge");
+    EXPECT_EQ(rows[1], "0.02,1,2,0,1,0");
+    EXPECT_EQ(rows[2], "0.02,1,1,0,1,0");
+    EXPECT_EQ(rows[27], "0.28,14,2,1,1,0");
+    EXPECT_EQ(rows[29], "0.3,15,2,0,1,0");
+    EXPECT_EQ(rows[100], "1,50,1,0,1,0");
+    // The chain has the global area only: it is never active.
+    const std::string areas = readFile(at("areas.csv"));
+    EXPECT_EQ(areas.substr(0, 59), "time,step,area,active,LevelOriginality\n0.02,1,-1,0,0\n0.04,2");
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), '\n'), 51);
+
+    EXPECT_EQ(run({examplePath("chain.xml"), "--seconds", "0", "--trace", "1", "--trace-file", at("no/such/t.csv")}).status,
+              1);
+}
+
 TEST_F(RunCommand, RejectsMalformedOptions) {
     for (std::vector<std::string> args : {std::vector<std::string>{examplePath("chain.xml"), "--stimulate", "x@1"},
                                           {examplePath("chain.xml"), "--press", "A"},
                                           {examplePath("chain.xml"), "--press", "A@-1"},
                                           {examplePath("chain.xml"), "--frame-dt", "0"},
                                           {examplePath("chain.xml"), "--seconds", "-2"},
+                                          {examplePath("chain.xml"), "--trace", "1"},
+                                          {examplePath("chain.xml"), "--trace-file", "t.csv"},
+                                          {examplePath("chain.xml"), "--trace", "x", "--trace-file", "t.csv"},
                                           {}}) {
         RunResult r = run(args);
         EXPECT_NE(r.status, 0);

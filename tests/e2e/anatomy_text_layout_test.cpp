@@ -85,7 +85,7 @@ std::string overflow(const host::ui::DrawnText& d) {
            std::to_string(d.box.height);
 }
 
-TEST_F(AnatomyTextLayout, EveryTextAndEveryOrganEntryFitsItsBoxAtEveryWindowSize) {
+TEST_F(AnatomyTextLayout, EveryTextAndEveryOrganEntryFitsItsBoxAtEveryWindowSizeUnscaled) {
     ASSERT_TRUE(fonts->trueType());
     for (Size s : {Size{800, 600}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
@@ -94,6 +94,8 @@ TEST_F(AnatomyTextLayout, EveryTextAndEveryOrganEntryFitsItsBoxAtEveryWindowSize
         EXPECT_GT(all.size(), 150u) << "every panel's texts and labels";
         for (const auto& d : all) {
             EXPECT_EQ(overflow(d), "");
+            // Drawn at the size it is rasterised at, not scaled.
+            for (const auto& p : d.layout.pieces) EXPECT_EQ(host::gl::textFont(p.size).font->FontSize, p.size) << p.text;
         }
         std::vector<host::ui::Text*> texts = organTexts();
         ASSERT_EQ(texts.size(), 6u);

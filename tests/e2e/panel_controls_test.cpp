@@ -12,7 +12,9 @@
 
 #include "app/scenes/start_scene.h"
 #include "app/scenes/workspace_scene.h"
+#include "app/activity/activity_window.h"
 #include "app/window/status_bar.h"
+#include "app/window/workbench.h"
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
 #include "editor/scripts/manager_scripting.h"
@@ -30,17 +32,21 @@ namespace {
 using Kind = host::GuiRecorder::Kind;
 using Control = host::GuiRecorder::Control;
 
-// The status bar, drawn after every panel in the same pass, as the window draws it after the
-// world's.
+// The status bar with the workbench's buttons, drawn after every panel in the same pass, as
+// the window draws it after the world's.
 struct StatusBarPass : host::Behaviour<StatusBarPass> {
     static constexpr bool drawsGuiLast = true;
     app::window::StatusBar* bar = nullptr;
     void onGui() { bar->frame(world(), *world().gui(), 60); }
 };
 
+// Labels, swatches, pictures and spaces only show something.
 bool takesPointer(const Control& c) {
-    return !c.laidOut && c.kind != Kind::Label && c.kind != Kind::Swatch && c.kind != Kind::Space &&
-           c.rect.width > 0 && c.rect.height > 0;
+    switch (c.kind) {
+        case Kind::Label: case Kind::Swatch: case Kind::Space: case Kind::Image: case Kind::Polyline: case Kind::Fill:
+            return false;
+        default: return !c.laidOut && c.rect.width > 0 && c.rect.height > 0;
+    }
 }
 
 host::Rect onScreen(host::Rect r, float w, float h) {
@@ -57,7 +63,7 @@ bool inside(host::Rect a, host::Rect outer) {
 std::string describe(const Control& c) {
     static const char* const kinds[] = {"button", "label", "box", "text field", "toggle", "selection grid", "toolbar",
                                         "slider", "vertical slider", "scrollbar", "area", "scroll view", "window",
-                                        "space", "swatch"};
+                                        "space", "swatch", "image", "polyline", "fill"};
     std::ostringstream s;
     s << kinds[static_cast<int>(c.kind)] << " \"" << c.text << "\" at (" << c.rect.x << ", " << c.rect.y << ", "
       << c.rect.width << ", " << c.rect.height << ")";
@@ -98,6 +104,7 @@ protected:
     host::World w;
     host::GuiRecorder gui{1280, 720};
     app::window::StatusBar bar;
+    std::unique_ptr<app::ActivityWindow> activity;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("ng-panels-" + std::to_string(::getpid()));
@@ -109,6 +116,8 @@ protected:
         w.setGui(&gui);
         app::registerStartScene(w);
         app::registerWorkspaceScene(w);
+        activity = std::make_unique<app::ActivityWindow>(w, 1);
+        app::window::addActivityButtons(bar, activity);
         w.loadScene(0);
         frames(4);  // the workspace and the first example net
         w.createObject("Status bar").addComponent<StatusBarPass>().bar = &bar;
@@ -116,6 +125,7 @@ protected:
     }
     void TearDown() override {
         w.setGui(nullptr);
+        activity.reset();
         std::filesystem::remove_all(dir);
         host::setDataFolder("");
     }
@@ -155,7 +165,7 @@ TEST_P(PanelControls, NoTwoControlsShareAPixelInAnyStateOfThePanels) {
     }
     scr.ListScript.emplace_back();
 
-    int states = 0, withWindow = 0;
+    int states = 0, withWindow = 0, withBarButtons = 0;
     // Neuron: none, selected, selected in synapse-adding mode; then its synapse window.
     for (int neuron = 0; neuron < 3; ++neuron)
         for (int window = 0; window < (neuron == 0 ? 1 : 2); ++window)
@@ -198,11 +208,13 @@ TEST_P(PanelControls, NoTwoControlsShareAPixelInAnyStateOfThePanels) {
                                 ASSERT_EQ(ms.WindowS, window == 1);
                                 ASSERT_EQ(ma.SpikePatternShown, spike == 1 && areaSel != 0);
                                 ASSERT_EQ(eye.SelectReceptor() != nullptr, cell == 1);
+                                if (gui.has(Kind::Button, "Activity")) ++withBarButtons;
                                 for (const std::string& o : overlaps(gui)) ADD_FAILURE() << o;
                                 if (HasFailure()) return;
                             }
     EXPECT_EQ(states, 5 * 2 * 3 * 2 * 2 * 4);
     EXPECT_GT(withWindow, 0);
+    EXPECT_GT(withBarButtons, 0) << "the status bar's own buttons were checked too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanelControls, testing::Values(host::Screen{1280, 720}, host::Screen{1120, 600}),

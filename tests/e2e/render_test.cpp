@@ -109,19 +109,22 @@ TEST(Render, OnlyActiveVisibleNonTemplateObjectsDraw) {
         << "inactive, template, invisible, disabled or under an inactive parent: nothing";
 }
 
-TEST(Render, TextsAreDrawnAtTheirProjectedPlace) {
+TEST(Render, TextsAreDrawnCrispAtTheirProjectedPlace) {
     SKIP_WITHOUT_XVFB();
     auto img = renderScene("text");
     if (!img.ok()) return;
     auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
     EXPECT_GT(img.count(100, 100, 220, 140, white), 100) << "HELLO around the centre";
     EXPECT_EQ(img.count(0, 0, 320, 95, white), 0) << "the inactive text draws nothing";
-    auto blue = [](Pixel p) { return p.b > 200 && p.r < 60; };
-    EXPECT_GT(img.count(100, 175, 220, 210, blue), 300) << "the plate behind PLATE";
-    EXPECT_GT(img.count(100, 175, 220, 210, white), 30) << "PLATE on it";
+    // Drawn with the window's face rasterised at the text's size: solid stems with soft
+    // edges, where a bitmap font scaled up to it is mostly soft edge.
+    int solid = img.count(0, 0, 320, 240, [](Pixel p) { return p.r >= 220; });
+    int edge = img.count(0, 0, 320, 240, [](Pixel p) { return p.r > 30 && p.r < 220; });
+    EXPECT_GT(edge, 50);
+    EXPECT_GT(solid, 2 * edge);
 }
 
-TEST(Render, ASpriteInItsPlaneTurnsWithItsObject) {
+TEST(Render, ASpriteInItsPlaneTurnsWithItsObjectAndATextStandsOnItsPlate) {
     SKIP_WITHOUT_XVFB();
     auto img = renderScene("flat");
     if (!img.ok()) return;
@@ -134,6 +137,10 @@ TEST(Render, ASpriteInItsPlaneTurnsWithItsObject) {
                           {"as high as ever", 77, 120 + 38, 255, 0, 0},
                           {"the facing square keeps its width", 243 + 32, 120, 255, 0, 0},
                       });
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto blue = [](Pixel p) { return p.b > 200 && p.r < 60; };
+    EXPECT_GT(img.count(100, 175, 220, 210, blue), 300) << "the plate behind PLATE";
+    EXPECT_GT(img.count(100, 175, 220, 210, white), 30) << "PLATE on it";
 }
 
 }  // namespace

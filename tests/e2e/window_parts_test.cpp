@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/window/camera_navigator.h"
-#include "app/window/net_counts.h"
+#include "app/activity/net_counts.h"
 #include "app/window/status_bar.h"
 #include "editor/manager_area.h"
 #include "host/gl/input_replay.h"
@@ -159,7 +159,7 @@ TEST(StatusBar, KeepsToTheBottomBandBetweenThePanelsAndShowsTheCounts) {
     w.createObject("Neiron2").addComponent<sim::NeironScript>()._ActionN = true;
     w.createTemplate("Neiron").addComponent<sim::NeironScript>();
     w.createObject("Sinaps", &neuron.object()).addComponent<sim::SinapsScript>();
-    auto counts = app::window::countNet(w);
+    auto counts = app::countNet(w);
     EXPECT_EQ(counts.neurons, 2u);
     EXPECT_EQ(counts.active, 1u);
     EXPECT_EQ(counts.synapses, 1u);

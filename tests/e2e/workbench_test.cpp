@@ -276,3 +276,44 @@ TEST(Workbench, ABadInputLineStopsTheRunWithItsLineNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of the picture between y0 and y1 that hold a pixel `match`es within x0 .. x1,
+// gathered into bands of rows that follow one another.
+template <class F>
+std::vector<std::pair<int, int>> bands(const e2e::Image& img, int x0, int y0, int x1, int y1, F&& match) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = y0; y < y1; ++y) {
+        if (img.count(x0, y, x1, y + 1, match) == 0) continue;
+        if (!out.empty() && out.back().second == y - 1) out.back().second = y;
+        else out.push_back({y, y});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Workbench, HoldingAOnTheChainShowsItsWaveInTheActivityRaster) {
+    SKIP_WITHOUT_XVFB();
+    AppRun r = workbench("activity", 200, tap(2, "F5") + "10 key-down A\n190 key-up A\n");
+    if (!r.shot.ok()) return;
+    // The window's first place: 560 x 480 at (570, 44); its raster spans the top of the plots.
+    auto dark = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+    EXPECT_GT(r.shot.count(620, 100, 1120, 230, dark), 40000) << "the raster's background";
+    // The summators' firings are yellow marks, a row of them for each of the six.
+    auto yellow = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b < 80; };
+    const auto rows = bands(r.shot, 620, 95, 1120, 240, yellow);
+    ASSERT_EQ(rows.size(), 6u) << "rows of marks in the raster";
+    for (const auto& [top, bottom] : rows) EXPECT_GE(bottom - top, 15) << "a row from y " << top;
+    EXPECT_GT(r.state.value("firings", 0), 20) << "firing starts while A was held";
+}
+
+TEST(Workbench, F5AndF6TypedIntoTheFileNameDoNothing) {
+    SKIP_WITHOUT_XVFB();
+    AppRun r = workbench("activity-keys", 30, click(3, W - 10, 10) + tap(10, "F5") + tap(14, "F6"));
+    if (!r.shot.ok()) return;
+    auto dark = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+    EXPECT_LT(r.shot.count(620, 100, 1120, 230, dark), 100) << "no activity window";
+    EXPECT_FALSE(e2e::fileExists(r.dir + "/data/Data/recordings")) << "no recording";
+}

@@ -1,9 +1,9 @@
-#include "app/window/net_counts.h"
+#include "app/activity/net_counts.h"
 
 #include "sim/neiron_script.h"
 #include "sim/sinaps_script.h"
 
-namespace app::window {
+namespace app {
 
 namespace {
 bool counts(const host::Component& c) {
@@ -27,4 +27,4 @@ NetCounts countNet(host::World& w) {
     return n;
 }
 
-}  // namespace app::window
+}  // namespace app

@@ -1,10 +1,11 @@
 #pragma once
-// What the status bar shows of the net: neurons, synapses and active neurons.
+// What the status bar and a recording's meta.json show of the net: neurons, synapses and
+// active neurons.
 #include <cstddef>
 
 #include "host/core/world.h"
 
-namespace app::window {
+namespace app {
 
 struct NetCounts {
     std::size_t neurons = 0;   // neuron records on live, non-template objects (any tag)
@@ -14,4 +15,4 @@ struct NetCounts {
 
 NetCounts countNet(host::World& w);
 
-}  // namespace app::window
+}  // namespace app
