@@ -3,6 +3,7 @@
 #include "anatomy/admanager.h"
 #include "host/platform/log.h"
 #include "host/platform/open_link.h"
+#include "host/platform/status_messages.h"
 
 namespace anatomy {
 
@@ -77,7 +78,20 @@ void MainManeger::removebaner() {
     }
 }
 
-void MainManeger::RateUs() { host::openLink(host::storeLink(host::applicationIdentifier())); }
+void MainManeger::RateUs() {
+    storePage_ = std::make_shared<host::LinkOpening>(host::openLink(host::storeLink(host::applicationIdentifier())));
+    update();
+}
+
+void MainManeger::update() {
+    if (!storePage_) return;
+    host::LinkOpening::Outcome o = storePage_->outcome();
+    if (o == host::LinkOpening::Outcome::Pending) return;
+    storePage_.reset();
+    if (o == host::LinkOpening::Outcome::Failed)
+        world().service<host::StatusMessages>().post("Nothing here opens the store page; rate us at " +
+                                                    host::storeLink(host::applicationIdentifier()));
+}
 
 void MainManeger::PrivacyPolicy() {}
 

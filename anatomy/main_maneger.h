@@ -1,10 +1,12 @@
 #pragma once
 // The anatomy browser's menu controller: opens a body system's panel, shows info panels,
 // returns to the menu, asks the advert controller for its banner and full-screen adverts and
-// opens the store page. Every operation but start is a button action.
+// opens the store page. Every operation but start and update is a button action.
+#include <memory>
 #include <vector>
 
 #include "host/core/world.h"
+#include "host/platform/open_link.h"
 
 namespace anatomy {
 
@@ -31,6 +33,8 @@ public:
 
     // Hides the back and info buttons and asks for the banner.
     void start() override;
+    // When nothing could open the store page, says so with the link in the message line.
+    void update();
 
     void OnClick(int index);
     void infoPanelMethod(int index);
@@ -54,6 +58,9 @@ public:
         host::on("BackMenu", &MainManeger::BackMenu), host::on("infoButton", &MainManeger::infoButton),
         host::on("removebaner", &MainManeger::removebaner), host::on("RateUs", &MainManeger::RateUs),
         host::on("PrivacyPolicy", &MainManeger::PrivacyPolicy));
+
+private:
+    std::shared_ptr<host::LinkOpening> storePage_;  // while its outcome is not known
 };
 
 }  // namespace anatomy

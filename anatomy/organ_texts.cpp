@@ -15,7 +15,25 @@ extern const std::span<const host::EmbeddedFile> files;
 }  // namespace embedded
 
 namespace {
-using Table = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+struct Screen {
+    std::vector<std::string> entries;
+    std::vector<host::Vec2> places;
+};
+using Table = std::map<std::string, Screen, std::less<>>;
+
+// One entry: {"at": [x, y], "text": "..."}; false when it is not that.
+bool readEntry(const nlohmann::json& e, Screen& into) {
+    if (!e.is_object()) return false;
+    auto text = e.find("text");
+    auto at = e.find("at");
+    if (text == e.end() || !text->is_string() || at == e.end() || !at->is_array() || at->size() != 2 ||
+        !(*at)[0].is_number() || !(*at)[1].is_number())
+        return false;
+    into.entries.push_back(text->get<std::string>());
+    into.places.push_back({(*at)[0].get<float>(), (*at)[1].get<float>()});
+    return true;
+}
 
 Table load() {
     Table t;
@@ -29,16 +47,15 @@ Table load() {
             host::log::error("organ texts: \"" + name + "\" is not a list");
             continue;
         }
-        std::vector<std::string> entries;
+        Screen screen;
         for (auto& e : list) {
-            if (!e.is_string()) {
-                host::log::error("organ texts: an entry of \"" + name + "\" is not a string");
-                entries.clear();
+            if (!readEntry(e, screen)) {
+                host::log::error("organ texts: an entry of \"" + name + "\" is not {\"at\": [x, y], \"text\": \"...\"}");
+                screen = {};
                 break;
             }
-            entries.push_back(e.get<std::string>());
         }
-        t.emplace(name, std::move(entries));
+        t.emplace(name, std::move(screen));
     }
     return t;
 }
@@ -47,13 +64,18 @@ const Table& table() {
     static const Table t = load();
     return t;
 }
-}  // namespace
 
-const std::vector<std::string>& organEntries(std::string_view screen) {
-    static const std::vector<std::string> none;
-    auto it = table().find(screen);
+const Screen& screenOf(std::string_view name) {
+    static const Screen none;
+    auto it = table().find(name);
     return it == table().end() ? none : it->second;
 }
+
+}  // namespace
+
+const std::vector<std::string>& organEntries(std::string_view screen) { return screenOf(screen).entries; }
+
+const std::vector<host::Vec2>& organPlaces(std::string_view screen) { return screenOf(screen).places; }
 
 const std::vector<std::string>& organScreens() {
     static const std::vector<std::string> names{"Skeleton",     "muscleScripts", "HeartScript",

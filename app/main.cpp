@@ -6,12 +6,9 @@
 #include "app/commands/commands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"neurogarden: a 3D neural-network workbench and an anatomy browser"};
-    app.require_subcommand(0, 1);
+    CLI::App app;
     std::function<int()> action;
-    app::addWindowCommand(app, action);
-    app::addRunCommand(app, action);
-    app::addAnatomyCommand(app, action);
+    app::buildCommandLine(app, action);
     CLI11_PARSE(app, argc, argv);
     // Numbers typed in the workbench's panels follow the user's locale; headless runs keep the
     // invariant one so their JSON and CSV never change with it. Net files are written in the

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/platform/data_folder.h"
 #include "host/platform/embedded_files.h"
 #include "host/platform/log.h"
 #include "host/platform/settings.h"
@@ -23,6 +24,11 @@ const std::vector<ExampleNet>& exampleNets() {
         return v;
     }();
     return nets;
+}
+
+std::string installedExamplePath(const std::string& name) {
+    const std::string& share = host::programShareFolder();
+    return share.empty() ? std::string() : share + "/examples/" + name;
 }
 
 int installExampleNets() {

@@ -1,6 +1,7 @@
 #pragma once
 // The example nets shipped with the application (examples/*.xml, built in), which a first
 // start copies into the data folder's "Data" subfolder.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct ExampleNet {
 
 // In file-name order.
 const std::vector<ExampleNet>& exampleNets();
+
+// Where an installed program keeps the example of that name (PREFIX/share/neurogarden/
+// examples/NAME), or empty when the program has no such folder beside it.
+std::string installedExamplePath(const std::string& name);
 
 // Writes each example whose file is missing from the "Data" subfolder (existing files are
 // left alone); returns how many were written. Failures are logged.

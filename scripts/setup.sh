@@ -5,7 +5,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev libpugixml-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libfontconfig-dev libfreetype-dev fontconfig fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev xvfb xauth locales python3)
+  clang-14 libclang-rt-14-dev xvfb xauth locales python3
+  librsvg2-bin dpkg-dev desktop-file-utils groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

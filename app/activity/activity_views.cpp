@@ -126,14 +126,14 @@ bool RasterRows::update(host::World& w, host::ObjectId firstArea) {
     auto* pool = w.findPool<sim::NeironScript>();
     Key k;
     k.live = pool ? pool->liveCount() : 0;
-    k.deaths = w.deaths();
     k.scenes = w.sceneChanges();
-    k.objects = w.objectSlots();
     k.area = firstArea;
     if (host::Object* a = host::resolveObject(firstArea))
         if (auto* as = a->getComponent<sim::AreaScript>()) k.amount = as->amount;
-    if (built_ && k == key_) return false;
+    if (built_ && k == key_ && !missed_) return false;
     built_ = true;
+    missed_ = false;
+    builtAt_ = w.time();
     key_ = k;
     ++version_;
     struct Entry {
@@ -228,7 +228,10 @@ void RasterView::rebuild(const sim::ActivityLog& log, const RasterRows& rows) {
 
 void RasterView::add(const sim::FiringEvent& e, const RasterRows& rows) {
     const int row = rows.rowOf(e.slot(), e.index);
-    if (row < 0) return;
+    if (row < 0) {
+        rows.missed(e.time);
+        return;
+    }
     const std::int64_t col = static_cast<std::int64_t>(std::floor(e.time / columnSeconds_));  // as TimeSpan::absolute
     if (col > right_ || col <= right_ - width_ || col < 0) return;
     Mark& m = cell(col, row / perBin_);

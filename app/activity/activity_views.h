@@ -41,12 +41,18 @@ host::Color32 typeColor(int type);
 // The raster's rows: every neuron of the net, those of one area first, then by IndexNeiron.
 class RasterRows {
 public:
-    // Rebuilds the rows when the net or the area changed (new or gone neurons, a scene
-    // change, the area's count); true when they changed.
+    // Rebuilds the rows when the net or the area changed (more or fewer neurons, a scene
+    // change, the area's count, a firing of a neuron the rows do not know); true when they
+    // changed.
     bool update(host::World& w, host::ObjectId firstArea);
     std::size_t count() const { return indexOfRow_.size(); }
     // The row of the neuron in this pool slot with this number, or -1.
     int rowOf(std::uint32_t slot, std::int32_t index) const;
+    // A neuron fired at time t that has no row: after the rows were built, it is one made
+    // in the place of another, or renumbered (before, one that is gone).
+    void missed(double t) const {
+        if (t > builtAt_) missed_ = true;
+    }
     std::int32_t indexOfRow(std::size_t row) const { return indexOfRow_[row]; }
     std::uint64_t version() const { return version_; }
 
@@ -58,9 +64,11 @@ private:
     std::vector<SlotRow> bySlot_;
     std::vector<std::int32_t> indexOfRow_;
     std::uint64_t version_ = 0;
+    mutable bool missed_ = false;
+    double builtAt_ = 0;
     struct Key {
         std::size_t live = 0;
-        std::uint64_t deaths = 0, scenes = 0, objects = 0;
+        std::uint64_t scenes = 0;
         host::ObjectId area;
         std::int32_t amount = 0;
         bool operator==(const Key&) const = default;

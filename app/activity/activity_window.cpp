@@ -21,6 +21,7 @@ namespace {
 // Plots start right of their value labels and leave room below for the time and read-outs.
 constexpr float kLeft = 46, kRight = 8, kTop = 46, kBottom = 24, kGap = 4;
 constexpr host::Color32 kPlotBack{16, 17, 21, 255};
+constexpr host::Color32 kWindowBack{26, 26, 31, 255};
 constexpr host::Color32 kZero{70, 72, 80, 255};
 constexpr host::Color32 kHover{255, 255, 255, 110};
 // The GUI font is 7 pixels a character.
@@ -174,22 +175,32 @@ void ActivityWindow::layout() {
 
 void ActivityWindow::contents(host::Gui& gui) {
     static const std::vector<std::string> names{"2 s", "10 s", "30 s", "60 s"};
+    // Opaque below the title, so that neither the screen nor a saved plot shows the scene
+    // through it.
+    gui.fill({1, 20, rect_.width - 2, rect_.height - 21}, kWindowBack);
     window_ = std::clamp(gui.toolbar({6, 22, 168, 20}, window_, names), 0, static_cast<int>(kWindows.size()) - 1);
+    gui.tooltip("The simulated time the plots show, up to now");
     const bool canPin = selected_.valid() && pins_.size() < kMaxPins &&
                         std::find(pins_.begin(), pins_.end(), selected_) == pins_.end();
-    if (gui.button({180, 22, 36, 20}, "Pin") && canPin) pins_.push_back(selected_);
+    const bool pin = gui.button({180, 22, 36, 20}, "Pin");
+    gui.tooltip("Keep the selected neuron's trace while others are selected (up to four)");
+    if (pin && canPin) pins_.push_back(selected_);
     float px = 220;
     for (std::size_t i = 0; i < pins_.size(); ++i) {
         const sim::ActivityLog::Trace* t = log_.traceOf(pins_[i]);
         const std::string text = "x " + (t ? std::to_string(t->index) : std::string("?"));
         if (px + 48 > rect_.width - 84) break;
-        if (gui.button({px, 22, 46, 20}, text)) {
+        const bool unpin = gui.button({px, 22, 46, 20}, text);
+        gui.tooltip("Let this pinned neuron's trace go");
+        if (unpin) {
             pins_.erase(pins_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
         px += 50;
     }
-    if (gui.button({rect_.width - 80, 22, 72, 20}, "Save plot")) savePlot();
+    const bool save = gui.button({rect_.width - 80, 22, 72, 20}, "Save plot");
+    gui.tooltip("Write these plots as a PNG beside the recording (or in Data/recordings)");
+    if (save) savePlot();
 
     layout();
     span_.to = w_.time();

@@ -23,6 +23,7 @@
 #include "host/input/key_names.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
+#include "netfiles/examples.h"
 #include "netfiles/net_files.h"
 #include "sim/target_cam_script.h"
 
@@ -103,16 +104,22 @@ int runNet(const RunArgs& a) {
 
     std::error_code ec;
     // A bare name that is not a file here names one of the data folder's nets, as the file
-    // bar does.
+    // bar does, or else one of the examples installed beside the program.
     std::string netFile = a.netFile;
-    if (!std::filesystem::is_regular_file(netFile, ec) && std::filesystem::path(netFile).parent_path().empty() &&
-        std::filesystem::is_regular_file(netfiles::netFilePath(netFile), ec))
-        netFile = netfiles::netFilePath(netFile);
+    if (!std::filesystem::is_regular_file(netFile, ec) && std::filesystem::path(netFile).parent_path().empty()) {
+        for (const std::string& there : {netfiles::netFilePath(netFile), netfiles::installedExamplePath(netFile)})
+            if (!there.empty() && std::filesystem::is_regular_file(there, ec)) {
+                netFile = there;
+                break;
+            }
+    }
     if (!std::filesystem::is_regular_file(netFile, ec)) {
         std::cerr << "neurogarden run: no net file \"" << a.netFile << "\"";
-        if (std::filesystem::path(a.netFile).parent_path().empty())
+        if (std::filesystem::path(a.netFile).parent_path().empty()) {
             std::cerr << " in the current folder " << std::filesystem::current_path(ec).string() << " nor in "
                       << host::dataFolder() << "/Data";
+            if (!host::programShareFolder().empty()) std::cerr << " nor in " << host::programShareFolder() << "/examples";
+        }
         std::cerr << "\n";
         return 2;
     }
@@ -260,23 +267,32 @@ int runNet(const RunArgs& a) {
 
 void addRunCommand(CLI::App& app, std::function<int()>& action) {
     auto args = std::make_shared<RunArgs>();
-    CLI::App* run = app.add_subcommand("run", "Run a net headless and print a JSON summary");
-    run->add_option("NETFILE", args->netFile, "Path of the net document")->required();
-    run->add_option("--seconds", args->seconds, "Simulated seconds to run")->capture_default_str()
-        ->check(CLI::Range(0.0, 1e9));
-    run->add_option("--frame-dt", args->frameDt, "Seconds per frame")->capture_default_str()
-        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp));
-    run->add_option("--seed", args->seed, "Seed of the world's random source")->capture_default_str();
-    run->add_option("--data-dir", args->dataDir, "Data folder (a NETFILE named without a folder that is not here is read from its Data/)");
-    run->add_option("--stimulate", args->stimulate, "Send ActiveNeiron to neuron INDEX at SECONDS (repeatable)")
+    CLI::App* run = app.add_subcommand("run", "run a net headless for a simulated time and print a JSON summary");
+    run->add_option("NETFILE", args->netFile,
+                    "the net file; a name without a folder that is not in the current folder is looked for in the "
+                    "data folder's Data/, then among the installed examples")
+        ->type_name("")
+        ->required();
+    run->add_option("--seconds", args->seconds, "simulated seconds to run (default 10)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1e9).description(""));
+    run->add_option("--frame-dt", args->frameDt, "seconds the world advances per frame (default 0.02, at most 0.3333)")
+        ->type_name("S")
+        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp).description(""));
+    run->add_option("--seed", args->seed, "seed of the world's random source (default 1)")->type_name("N");
+    run->add_option("--data-dir", args->dataDir,
+                    "data folder (default: " + std::string(host::kDataFolderRule) + ")")
+        ->type_name("DIR");
+    run->add_option("--stimulate", args->stimulate, "send ActiveNeiron to neuron INDEX at SECONDS (repeatable)")
         ->type_name("INDEX@SECONDS")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 Stimulus st;
                 return parseStimulus(s, st) ? "" : "expected INDEX@SECONDS, got \"" + s + "\"";
             },
-            "INDEX@SECONDS"));
-    run->add_option("--press", args->press, "Hold KEY from SECONDS for HOLD seconds (default one frame; repeatable)")
+            ""));
+    run->add_option("--press", args->press,
+                    "hold KEY (A to Z, F1, Return, ... in any letter case) from SECONDS for HOLD seconds (default one frame; repeatable)")
         ->type_name("KEY@SECONDS[:HOLD]")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
@@ -285,19 +301,44 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
                 if (parsePress(s, p, &error)) return "";
                 return error.empty() ? "expected KEY@SECONDS[:HOLD], got \"" + s + "\"" : error;
             },
-            "KEY@SECONDS[:HOLD]"));
-    run->add_option("--record", args->record, "CSV of every firing start (time,step,index,type)");
+            ""));
+    run->add_option("--record", args->record, "write every firing start as CSV: time,step,index,type")
+        ->type_name("FILE.csv");
     CLI::Option* traceFile =
-        run->add_option("--trace-file", args->traceFile, "CSV of the traced neurons after every physics step "
-                                                          "(time,step,index,Adder,threshold,Charge)");
-    run->add_option("--trace", args->trace, "Neurons to trace, by index")
+        run->add_option("--trace-file", args->traceFile,
+                        "write the traced neurons after every physics step as CSV: time,step,index,Adder,threshold,Charge")
+            ->type_name("FILE.csv");
+    run->add_option("--trace", args->trace, "the neurons --trace-file follows, by index")
         ->type_name("INDEX[,INDEX...]")
         ->delimiter(',')
         ->needs(traceFile);
     traceFile->needs("--trace");
-    run->add_option("--areas-file", args->areasFile, "CSV of every area after every physics step "
-                                                     "(time,step,area,active,LevelOriginality)");
-    run->add_option("--save", args->save, "Save the net to this file at the end");
+    run->add_option("--areas-file", args->areasFile,
+                    "write every area after every physics step as CSV: time,step,area,active,LevelOriginality")
+        ->type_name("FILE.csv");
+    run->add_option("--save", args->save, "save the net to FILE at the end")->type_name("FILE");
+    run->footer(
+        "The net runs as it would in the window, without one: --press holds the letters' keys (or F1 to\n"
+        "F4, Return...) as a user would. The JSON summary goes to standard output.\n"
+        "\n"
+        "The summary:\n"
+        "  seconds (simulated), seed, steps (physics steps), firings (firing starts in all);\n"
+        "  EndIndexNeiron; neurons, in load order and then creation order (index, type, area: -1 the\n"
+        "  global area and -2 none, position, fired, thresholdTop, bonusThreshold, Adder, Plasticity,\n"
+        "  FocusNeiron, and synapses with target, type and force); areas (name, ball, amount, active,\n"
+        "  LevelOriginality); globalArea (amount, active); scripts (their count).\n"
+        "\n"
+        "Saving:\n"
+        "  --save over the very file whose load stopped part-way, however it is named, first keeps its\n"
+        "  former contents as FILE.bak. Only a plain file is ever replaced; a link saves to the file it\n"
+        "  names, and a link that loops or leads into a missing folder is refused.\n"
+        "\n"
+        "Exit status:\n"
+        "  0 done; 2 the net file is missing (standard error names the folders searched) or not\n"
+        "  well-formed (nothing runs); 3 the load stopped part-way (what it made still runs, the summary\n"
+        "  is printed, standard error says what stopped it); 1 --record, --trace-file, --areas-file or\n"
+        "  --save could not be written (the net still runs without that file and the summary is\n"
+        "  printed; 3 stays 3); above 100, options that do not parse (with a message).");
     run->callback([&action, args] { action = [args] { return runNet(*args); }; });
 }
 

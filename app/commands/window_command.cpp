@@ -13,6 +13,8 @@ namespace app {
 void addWindowCommand(CLI::App& app, std::function<int()>& action) {
 #ifdef NG_HAVE_WINDOW
     auto opts = std::make_shared<window::WorkbenchOptions>();
+    opts->minWidth = window::kWorkbenchMinWidth;
+    opts->minHeight = window::kWorkbenchMinHeight;
     window::addWindowOptions(app, *opts);
     // Runs after the subcommands' callbacks: the window opens only when none chose an action.
     app.final_callback([opts, &action, &app] {

@@ -104,7 +104,11 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
     if (right - extras - x > 20) gui.label({x, y, right - extras - x - 2, 20}, fitting(forms, right - extras - x - 2));
     float bx = right - extras;
     for (const Button& b : buttons) {
-        if (bx >= x && gui.button({bx, y, b.width, 20}, b.text()) && b.pressed) b.pressed();
+        if (bx >= x) {
+            const bool pressed = gui.button({bx, y, b.width, 20}, b.text());
+            if (!b.tooltip.empty()) gui.tooltip(b.tooltip);
+            if (pressed && b.pressed) b.pressed();
+        }
         bx += b.width + 4;
     }
 }

@@ -41,11 +41,12 @@ public:
     const std::string& text() const { return text_; }
 
     // Buttons others add at the bar's right end, in this order: the text to show (asked
-    // each frame), the width, and what a press does.
+    // each frame), the width, what a press does, and what the button says it does.
     struct Button {
         std::function<std::string()> text;
         float width = 60;
         std::function<void()> pressed;
+        std::string tooltip;
     };
     std::vector<Button> buttons;
 

@@ -40,7 +40,9 @@ std::string checkSize(const std::string& s) {
 }  // namespace
 
 void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
-    cmd.add_option("--data-dir", o.dataDir, "data folder (default: $NEUROGARDEN_DATA, else the XDG data folder)");
+    cmd.add_option("--data-dir", o.dataDir,
+                   "data folder (default: " + std::string(host::kDataFolderRule) + ")")
+        ->type_name("DIR");
     cmd.add_option_function<std::string>(
            "--size",
            [&o](const std::string& s) {
@@ -48,16 +50,28 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
                o.width = std::stoi(s.substr(0, x));
                o.height = std::stoi(s.substr(x + 1));
            },
-           "window size WIDTHxHEIGHT (default 1280x720; the workbench is never below 1120x600)")
-        ->check(checkSize);
-    cmd.add_option("--frames", o.frames, "run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    cmd.add_option("--frame-dt", o.frameDt, "each frame advances the world by this many seconds (default: the wall clock)")
-        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp));
-    cmd.add_option("--seed", o.seed, "seed of the world's random source");
-    cmd.add_option("--screenshot", o.screenshot, "write the last frame here as PNG");
-    cmd.add_option("--input", o.input, "replay input from this file: lines 'FRAME EVENT ARGS'")
-        ->check(CLI::ExistingFile);
-    if (withDumpState) cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary here");
+           "window size in pixels (default " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+               "; never smaller than " + std::to_string(o.minWidth) + "x" + std::to_string(o.minHeight) + ")")
+        ->type_name("WxH")
+        ->check(CLI::Validator(checkSize, ""));
+    cmd.add_option("--frames", o.frames, "run N frames, then exit")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber.description(""));
+    cmd.add_option("--frame-dt", o.frameDt,
+                   "each frame advances the world by S seconds (at most 0.3333) instead of the wall clock, so a "
+                   "replay is repeatable")
+        ->type_name("S")
+        ->check(CLI::Range(1e-6, host::World::kMaxCatchUp).description(""));
+    cmd.add_option("--seed", o.seed, "seed of the world's random source (default 1)")->type_name("N");
+    cmd.add_option("--screenshot", o.screenshot, "write the last frame as PNG")->type_name("FILE.png");
+    cmd.add_option("--input", o.input,
+                   cmd.get_parent() ? "replay input from FILE (lines FRAME EVENT ARGS; neurogarden --help tells them)"
+                                    : "replay input from FILE (see Input replay below)")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
+    if (withDumpState)
+        cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary (as run prints it)")
+            ->type_name("FILE.json");
 }
 
 void startPlatform(const std::string& dataDir) {
@@ -79,13 +93,17 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     w.seed = o.seed;
     w.screenshotPath = o.screenshot;
     w.inputPath = o.input;
+    w.minWidth = o.minWidth;
+    w.minHeight = o.minHeight;
     return w;
 }
 
 void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity) {
-    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); }});
-    bar.buttons.push_back(
-        {[&activity] { return activity->recordText(); }, 76, [&activity] { activity->toggleRecording(); }});
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); },
+                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
+    bar.buttons.push_back({[&activity] { return activity->recordText(); }, 76,
+                           [&activity] { activity->toggleRecording(); },
+                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
 }
 
 int runWorkbench(const WorkbenchOptions& o) {
@@ -119,11 +137,6 @@ int runWorkbench(const WorkbenchOptions& o) {
         activity.reset();  // it watches the world, which ends after this
     };
     host::gl::WindowOptions wo = windowOptions(o, "neurogarden");
-    // The workspace's controls stand at fixed places from both edges: the file bar (452
-    // pixels from the right) meets the script buttons (up to 661 from the left) in a
-    // narrower window.
-    wo.minWidth = 1120;
-    wo.minHeight = 600;
     int run = host::gl::runWindow(
         wo,
         [&](host::World& w) {

@@ -21,6 +21,7 @@ namespace app::window {
 struct WorkbenchOptions {
     std::string dataDir;             // --data-dir: the data folder (else from the environment)
     int width = 1280, height = 720;  // --size WxH
+    int minWidth = 0, minHeight = 0; // the window is never smaller (set by the command)
     std::int64_t frames = -1;        // --frames N: run N frames, then exit
     double frameDt = 0;              // --frame-dt S: each frame advances the world by S seconds
     std::uint64_t seed = 1;          // --seed N
@@ -29,8 +30,13 @@ struct WorkbenchOptions {
     std::string dumpState;           // --dump-state FILE: the net's JSON summary at exit
 };
 
+// The workbench's smallest window: its controls stand at fixed places from both edges, and
+// the file bar (452 pixels from the right) meets the script buttons (661 from the left) in a
+// narrower one.
+inline constexpr int kWorkbenchMinWidth = 1120, kWorkbenchMinHeight = 600;
+
 // Adds --data-dir, --size, --frames, --frame-dt, --seed, --screenshot and --input to `cmd`,
-// and --dump-state when `withDumpState`.
+// and --dump-state when `withDumpState`; --size's help names the minimum size already in `o`.
 void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState = true);
 
 // What every window command does first: chooses the data folder (creating it and its "Data"

@@ -71,8 +71,7 @@ TextFonts::TextFonts(const std::string& file, float guiSize) : guiSize_(snap(gui
         if (readBytes(file, face_)) file_ = file;
         else log::error("cannot read the font file " + file + "; text is drawn with ImGui's built-in font");
     }
-    entries_.push_back({guiSize_, nullptr, frame_});
-    build();
+    build({{guiSize_, nullptr, frame_}});
     gCurrent = this;
 }
 
@@ -120,32 +119,42 @@ std::vector<float> TextFonts::sizes() const {
 bool TextFonts::rebuild() {
     ++frame_;
     if (!missing_ || (rebuiltAt_ > 0 && frame_ - rebuiltAt_ < kFramesBetweenBuilds)) return false;
-    build();
+    missing_ = false;
+    std::vector<Entry> next = wanted();
+    // Sizes beyond what the atlas keeps are drawn with the nearest it has: more sizes drawn
+    // at once than it keeps must not rebuild it every few frames.
+    if (std::all_of(next.begin(), next.end(), [](const Entry& e) { return e.font; })) return false;
+    build(std::move(next));
     rebuiltAt_ = frame_;
     return true;
 }
 
-void TextFonts::build() {
+std::vector<TextFonts::Entry> TextFonts::wanted() const {
     // The GUI's size stays first (ImGui's default font); then the sizes drawn lately, newest
-    // first, as many as the atlas keeps.
-    std::vector<Entry> kept{entries_.front()};
+    // first (those the atlas has before those it lacks), as many as it keeps.
+    std::vector<Entry> out{entries_.front()};
     std::vector<Entry> rest(entries_.begin() + 1, entries_.end());
-    std::stable_sort(rest.begin(), rest.end(), [](const Entry& a, const Entry& b) { return a.lastUsed > b.lastUsed; });
+    std::stable_sort(rest.begin(), rest.end(), [](const Entry& a, const Entry& b) {
+        return a.lastUsed != b.lastUsed ? a.lastUsed > b.lastUsed : a.font && !b.font;
+    });
     for (const Entry& e : rest) {
-        if (kept.size() > kMaxSizes || frame_ - e.lastUsed > kKeepFrames) break;
-        kept.push_back(e);
+        if (out.size() > kMaxSizes || frame_ - e.lastUsed > kKeepFrames) break;
+        out.push_back(e);
     }
-    entries_ = std::move(kept);
-    std::vector<float> sizes;
-    for (const Entry& e : entries_) sizes.push_back(e.size);
-    if (!buildWith(sizes)) {
+    return out;
+}
+
+void TextFonts::build(std::vector<Entry> sizes) {
+    entries_ = std::move(sizes);
+    std::vector<float> pixels;
+    for (const Entry& e : entries_) pixels.push_back(e.size);
+    if (!buildWith(pixels)) {
         log::error("cannot rasterise the font " + file_ + "; text is drawn with ImGui's built-in font");
         face_.clear();
         file_.clear();
         entries_.resize(1);
         buildWith({guiSize_});
     }
-    missing_ = false;
 }
 
 bool TextFonts::buildWith(const std::vector<float>& sizes) {

@@ -74,7 +74,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    void build();
+    std::vector<Entry> wanted() const;
+    void build(std::vector<Entry> sizes);
     bool buildWith(const std::vector<float>& sizes);
     Entry* find(float size);
 

@@ -43,4 +43,16 @@ bool ensureDataFolder() {
 
 std::string settingsPath() { return dataFolder() + "/settings.json"; }
 
+const std::string& programShareFolder() {
+    static const std::string folder = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || self.empty()) return std::string();
+        fs::path share = self.parent_path().parent_path() / "share" / "neurogarden";
+        return fs::is_directory(share, ec) ? share.string() : std::string();
+    }();
+    return folder;
+}
+
 }  // namespace host

@@ -38,11 +38,12 @@ bool acceptable(const std::string& url) {
     return true;
 }
 
-// Starts xdg-open in a grandchild, so nothing is left to reap, and learns through a
-// close-on-exec pipe whether the exec itself worked.
-bool spawnOpener(const std::string& url) {
+// Starts xdg-open in a great-grandchild, watched by a grandchild that outlives its parent (so
+// nothing is left to reap) and writes the opener's exit status to a pipe: 127 when it could
+// not be started, 128 + the signal when one ended it. Returns the pipe's read end, or -1.
+int spawnOpener(const std::string& url) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
     // Everything the children need is made before fork: they only call async-signal-safe
     // functions.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -50,58 +51,103 @@ bool spawnOpener(const std::string& url) {
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return false;
+        return -1;
     }
     if (child == 0) {
         ::close(fds[0]);
         ::setsid();
-        pid_t grandchild = ::fork();
-        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
-        int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
+        pid_t watcher = ::fork();
+        if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
+        pid_t opener = ::fork();
+        if (opener == 0) {
+            int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+            }
+            ::execvp(argv[0], const_cast<char* const*>(argv));
+            ::_exit(127);
         }
-        ::execvp(argv[0], const_cast<char* const*>(argv));
-        int err = errno;
-        ssize_t ignored = ::write(fds[1], &err, sizeof err);
+        int status = 0, code = 127;
+        if (opener > 0) {
+            while (::waitpid(opener, &status, 0) < 0 && errno == EINTR) {
+            }
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 127;
+        }
+        ssize_t ignored = ::write(fds[1], &code, sizeof code);
         (void)ignored;
-        ::_exit(127);
+        ::_exit(0);
     }
     ::close(fds[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    int err = 0;
-    ssize_t n;
-    while ((n = ::read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ::close(fds[0]);
+        return -1;
     }
-    ::close(fds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    if (n == static_cast<ssize_t>(sizeof err)) {
-        log::error(std::string("cannot start xdg-open: ") + std::strerror(err));
-        return false;
-    }
-    return true;
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    return fds[0];
 }
 }  // namespace
 
-bool openLink(const std::string& url) {
+LinkOpening::LinkOpening(LinkOpening&& o) noexcept : url_(std::move(o.url_)), fd_(o.fd_), outcome_(o.outcome_) {
+    o.fd_ = -1;
+}
+
+LinkOpening& LinkOpening::operator=(LinkOpening&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        url_ = std::move(o.url_);
+        fd_ = o.fd_;
+        outcome_ = o.outcome_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+LinkOpening::~LinkOpening() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LinkOpening::Outcome LinkOpening::outcome() {
+    if (fd_ < 0) return outcome_;
+    int code = 0;
+    ssize_t n = ::read(fd_, &code, sizeof code);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return outcome_;
+    ::close(fd_);
+    fd_ = -1;
+    if (n == static_cast<ssize_t>(sizeof code) && code == 0) {
+        outcome_ = Outcome::Opened;
+    } else {
+        outcome_ = Outcome::Failed;
+        if (n != static_cast<ssize_t>(sizeof code)) log::error("link not opened: " + url_ + " (the opener's watcher ended early)");
+        else if (code == 127) log::error("link not opened: " + url_ + " (xdg-open cannot be started)");
+        else log::error("link not opened: " + url_ + " (xdg-open ended with status " + std::to_string(code) + ")");
+    }
+    return outcome_;
+}
+
+LinkOpening openLink(const std::string& url) {
+    using Outcome = LinkOpening::Outcome;
     if (!acceptable(url)) {
         log::error("link not opened: \"" + url + "\" is not a URL with a scheme");
-        return false;
+        return LinkOpening(Outcome::Failed);
     }
     std::function<bool(const std::string&)> opener;
     {
         std::lock_guard lock(gOpenerMutex);
         opener = gOpener;
     }
-    if (opener) return opener(url);
-    if (!spawnOpener(url)) {
+    if (opener) return LinkOpening(opener(url) ? Outcome::Opened : Outcome::Failed);
+    LinkOpening l;
+    l.url_ = url;
+    l.fd_ = spawnOpener(url);
+    if (l.fd_ < 0) {
         log::error("link not opened: " + url);
-        return false;
+        return LinkOpening(Outcome::Failed);
     }
-    return true;
+    return l;
 }
 
 void setLinkOpener(std::function<bool(const std::string&)> opener) {

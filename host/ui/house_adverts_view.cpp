@@ -167,6 +167,12 @@ void HouseAdvertsView::closeFullScreen() {
     if (Object* o = fullScreen.get()) o->setActive(false);
 }
 
+bool HouseAdvertsView::cardShown() const {
+    for (const Ref<Object>& card : {fullScreen, rewarded})
+        if (const Object* o = card.get(); o && o->activeInHierarchy()) return true;
+    return false;
+}
+
 void HouseAdvertsView::closeRewarded() {
     if (auto svc = house()) svc->closeRewarded();
     if (Object* o = rewarded.get()) o->setActive(false);

@@ -21,6 +21,8 @@ public:
     // The cards' close buttons.
     void closeFullScreen();
     void closeRewarded();
+    // Whether the full-screen or the rewarded card covers the window now.
+    bool cardShown() const;
 
     Ref<Object> canvas, banner, fullScreen, rewarded;
     Ref<Text> bannerText, rewardedStatus;

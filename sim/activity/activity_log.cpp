@@ -49,7 +49,7 @@ void ActivityLog::clear() {
     areas_.clear();
     std::fill(slots_.begin(), slots_.end(), SlotCount{});
     for (std::size_t i = 0; i < traces_.size(); ++i)
-        if (traces_[i].slot < slots_.size()) slots_[traces_[i].slot].trace = static_cast<std::uint32_t>(i + 1);
+        slotOf(traces_[i].slot, traces_[i].index).trace = static_cast<std::uint32_t>(i + 1);
     total_ = 0;
     stepFirings_ = 0;
 }

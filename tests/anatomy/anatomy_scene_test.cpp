@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "anatomy/admanager.h"
+#include "anatomy/anatomy_scene.h"
 #include "anatomy/main_maneger.h"
 #include "anatomy/organ_texts.h"
-#include "app/scenes/anatomy_scene.h"
 #include "host/input/input.h"
 #include "host/platform/log.h"
 #include "host/platform/open_link.h"
@@ -11,75 +11,9 @@
 #include "host/render/render.h"
 #include "host/ui/rich_text.h"
 #include "host/ui/ui_system.h"
-#include "scripted_ad_service.h"
+#include "tests/anatomy/scene_fixture.h"
 
-using anatomy::testing::ScopedAdService;
-using host::ui::findButton;
-
-namespace {
-
-// The scene in a world, driven as a person would: clicks at the centre of visible buttons.
-struct SceneTest : ::testing::Test {
-    ScopedAdService ads;
-    std::unique_ptr<host::World> w;
-    host::Screen saved = host::screen();
-
-    void SetUp() override {
-        host::screen() = {1280, 720};
-        host::setSettings(std::make_unique<host::Settings>());
-        anatomy::MainManeger::j = 0;
-        host::log::clearCapture();
-        start();
-    }
-    void TearDown() override {
-        // The scene wires every object that its actions show and hide.
-        EXPECT_FALSE(host::log::capturedContains(" is gone"));
-        w.reset();
-        host::screen() = saved;
-        host::setSettings(std::make_unique<host::Settings>());
-    }
-    // A (re)start of the application with the settings kept.
-    void start() {
-        w.reset();
-        w = std::make_unique<host::World>();
-        w->registerScene(2, app::buildAnatomyScene);
-        w->loadScene(2);
-        w->advance(0.02);
-        w->advance(0.02);
-    }
-    bool visible(const std::string& label) { return findButton(*w, label) != nullptr; }
-    // Presses and releases the pointer over the button; false when no such button shows.
-    bool click(const std::string& label) {
-        host::ui::Button* b = findButton(*w, label);
-        if (!b) return false;
-        Rect r;
-        for (const auto& d : host::ui::collect(*w, host::ui::screenSize()))
-            if (d.element == b) r = d.screenRect;
-        clickAt({r.x + r.width / 2, r.y + r.height / 2});
-        return true;
-    }
-    void clickAt(host::Vec2 topLeft) {
-        auto& in = host::Input::of(*w);
-        in.mouseMove({topLeft.x, 720 - topLeft.y});
-        in.mouseButton(0, true);
-        w->advance(0.02);
-        in.mouseButton(0, false);
-        w->advance(0.02);
-    }
-    bool shows(const std::string& fragment) {
-        for (const auto& t : host::ui::visibleTexts(*w))
-            if (t.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    void finishTutorial() {
-        while (click("Next")) {
-        }
-        ASSERT_TRUE(click("Start"));
-    }
-    using Rect = host::Rect;
-};
-
-}  // namespace
+using anatomy::testing::SceneTest;
 
 TEST_F(SceneTest, TheFirstRunShowsTheTutorialOverTheMenuUntilItIsFinished) {
     EXPECT_TRUE(shows("Welcome"));
@@ -105,7 +39,10 @@ TEST_F(SceneTest, TheFirstRunShowsTheTutorialOverTheMenuUntilItIsFinished) {
     // Reset clears every setting, so the next start shows the tutorial again.
     host::settings().setString("Path", "last.xml");
     ASSERT_TRUE(click("Reset"));
+    EXPECT_TRUE(host::settings().hasKey("Path"));  // it asks first, in place
+    ASSERT_TRUE(click("Reset, sure?"));
     EXPECT_FALSE(host::settings().hasKey("Path"));
+    EXPECT_TRUE(visible("Settings cleared"));
     start();
     EXPECT_TRUE(shows("Welcome"));
     ASSERT_TRUE(click("Skip"));
@@ -130,8 +67,11 @@ TEST_F(SceneTest, OpeningASystemShowsItsPartsAndAPartShowsItsEntry) {
     EXPECT_TRUE(visible("Menu"));
     EXPECT_TRUE(visible("Info"));
 
-    // One part button per entry, labelled by title.
-    for (const auto& e : anatomy::organEntries("Skeleton")) EXPECT_TRUE(visible(anatomy::organTitle(e))) << e;
+    // One part button per entry, labelled by title, and a label beside its marker.
+    for (const auto& e : anatomy::organEntries("Skeleton")) {
+        EXPECT_TRUE(visible(anatomy::organTitle(e))) << e;
+        EXPECT_NE(w->find("Marker " + anatomy::organTitle(e)), nullptr) << e;
+    }
     ASSERT_TRUE(click("Mandible"));
     EXPECT_TRUE(shows("Mandible:"));
     EXPECT_TRUE(shows("lower jaw"));
@@ -150,14 +90,16 @@ TEST_F(SceneTest, OpeningASystemShowsItsPartsAndAPartShowsItsEntry) {
 
 TEST_F(SceneTest, EverySystemOpensItsOwnPanelWithItsOwnEntries) {
     finishTutorial();
-    for (int i = 0; i < app::kAnatomySystemCount; ++i) {
-        const auto& sys = app::anatomySystems()[i];
+    for (int i = 0; i < anatomy::kAnatomySystemCount; ++i) {
+        const auto& sys = anatomy::anatomySystems()[i];
         SCOPED_TRACE(sys.button);
         ASSERT_TRUE(click(sys.button));
         EXPECT_EQ(anatomy::MainManeger::j, i);
         ASSERT_TRUE(click("Start"));
         const auto& entries = anatomy::organEntries(sys.screen);
         const std::string& last = entries.back();
+        // A long list scrolls to its end under the wheel.
+        if (!visible(anatomy::organTitle(last))) wheel({134, 364}, -40);
         ASSERT_TRUE(click(anatomy::organTitle(last)));
         auto texts = host::ui::visibleTexts(*w);
         EXPECT_NE(std::find(texts.begin(), texts.end(), host::ui::stripRichText(last)), texts.end());

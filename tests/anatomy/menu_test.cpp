@@ -236,35 +236,70 @@ TEST_F(MenuTest, RateUsOpensTheStoreDetailsPageForTheApplicationIdentifier) {
     EXPECT_EQ(host::storeLink("a b&c"), "market://details?id=a%20b%26c");
 }
 
+namespace {
+
+// A folder that stands first in PATH while a link is opened (or alone, so no other xdg-open
+// is found), with an xdg-open of the given script body in it (none for an empty body).
+struct FakeOpener {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ng-open-link-" + std::to_string(::getpid()));
+    explicit FakeOpener(const std::string& body) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (body.empty()) return;
+        std::ofstream(dir / "xdg-open") << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    ~FakeOpener() { std::filesystem::remove_all(dir); }
+    // Opens the link and waits for the outcome.
+    host::LinkOpening::Outcome open(const std::string& url, bool alone) {
+        std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", (alone ? dir.string() : dir.string() + ":" + oldPath).c_str(), 1);
+        host::LinkOpening opening = host::openLink(url);
+        ::setenv("PATH", oldPath.c_str(), 1);
+        for (int i = 0; i < 500 && opening.outcome() == host::LinkOpening::Outcome::Pending; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return opening.outcome();
+    }
+};
+
+}  // namespace
+
 TEST(OpenLink, StartsTheOpenerWithTheUrlAsOneArgumentAndNoShell) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("ng-open-link-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path out = dir / "argv.txt";
-    {
-        std::ofstream s(dir / "xdg-open");
-        s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out.string() << ".tmp'\nmv '"
-          << out.string() << ".tmp' '" << out.string() << "'\n";
-    }
-    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    fs::path out = fs::temp_directory_path() / ("ng-open-link-argv-" + std::to_string(::getpid()));
+    FakeOpener fake("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() + ".tmp'\nmv '" +
+                    out.string() + ".tmp' '" + out.string() + "'\n");
     const std::string url = "market://details?id=x;touch${IFS}pwned $(id) `id`";
-    bool ok = host::openLink(url);
-    ::setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(fake.open(url, false), host::LinkOpening::Outcome::Opened);
     for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(all, url + "\n");
-    fs::remove_all(dir);
+    fs::remove(out);
+}
+
+TEST(OpenLink, FailsWhenTheOpenerEndsBadlyOrCannotStart) {
+    struct Case {
+        const char* script;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"exit 3\n", "(xdg-open ended with status 3)"}, Case{"", "(xdg-open cannot be started)"},
+                          Case{"kill -9 $$\n", "(xdg-open ended with status 137)"}}) {
+        SCOPED_TRACE(c.logged);
+        FakeOpener fake(c.script);
+        host::log::clearCapture();
+        EXPECT_EQ(fake.open("market://details?id=x", true), host::LinkOpening::Outcome::Failed);
+        EXPECT_TRUE(host::log::capturedContains(std::string("link not opened: market://details?id=x ") + c.logged));
+    }
 }
 
 TEST(OpenLink, RefusesTextThatIsNotAUrlWithAScheme) {
     bool called = false;
     host::setLinkOpener([&](const std::string&) { return called = true; });
     host::log::clearCapture();
-    for (std::string bad : {"", "--help", "-x:y", "no scheme", ":nothing", "market://x\ny"}) EXPECT_FALSE(host::openLink(bad)) << bad;
+    for (std::string bad : {"", "--help", "-x:y", "no scheme", ":nothing", "market://x\ny"})
+        EXPECT_EQ(host::openLink(bad).outcome(), host::LinkOpening::Outcome::Failed) << bad;
     EXPECT_FALSE(called);
     EXPECT_TRUE(host::log::capturedContains("is not a URL with a scheme"));
     host::setLinkOpener(nullptr);

@@ -59,6 +59,18 @@ TEST(RasterView, TheChainsWaveFallsOnItsOwnRowsInTurn) {
     fresh.build(log, rows, span, 60);
     EXPECT_EQ(fresh.pixels(), incremental.pixels());
     EXPECT_EQ(incremental.rebuilds(), 1u) << "only the first frame built it all";
+
+    // A neuron renumbered (as one made in another's place) gets its row once it fires.
+    sim::setNeuronNumber(*net.neurons[2], 30);
+    net.neuron(3).ActiveNeiron();
+    net.w.advance(0.02);
+    span.to = net.w.time();
+    EXPECT_FALSE(rows.update(net.w, {}));
+    incremental.build(log, rows, span, 60);
+    EXPECT_TRUE(rows.update(net.w, {}));
+    EXPECT_EQ(rows.indexOfRow(5), 30);
+    incremental.build(log, rows, span, 60);
+    EXPECT_EQ(marksInRow(incremental, 55, kYellow).size(), 2u) << "its mark, in the last row now";
 }
 
 TEST(RasterView, MoreNeuronsThanRowsAreBinnedAndTheColourShowsHowManyFired) {

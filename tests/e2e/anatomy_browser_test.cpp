@@ -41,6 +41,24 @@ std::string click(int frame, int x, int y) {
            std::to_string(frame) + " mouse-down left\n" + std::to_string(frame + 1) + " mouse-up left\n";
 }
 
+std::string key(int frame, const std::string& name) {
+    return std::to_string(frame) + " key-down " + name + "\n" + std::to_string(frame + 1) + " key-up " + name + "\n";
+}
+
+// A data folder where the tutorial was finished.
+std::string finishedTutorial(const std::string& name) {
+    std::string dir = e2e::freshDir(name);
+    std::filesystem::create_directories(dir + "/data");
+    e2e::writeFile(dir + "/data/settings.json", R"({"training": 1})");
+    return dir;
+}
+
+const nlohmann::json* findItem(const nlohmann::json& ui, const std::string& kind, const std::string& textStart) {
+    for (const auto& item : ui)
+        if (item.value("kind", "") == kind && item.value("text", "").rfind(textStart, 0) == 0) return &item;
+    return nullptr;
+}
+
 #define SKIP_WITHOUT_XVFB() \
     if (!e2e::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed"
 
@@ -51,7 +69,7 @@ TEST(AnatomyBrowser, OpeningTheSkeletonAndClickingTheSkullShowsItsEntryWithARedT
     std::string dir = e2e::freshDir("anatomy-skull");
     // Skip on the tutorial's first page; Skeleton on the menu (before the first full-screen
     // advert has loaded, so none covers the panel); Start on its intro card; the Skull button.
-    AnatomyRun r = anatomy(dir, 50, click(5, 530, 576) + click(15, 260, 235) + click(25, 640, 486) + click(35, 175, 102));
+    AnatomyRun r = anatomy(dir, 50, click(5, 530, 576) + click(15, 260, 235) + click(25, 760, 486) + click(35, 130, 91));
     ASSERT_EQ(r.result.exitCode, 0) << r.result.output;
     ASSERT_TRUE(r.ui.is_array());
 
@@ -78,11 +96,36 @@ TEST(AnatomyBrowser, OpeningTheSkeletonAndClickingTheSkullShowsItsEntryWithARedT
     EXPECT_NE(log.find("FullScreen Ad loaded\n"), std::string::npos) << log;
 }
 
+TEST(AnatomyBrowser, TypingFemurOnTheMenuFindsItReturnOpensItAndEscapeComesBack) {
+    SKIP_WITHOUT_XVFB();
+    // Typed on the menu with no field focused, the letters go to the search field.
+    AnatomyRun typed = anatomy(finishedTutorial("anatomy-search-typed"), 20, "5 text femur\n");
+    ASSERT_EQ(typed.result.exitCode, 0) << typed.result.output;
+    const nlohmann::json* field = findItem(typed.ui, "text-field", "femur");
+    ASSERT_NE(field, nullptr) << typed.ui.dump(1);
+    const nlohmann::json* first = findItem(typed.ui, "button", "Femur");
+    ASSERT_NE(first, nullptr) << typed.ui.dump(1);
+    EXPECT_EQ(first->value("text", ""), "Femur  Skeleton");
+    EXPECT_GT((*first)["rect"][1].get<float>(), (*field)["rect"][1].get<float>()) << "the results lie under the field";
+
+    AnatomyRun opened = anatomy(finishedTutorial("anatomy-search-open"), 20, "5 text femur\n" + key(8, "Return"));
+    ASSERT_EQ(opened.result.exitCode, 0) << opened.result.output;
+    EXPECT_NE(findItem(opened.ui, "text", "\nFemur:\nThe femur"), nullptr) << opened.ui.dump(1);
+    EXPECT_NE(findItem(opened.ui, "button", "Menu"), nullptr);
+    EXPECT_EQ(findItem(opened.ui, "button", "Femur  Skeleton"), nullptr) << "the results are put away";
+    EXPECT_NE(e2e::readFile(opened.dir + "/data/neurogarden.log").find("Showwwww\n"), std::string::npos);
+
+    AnatomyRun back = anatomy(finishedTutorial("anatomy-search-back"), 30,
+                              "5 text femur\n" + key(8, "Return") + key(14, "Escape") + key(20, "Escape"));
+    ASSERT_EQ(back.result.exitCode, 0) << back.result.output;
+    EXPECT_EQ(findItem(back.ui, "text", "\nFemur:"), nullptr) << back.ui.dump(1);
+    EXPECT_EQ(findItem(back.ui, "button", "Menu"), nullptr);
+    EXPECT_NE(findItem(back.ui, "text", "Choose a body system"), nullptr) << back.ui.dump(1);
+}
+
 TEST(AnatomyBrowser, ExitOnTheMenuEndsTheWindow) {
     SKIP_WITHOUT_XVFB();
-    std::string dir = e2e::freshDir("anatomy-exit");
-    std::filesystem::create_directories(dir + "/data");
-    e2e::writeFile(dir + "/data/settings.json", R"({"training": 1})");  // no tutorial in the way
+    std::string dir = finishedTutorial("anatomy-exit");  // no tutorial in the way
     // Far more frames than the timeout allows: only Exit ends the run in time.
     AnatomyRun r = anatomy(dir, 100000, click(5, 1172, 584), 60);
     EXPECT_EQ(r.result.exitCode, 0) << r.result.output;

@@ -10,7 +10,7 @@
 
 #include "anatomy/advert_settings.h"
 #include "anatomy/organ_texts.h"
-#include "app/scenes/anatomy_scene.h"
+#include "anatomy/anatomy_scene.h"
 #include "host/gl/fonts.h"
 #include "host/platform/adverts.h"
 #include "host/platform/settings.h"
@@ -44,7 +44,7 @@ protected:
     void open(Size s) {
         host::screen() = {s.width, s.height};
         w = std::make_unique<host::World>();
-        w->registerScene(2, app::buildAnatomyScene);
+        w->registerScene(2, anatomy::buildAnatomyScene);
         w->loadScene(2);
         w->advance(0.02);
         w->advance(0.02);

@@ -38,7 +38,8 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 
 namespace {
 
-RunResult runOnce(const std::vector<std::string>& command, int timeoutSeconds) {
+RunResult runOnce(const std::vector<std::string>& command, int timeoutSeconds, bool underXvfb,
+                  const std::string& workDir) {
     RunResult res;
     std::string log = freshDir("run-log") + "/output.txt";
     pid_t pid = fork();
@@ -55,7 +56,9 @@ RunResult runOnce(const std::vector<std::string>& command, int timeoutSeconds) {
         // and cannot be told from ours. (The headless tests check our code for leaks.)
         std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
         setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-        std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp"};
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
+        std::vector<std::string> args;
+        if (underXvfb) args = {"xvfb-run", "-a", "-s", "-screen 0 1280x800x24 -nolisten tcp"};
         args.insert(args.end(), command.begin(), command.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -86,11 +89,15 @@ RunResult runOnce(const std::vector<std::string>& command, int timeoutSeconds) {
 RunResult runUnderXvfb(const std::vector<std::string>& command, int timeoutSeconds) {
     RunResult r;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        r = runOnce(command, timeoutSeconds);
+        r = runOnce(command, timeoutSeconds, true, "");
         if (r.output.find("Xvfb failed to start") == std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     return r;
+}
+
+RunResult runCommand(const std::vector<std::string>& command, int timeoutSeconds, const std::string& workDir) {
+    return runOnce(command, timeoutSeconds, false, workDir);
 }
 
 std::string freshDir(const std::string& name) {

@@ -39,6 +39,9 @@ struct RunResult {
 // Runs the command under `xvfb-run -a` (a 1280x800 screen), killed after `timeoutSeconds`;
 // tries again when the X server itself failed to start.
 RunResult runUnderXvfb(const std::vector<std::string>& command, int timeoutSeconds = 180);
+// Runs the command as it is, with no X server, in `workDir` when one is given.
+RunResult runCommand(const std::vector<std::string>& command, int timeoutSeconds = 180,
+                     const std::string& workDir = "");
 
 // A fresh, empty folder for one test.
 std::string freshDir(const std::string& name);

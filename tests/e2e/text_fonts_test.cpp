@@ -116,6 +116,15 @@ TEST_F(TextFontsTest, SizesNotDrawnForAWhileLeaveTheAtlasAndItHoldsABoundedNumbe
     EXPECT_LE(sizes.size(), 25u);
     EXPECT_EQ(sizes.front(), 13);
     EXPECT_EQ(sizes.back(), 96);
+
+    // More sizes drawn at once than the atlas keeps: one build, then the rest stay scaled.
+    int builds = 0;
+    for (int i = 0; i < 100; ++i) {
+        for (float s = 11; s <= 50; ++s) textFont(s);
+        builds += fonts->rebuild();
+    }
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(fonts->sizes().size(), 25u);
 }
 
 TEST_F(TextFontsTest, WithoutAFaceTextUsesTheBuiltInFontScaled) {

@@ -103,7 +103,7 @@ AppRun anatomySkull(const std::string& name, Size s) {
     struct Click {
         int frame, x, y;
     };
-    for (Click c : {Click{5, 530, 576}, Click{15, 260, 235}, Click{25, 640, 486}, Click{35, 175, 102}}) {
+    for (Click c : {Click{5, 530, 576}, Click{15, 260, 235}, Click{25, 760, 486}, Click{35, 130, 91}}) {
         std::string f = std::to_string(c.frame);
         input += f + " mouse-move " + std::to_string(static_cast<int>(ox + c.x * scale)) + " " +
                  std::to_string(static_cast<int>(oy + c.y * scale)) + "\n" + f + " mouse-down left\n" +

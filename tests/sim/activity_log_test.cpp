@@ -164,7 +164,10 @@ TEST(ActivityLog, ANeuronInTheSlotOfAGoneOneCountsAfresh) {
 TEST(ActivityLog, ASceneChangeForgetsTheNetItWatched) {
     ChainNet net;
     net.w.registerScene(1, [](host::World&) {});
+    // One neuron outlives the scene, watched.
+    net.w.dontDestroyOnLoad(*net.neurons[5]);
     sim::ActivityLog log(net.w, 10);
+    log.watch({net.neurons[5]->id()});
     net.neuron(1).ActiveNeiron();
     net.runTo(0.5);
     ASSERT_EQ(log.total(), 2u);
@@ -173,6 +176,12 @@ TEST(ActivityLog, ASceneChangeForgetsTheNetItWatched) {
     EXPECT_EQ(log.total(), 0u);
     EXPECT_TRUE(log.firings().empty());
     EXPECT_EQ(log.totals().size(), 1u);
+    ASSERT_EQ(log.traces().size(), 1u);
+    EXPECT_EQ(log.traces()[0].samples.size(), 1u);
+    net.neuron(6).ActiveNeiron();
+    net.w.advance(0.02);
+    EXPECT_EQ(log.traces()[0].samples.back().fired, 1u) << "its firings still tick on its trace";
+    EXPECT_EQ(log.fired(*net.neurons[5]), 1);
 }
 
 TEST(Ring, GrowsWhileItsOldestIsNeededUpToItsLimitThenLetsItGo) {

@@ -1,6 +1,8 @@
 #include "host/ui/imgui/imgui_ui.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <vector>
 
 #include <imgui.h>
 
@@ -57,7 +59,7 @@ bool lookOf(const DrawItem& d, TextLook& look) {
         look.box = {r.x + 6 * d.scale, r.y, r.width - 12 * d.scale, r.height};
         look.color = b->labelColor;
         look.fontSize = b->fontSize * d.scale;
-        look.align = HAlign::Center;
+        look.align = b->labelAlign;
         look.valign = VAlign::Middle;
     } else {
         return false;
@@ -118,19 +120,91 @@ void drawShapes(ImDrawList* dl, Rect r, float scale, const std::vector<Shape>& s
             case Shape::Kind::Triangle:
                 dl->AddTriangleFilled(at(r, s.a, scale), at(r, s.b, scale), at(r, s.c, scale), col);
                 break;
+            case Shape::Kind::Polyline:
+            case Shape::Kind::Polygon: {
+                std::vector<ImVec2> pts;
+                pts.reserve(s.points.size());
+                for (Vec2 p : s.points) pts.push_back(at(r, p, scale));
+                int n = static_cast<int>(pts.size());
+                if (n < 2) break;
+                if (s.kind == Shape::Kind::Polygon && s.filled) {
+                    dl->AddConvexPolyFilled(pts.data(), n, col);
+                } else {
+                    bool closed = s.kind == Shape::Kind::Polygon;
+                    dl->AddPolyline(pts.data(), n, col, closed ? ImDrawFlags_Closed : 0, s.thickness * scale);
+                    // Round joints, so a thick bent path has no notches.
+                    if (s.kind == Shape::Kind::Polyline && s.thickness * scale > 3)
+                        for (int i = 1; i + 1 < n; ++i) dl->AddCircleFilled(pts[static_cast<std::size_t>(i)], s.thickness * scale * 0.5f, col);
+                }
+                break;
+            }
         }
     }
 }
+
+void drawButton(ImDrawList* dl, const DrawItem& d, const Button& bt, bool lit, bool pressed) {
+    Rect r = d.screenRect;
+    ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+    Color c = bt.selected && bt.selectedColor.a > 0 ? bt.selectedColor : bt.color;
+    float alpha = bt.interactable ? 1.0f : 0.5f;
+    if (lit) c = shade(c, pressed ? 0.8f : 1.18f);
+    if (bt.selected && bt.selectedColor.a <= 0) c = shade(c, 1.3f);
+    dl->AddRectFilled(a, b, toU32(c, alpha), bt.cornerRadius * d.scale);
+    // A ring just outside: strong for the selected button, faint for a lit one.
+    if (bt.selected || lit) {
+        float pad = 2 * d.scale, ring = std::max(1.5f, 2 * d.scale);
+        dl->AddRect(ImVec2(a.x - pad, a.y - pad), ImVec2(b.x + pad, b.y + pad),
+                    toU32({1, 1, 1, bt.selected ? 0.95f : 0.45f}), bt.cornerRadius * d.scale + pad, 0, ring);
+    }
+    TextLook look;
+    if (lookOf(d, look)) drawText(dl, look);
+}
+
+void drawTextField(ImDrawList* dl, const DrawItem& d, const TextField& f, bool focused) {
+    Rect r = d.screenRect;
+    ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+    dl->AddRectFilled(a, b, toU32(f.color), f.cornerRadius * d.scale);
+    Color edge = focused ? Color{0.55f, 0.72f, 1, 1} : shade(f.color, 1.8f);
+    dl->AddRect(a, b, toU32(edge), f.cornerRadius * d.scale, 0, std::max(1.0f, (focused ? 2.0f : 1.0f) * d.scale));
+    float pad = 10 * d.scale;
+    Rect inner{r.x + pad, r.y, std::max(0.0f, r.width - 2 * pad), r.height};
+    gl::SizedFont font = gl::textFont(f.fontSize * d.scale);
+    const float size = font.size;
+    const std::string& shownText = f.text.empty() ? f.placeholder : f.text;
+    float width = font.font->CalcTextSizeA(size, FLT_MAX, 0, shownText.c_str()).x;
+    // A text longer than the field shows its end, where the caret is.
+    float x = r.x + pad - std::max(0.0f, f.text.empty() ? 0.0f : width + 2 * d.scale - inner.width);
+    float y = r.y + (r.height - size) * 0.5f;
+    dl->PushClipRect(ImVec2(inner.x, inner.y), ImVec2(inner.x + inner.width, inner.y + inner.height), true);
+    dl->AddText(font.font, size, ImVec2(x, y), toU32(f.text.empty() ? f.placeholderColor : f.textColor), shownText.c_str());
+    if (focused) {
+        float cx = f.text.empty() ? r.x + pad : x + width + d.scale;
+        dl->AddLine(ImVec2(cx, y), ImVec2(cx, y + size), toU32(f.textColor), std::max(1.0f, 1.5f * d.scale));
+    }
+    dl->PopClipRect();
+}
+
+void drawScrollView(ImDrawList* dl, const DrawItem& d, const ScrollView& sv) {
+    Rect r = d.screenRect;
+    if (sv.color.a > 0) dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), toU32(sv.color));
+    float content = sv.contentHeight();
+    if (content <= sv.rect.height || content <= 0) return;
+    // A thin bar at the right edge: how much of the content shows, and where.
+    float track = r.height, w = 4 * d.scale;
+    float thumb = std::max(track * sv.rect.height / content, 16 * d.scale);
+    float top = r.y + (track - thumb) * (sv.maxScroll() > 0 ? sv.scroll / sv.maxScroll() : 0);
+    dl->AddRectFilled(ImVec2(r.x + r.width - w, top), ImVec2(r.x + r.width, top + thumb), toU32({1, 1, 1, 0.35f}), w);
+}
+
 
 }  // namespace
 
 void drawWithImGui(World& w) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     Vec2 screen = screenSize();
-    Vec2 mouse{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y};
     bool mouseDown = ImGui::GetIO().MouseDown[0];
     std::vector<DrawItem> items = collect(w, screen);
-    Button* hovered = buttonAt(w, mouse, screen);
+    const UiSystem& ui = UiSystem::of(w);
     const Canvas* lastCanvas = nullptr;
     for (const DrawItem& d : items) {
         if (d.canvas != lastCanvas) {
@@ -140,6 +214,7 @@ void drawWithImGui(World& w) {
         }
         Rect r = d.screenRect;
         ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+        dl->PushClipRect(ImVec2(d.clip.x, d.clip.y), ImVec2(d.clip.x + d.clip.width, d.clip.y + d.clip.height), true);
         switch (d.element->kind()) {
             case ElementKind::Panel: {
                 auto* p = static_cast<Panel*>(d.element);
@@ -162,15 +237,17 @@ void drawWithImGui(World& w) {
             }
             case ElementKind::Button: {
                 auto* bt = static_cast<Button*>(d.element);
-                Color c = bt->color;
-                float alpha = bt->interactable ? 1.0f : 0.5f;
-                if (bt == hovered) c = shade(c, mouseDown ? 0.8f : 1.18f);
-                dl->AddRectFilled(a, b, toU32(c, alpha), bt->cornerRadius * d.scale);
-                TextLook look;
-                if (lookOf(d, look)) drawText(dl, look);
+                drawButton(dl, d, *bt, ui.lit(*bt), mouseDown && ui.hovered() == bt);
                 break;
             }
+            case ElementKind::TextField: {
+                auto* f = static_cast<TextField*>(d.element);
+                drawTextField(dl, d, *f, ui.focused() == f);
+                break;
+            }
+            case ElementKind::ScrollView: drawScrollView(dl, d, *static_cast<ScrollView*>(d.element)); break;
         }
+        dl->PopClipRect();
     }
 }
 
