@@ -32,9 +32,9 @@ bool spikePatternShown(host::World& w) {
     return m && m->SpikePatternShown;
 }
 
-bool eyeForceShown(host::World& w) {
+host::Rect eyeForcePlace(host::World& w) {
     auto* eye = w.findComponent<sim::EyeF1>();
-    return eye && eye->SelectReceptor();
+    return eye ? eye->forcePlace : host::Rect{};
 }
 
 double StatusBar::worldSeconds(double frameSeconds) {
@@ -77,8 +77,10 @@ void StatusBar::frame(host::World& w, host::Gui& gui, float fps) {
                                          T};
 
     float W = gui.screenWidth(), H = gui.screenHeight();
-    // Right of the eye's force label while an eye cell is selected.
-    float left = eyeForceShown(w) ? 310 : 210, right = W - 180;
+    float left = 210, right = W - 180;
+    // Right of the eye's force slider and label where they stand in the bottom band.
+    const host::Rect eye = eyeForcePlace(w);
+    if (eye.width > 0 && eye.y < H && eye.y + eye.height > H - 25) left = std::max(left, eye.x + eye.width + 5);
     float extras = 0;
     for (const Button& b : buttons) extras += b.width + 4;
     float x = left + 3, y = H - 23;

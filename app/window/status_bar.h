@@ -1,7 +1,7 @@
 #pragma once
 // The workbench's status bar, in the bottom band of 25 pixels between x = 210 and W - 180 (so
-// it covers no panel control; from x = 310 while the eye's force label shows beside its
-// slider), hidden while the area panel shows its spike-pattern view: pause and resume
+// it covers no panel control; starting right of the eye's force slider and label while they
+// show in that band), hidden while the area panel shows its spike-pattern view: pause and resume
 // (Space), one physics step while paused (Period), the speed of the world clock (0.1x to
 // 4x), undo and redo, "?" for the help overlay, the simulated time to the hundredth, the
 // counts of neurons, synapses and active neurons, and the frames per second; then the buttons
@@ -74,7 +74,8 @@ private:
 
 // Whether the area panel drew its spike-pattern view in this frame's GUI pass.
 bool spikePatternShown(host::World& w);
-// Whether the eye has a cell selected, so that it draws its force slider and label.
-bool eyeForceShown(host::World& w);
+// Where the eye drew its force slider and label in this frame's GUI pass (empty when it drew
+// none: no cell is selected).
+host::Rect eyeForcePlace(host::World& w);
 
 }  // namespace app::window

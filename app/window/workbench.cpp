@@ -99,15 +99,20 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     return w;
 }
 
+void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity) {
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); },
+                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
+    bar.buttons.push_back({[&activity] { return activity->recordText(); }, 76,
+                           [&activity] { activity->toggleRecording(); },
+                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
+}
+
 int runWorkbench(const WorkbenchOptions& o) {
     startPlatform(o.dataDir);
     StatusBar bar;
     CameraNavigator navigator;
     std::unique_ptr<ActivityWindow> activity;
-    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); },
-                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
-    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); },
-                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
+    addActivityButtons(bar, activity);
     int status = 0;
 
     host::gl::FrameHooks hooks;

@@ -18,6 +18,7 @@
 #include "host/render/render.h"
 #include "sim/neiron_script.h"
 #include "sim/receptors/eye_f1.h"
+#include "sim/receptors/line_num_eye.h"
 #include "sim/sinaps_script.h"
 
 namespace {
@@ -244,13 +245,28 @@ TEST(StatusBar, ShowsTheTimeToTheHundredthAndATextThatFitsItsWidth) {
     }
 }
 
-TEST(StatusBar, StartsRightOfTheEyesForceLabelWhileACellIsSelected) {
+TEST(StatusBar, StartsRightOfTheEyesForceSliderAndLabelWhereTheyStand) {
     host::World w;
+    host::GuiRecorder gui(1280, 720);
+    w.setGui(&gui);
     auto& eye = w.createObject("Eye").addComponent<sim::EyeF1>();
     host::Object& cell = w.createObject("Cell0", &eye.object());
+    cell.addComponent<sim::LineNumEye>();
+    // Controls the eye gives way to: the neuron panel's column (its parameter list down to
+    // H - 30 and "Delete neuron" below it).
+    struct Panel : host::Behaviour<Panel> {
+        bool shown = false;
+        void onGui() {
+            if (!shown) return;
+            world().gui()->box({5, 130, 180, 560}, "");
+            world().gui()->button({5, 695, 100, 20}, "Delete neuron");
+        }
+    };
+    auto& panel = w.createObject("Panel").addComponent<Panel>();
     StatusBar bar;
-    host::GuiRecorder gui(1280, 720);
+    // The world's pass (panel, then the eye), then the bar, as the window draws them.
     auto leftmost = [&] {
+        w.advance(0.02);
         gui.beginPass();
         bar.frame(w, gui, 60);
         gui.endPass();
@@ -258,9 +274,12 @@ TEST(StatusBar, StartsRightOfTheEyesForceLabelWhileACellIsSelected) {
         for (const auto& c : gui.controls()) x = std::min(x, c.rect.x);
         return x;
     };
+    leftmost();
     EXPECT_EQ(leftmost(), 210);
-    eye.SelectReceptor(&cell);  // the eye now draws "Cell0 - Force : ..." at (5, H - 35, 300, 30)
-    EXPECT_GE(leftmost(), 305);
+    eye.SelectReceptor(&cell);  // "Cell0 - Force : ..." at (5, H - 35, 300, 30) over the slider
+    EXPECT_EQ(leftmost(), 310);
+    panel.shown = true;  // the slider and label move right of the column: to x = 190
+    EXPECT_EQ(leftmost(), 495);
     eye.SelectReceptor(nullptr);
     EXPECT_EQ(leftmost(), 210);
 }
