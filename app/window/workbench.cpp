@@ -40,7 +40,7 @@ std::string checkSize(const std::string& s) {
 
 }  // namespace
 
-void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
+void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool forWorkbench) {
     cmd.add_option("--data-dir", o.dataDir,
                    "data folder (default: " + std::string(host::kDataFolderRule) + ")")
         ->type_name("DIR");
@@ -70,9 +70,12 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
                                     : "replay input from FILE (see Input replay below)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile.description(""));
-    if (withDumpState)
-        cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary (as run prints it)")
-            ->type_name("FILE.json");
+    if (!forWorkbench) return;
+    cmd.add_option("--screenshot-scene", o.sceneScreenshot,
+                   "write the last frame's 3D scene alone (without the panels and the 3D texts) as PNG")
+        ->type_name("FILE.png");
+    cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary (as run prints it)")
+        ->type_name("FILE.json");
 }
 
 void startPlatform(const std::string& dataDir) {
@@ -93,6 +96,7 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     w.frameDt = o.frameDt;
     w.seed = o.seed;
     w.screenshotPath = o.screenshot;
+    w.sceneScreenshotPath = o.sceneScreenshot;
     w.inputPath = o.input;
     w.minWidth = o.minWidth;
     w.minHeight = o.minHeight;

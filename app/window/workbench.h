@@ -26,6 +26,7 @@ struct WorkbenchOptions {
     double frameDt = 0;              // --frame-dt S: each frame advances the world by S seconds
     std::uint64_t seed = 1;          // --seed N
     std::string screenshot;          // --screenshot FILE: the last frame as PNG
+    std::string sceneScreenshot;     // --screenshot-scene FILE: its 3D scene alone as PNG
     std::string input;               // --input FILE: replayed input (host/gl/window.h)
     std::string dumpState;           // --dump-state FILE: the net's JSON summary at exit
 };
@@ -36,8 +37,9 @@ struct WorkbenchOptions {
 inline constexpr int kWorkbenchMinWidth = 1120, kWorkbenchMinHeight = 600;
 
 // Adds --data-dir, --size, --frames, --frame-dt, --seed, --screenshot and --input to `cmd`,
-// and --dump-state when `withDumpState`; --size's help names the minimum size already in `o`.
-void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState = true);
+// and the workbench's --screenshot-scene and --dump-state when `forWorkbench`; --size's help
+// names the minimum size already in `o`.
+void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool forWorkbench = true);
 
 // What every window command does first: chooses the data folder (creating it and its "Data"
 // subfolder), writes the log to neurogarden.log there, and opens the settings store beside it.
