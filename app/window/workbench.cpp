@@ -18,6 +18,7 @@
 #include "host/platform/log.h"
 #include "host/platform/atomic_file.h"
 #include "host/platform/settings.h"
+#include "netfiles/start_scene_script.h"
 
 namespace app::window {
 
@@ -99,15 +100,20 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     return w;
 }
 
+void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity) {
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); },
+                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
+    bar.buttons.push_back({[&activity] { return activity->recordText(); }, 76,
+                           [&activity] { activity->toggleRecording(); },
+                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
+}
+
 int runWorkbench(const WorkbenchOptions& o) {
     startPlatform(o.dataDir);
     StatusBar bar;
     CameraNavigator navigator;
     std::unique_ptr<ActivityWindow> activity;
-    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); },
-                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
-    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); },
-                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
+    addActivityButtons(bar, activity);
     int status = 0;
 
     host::gl::FrameHooks hooks;
@@ -118,6 +124,10 @@ int runWorkbench(const WorkbenchOptions& o) {
         activity->frame(gui);
     };
     hooks.atExit = [&](host::World& w) {
+        // A net with changes not saved is never lost by quitting.
+        if (auto* start = w.findComponent<netfiles::StartSceneScript>())
+            if (std::string copy = start->keepUnsaved(); !copy.empty())
+                host::log::line("the net had changes not saved: kept as Data/" + copy);
         if (!o.dumpState.empty()) {
             SummaryOptions so;
             so.firings = &activity->log();

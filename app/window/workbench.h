@@ -2,12 +2,18 @@
 // The workbench window (`neurogarden` without a subcommand) and the window options every
 // window command shares.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/window/status_bar.h"
 #include "host/gl/window.h"
 
 namespace CLI {
 class App;
+}
+
+namespace app {
+class ActivityWindow;
 }
 
 namespace app::window {
@@ -40,6 +46,10 @@ void startPlatform(const std::string& dataDir);
 
 // The loop's options for these (`title` on the window).
 host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::string& title);
+
+// The status bar's buttons of the Activity window: "Activity" shows and hides it, the next
+// starts and stops a recording. `activity` may be made after them, before the first press.
+void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity);
 
 // Registers the start scene (0) and the workspace scene (1), loads the start scene, and runs
 // the window with camera navigation and the status bar. Returns the process's exit code.

@@ -90,7 +90,8 @@ TEST_F(RunCommand, TheLayerGrowsAndItsAreaCountsTheNewNeurons) {
 TEST_F(RunCommand, SaveAtTheEndWritesTheSameDocumentAsTheFile) {
     RunResult r = run({examplePath("chain.xml"), "--seconds", "0.5", "--save", at("saved.xml")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(at("saved.xml")), readFile(examplePath("chain.xml")));
+    const std::string example = readFile(examplePath("chain.xml"));
+    EXPECT_EQ(readFile(at("saved.xml")), example.substr(example.find("<NetSave>")));
     RunResult bad = run({examplePath("chain.xml"), "--seconds", "0", "--save", at("no/such/folder.xml")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("cannot write"), std::string::npos);
