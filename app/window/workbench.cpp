@@ -12,6 +12,7 @@
 #include "app/scenes/workspace_scene.h"
 #include "app/window/camera_navigator.h"
 #include "app/window/status_bar.h"
+#include "host/core/worker_pool.h"
 #include "host/core/world.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
@@ -149,6 +150,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     int run = host::gl::runWindow(
         wo,
         [&](host::World& w) {
+            w.service<host::WorkerPool>().setThreads(o.threads);
             activity = std::make_unique<ActivityWindow>(w, o.seed);
             registerStartScene(w);
             registerWorkspaceScene(w);

@@ -29,6 +29,7 @@ struct WorkbenchOptions {
     std::string sceneScreenshot;     // --screenshot-scene FILE: its 3D scene alone as PNG
     std::string input;               // --input FILE: replayed input (host/gl/window.h)
     std::string dumpState;           // --dump-state FILE: the net's JSON summary at exit
+    unsigned threads = 1;            // --threads N: the physics step's threads
 };
 
 // The workbench's smallest window: its controls stand at fixed places from both edges, and
