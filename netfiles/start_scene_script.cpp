@@ -95,6 +95,9 @@ void StartSceneScript::onGui() {
     if (g.button({W - 452, 0, 50, 20}, "New")) NewNet();
     g.tooltip("Start an empty net (the current one is kept: Ctrl+Z brings it back)");
     if (saveAs_) {
+        // The name field takes the keyboard as "Save as" opens it, so typing goes there.
+        if (focusSaveAs_) g.focusNextField();
+        focusSaveAs_ = false;
         saveAsName_ = g.textField({W - 300, 0, 300, 20}, saveAsName_);
     } else {
         PathFile = g.textField({W - 300, 0, 300, 20}, PathFile);
@@ -117,6 +120,7 @@ void StartSceneScript::onGui() {
     if (g.button({W - 282, 21, 60, 20}, saveAs_ ? "OK" : "Save as")) {
         if (!saveAs_) {
             saveAs_ = true;
+            focusSaveAs_ = true;
             saveAsName_ = PathFile;
         } else {
             saveAs_ = false;

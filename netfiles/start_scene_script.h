@@ -83,6 +83,7 @@ private:
     std::string openName_;
     std::string openText_;
     bool saveAs_ = false;
+    bool focusSaveAs_ = false;
     std::string saveAsName_;
     bool fileListShown_ = false, examplesShown_ = false;
     std::vector<NetFileEntry> files_;

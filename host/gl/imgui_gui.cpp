@@ -363,6 +363,10 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
     ImGui::InputText(id, b.text.data(), b.text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, resizeCallback,
                      &b.text);
     if (marked) ImGui::PopStyleColor(2);
+    if (focusNext_) {
+        focusNext_ = false;
+        ImGui::SetKeyboardFocusHere(-1);
+    }
     return b.text;
 }
 

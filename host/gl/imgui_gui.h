@@ -91,6 +91,7 @@ public:
 
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
+    void focusNextField() override { focusNext_ = true; }
     void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
                 bool resizable = false) override;
@@ -182,6 +183,7 @@ private:
     Rect lastRect_;
     bool lastIdle_ = false;
     bool markNext_ = false;
+    bool focusNext_ = false;
     // The control the pointer rests on, and since when (ImGui's clock).
     Rect tipRect_;
     double tipSince_ = 0;

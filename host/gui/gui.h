@@ -90,6 +90,8 @@ public:
     virtual void tooltip(std::string_view text) { (void)text; }
     // The next text field is drawn marked as holding a text that did not parse.
     virtual void markNextField() {}
+    // The next text field takes the keyboard, as if clicked, with its text selected.
+    virtual void focusNextField() {}
     // A rectangle filled with `c`: a sample of a colour in a legend.
     virtual void swatch(Rect r, Color c) {
         (void)r;

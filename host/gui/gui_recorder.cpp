@@ -130,6 +130,7 @@ std::vector<Rect> GuiRecorder::placedRects() const {
 void GuiRecorder::beginPass() {
     current_.clear();
     markNext_ = false;
+    focusNext_ = false;
     origins_.assign(1, {0, 0});
     parents_.assign(1, -1);
     window_ = -1;
@@ -147,7 +148,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, {}, 0, {}, {}});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, false, {}, 0, {}, {}});
     return current_.back();
 }
 
@@ -168,6 +169,8 @@ std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     Control& c = record(Kind::TextField, r, laidOut, text);
     c.marked = markNext_;
     markNext_ = false;
+    c.focused = focusNext_;
+    focusNext_ = false;
     Rect abs = c.rect;
     if (auto s = take(Script::Type, [&](const Script& s) { return s.n == n; })) {
         c.text = s->text;

@@ -30,6 +30,7 @@ public:
         int parent = -1;   // index in the pass of the enclosing area, scroll view or window, or -1
         std::string tooltip;
         bool marked = false;  // a text field marked as not parsed
+        bool focused = false;  // a text field asked to take the keyboard
         Color color;          // a swatch's colour, or a polyline's or fill's
         int columns = 0;      // grids and toolbars: items a row
         // Pictures: an image's pixels (value: its width), a polyline's points (absolute).
@@ -108,6 +109,7 @@ public:
     void space(float pixels) override;
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
+    void focusNextField() override { focusNext_ = true; }
     void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
                 bool resizable = false) override;
@@ -150,6 +152,7 @@ private:
     std::vector<Vec2> origins_{{0, 0}};
     int window_ = -1;
     bool markNext_ = false;
+    bool focusNext_ = false;
 };
 
 }  // namespace host

@@ -467,6 +467,9 @@ TEST_F(StartObject, SaveAsAsksForTheNewNameInPlace) {
     gui.press("Save as");
     frames(2);
     ASSERT_TRUE(gui.has(host::GuiRecorder::Kind::Button, "OK"));
+    const auto* nameField = gui.find(host::GuiRecorder::Kind::TextField, "net.xml");
+    ASSERT_NE(nameField, nullptr);
+    EXPECT_TRUE(nameField->focused) << "typing right after \"Save as\" goes into the name";
     gui.typeAt({700, 0, 300, 20}, "copy.xml");
     frames(1);
     EXPECT_EQ(start().PathFile, "net.xml") << "the name changes once saved";
