@@ -73,10 +73,10 @@ DiagramLayout layoutDiagram(Vec2 size, const std::vector<Vec2>& places, Rect are
     const std::size_t cap = std::max<std::size_t>(static_cast<std::size_t>(area.height / minSlot), (n + 1) / 2);
     while (lefts > cap || rights > cap) {
         bool fromLeft = lefts > cap;
+        auto offMiddle = [&](std::size_t i) { return std::fabs(places[i].x - size.x / 2); };
         std::size_t best = n;
         for (std::size_t i = 0; i < n; ++i)
-            if (left[i] == fromLeft && (best == n || std::fabs(places[i].x - size.x / 2) < std::fabs(places[best].x - size.x / 2)))
-                best = i;
+            if (left[i] == fromLeft && (best == n || offMiddle(i) < offMiddle(best))) best = i;
         left[best] = !fromLeft;
         fromLeft ? (--lefts, ++rights) : (--rights, ++lefts);
     }
@@ -88,7 +88,8 @@ DiagramLayout layoutDiagram(Vec2 size, const std::vector<Vec2>& places, Rect are
         std::vector<std::size_t> parts;
         for (std::size_t i = 0; i < n; ++i)
             if (left[i] == side) parts.push_back(i);
-        std::stable_sort(parts.begin(), parts.end(), [&](std::size_t a, std::size_t b) { return l.markers[a].y < l.markers[b].y; });
+        std::stable_sort(parts.begin(), parts.end(),
+                         [&](std::size_t a, std::size_t b) { return l.markers[a].y < l.markers[b].y; });
         std::vector<float> wanted;
         for (std::size_t i : parts) wanted.push_back(l.markers[i].y - slot / 2);
         std::vector<float> tops = spread(wanted, slot, area.y, area.y + area.height);

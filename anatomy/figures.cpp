@@ -8,6 +8,7 @@
 // label goes (see the places in organ_texts.json).
 #include "anatomy/figures.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -57,6 +58,28 @@ std::vector<Vec2> grown(const std::vector<Vec2>& pts, float d) {
         out.push_back(len > 0 ? p + v * (d / len) : p);
     }
     return out;
+}
+
+// A path that runs from x0 to x1 and back, `rows` times, `gap` apart from `top` down, turning
+// in half circles.
+std::vector<Vec2> serpentine(float x0, float x1, float top, int rows, float gap) {
+    std::vector<Vec2> pts;
+    for (int row = 0; row < rows; ++row) {
+        float y = top + gap * static_cast<float>(row);
+        bool right = row % 2 == 0;
+        pts.push_back({right ? x0 : x1, y});
+        if (row + 1 == rows) {
+            pts.push_back({right ? x1 : x0, y});
+            break;
+        }
+        // The turn at the far end, down to the next row.
+        const float r = gap / 2, cx = right ? x1 : x0;
+        for (int k = 0; k <= 8; ++k) {
+            float t = 3.14159265f * static_cast<float>(k) / 8;
+            pts.push_back({cx + (right ? 1 : -1) * r * std::sin(t), y + r - r * std::cos(t)});
+        }
+    }
+    return pts;
 }
 
 constexpr Color kOutline{0.2f, 0.24f, 0.33f, 1};
@@ -226,9 +249,7 @@ Figure digestion() {
         Shape::polyline({{86, 246}, {98, 262}, {106, 280}}, bile, 3),
         Shape::polyline({{124, 274}, {110, 284}, {106, 300}}, gut, 7),
         Shape::ellipse(140, 292, 30, 7, pancreas),
-        Shape::polyline({{80, 330}, {144, 334}, {84, 346}, {144, 352}, {80, 364}, {142, 370}, {82, 382}, {144, 388},
-                         {84, 400}, {130, 408}},
-                        gut, 8),
+        Shape::polyline(serpentine(86, 138, 332, 7, 12), gut, 8),
         Shape::line(64, 424, 70, 446, colon, 5),  // appendix
         Shape::polyline({{64, 420}, {60, 330}, {62, 310}, {158, 310}, {162, 330}, {160, 410}, {140, 426}, {118, 430},
                          {112, 444}, {110, 458}},

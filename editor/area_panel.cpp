@@ -8,6 +8,7 @@
 
 #include "editor/history/area_steps.h"
 #include "editor/history/history.h"
+#include "editor/manager_script.h"
 #include "editor/number_text.h"
 #include "host/gui/gui.h"
 #include "host/platform/log.h"
@@ -230,9 +231,13 @@ void ManagerArea::drawSpikePattern() {
     }
     if (g.button({W - 175, H - 25, 20, 20}, ">")) BlokVisible = false;
     g.tooltip("Hide the spike patterns");
-    selBlokInt = g.selectionGrid({10, H - 225, 200, 20}, selBlokInt, items(selBlok), 2);
+    // Reopened while a neuron is selected, the view keeps right of the neuron panel's column
+    // (its right edge stays), so that the panel's lowest controls take their presses.
+    const auto* ms = object().getComponent<ManagerScript>();
+    const float left = ms && ms->panelShown() ? ManagerScript::kColumnRight + 5 : 10;
+    selBlokInt = g.selectionGrid({left, H - 225, 200, 20}, selBlokInt, items(selBlok), 2);
     g.tooltip("Which charge curve to edit: the positive one or the negative one");
-    g.beginArea({10, H - 200, W - 190, 195}, true);
+    g.beginArea({left, H - 200, W - 180 - left, 195}, true);
     _inventoryScrollBlok = g.beginLayoutScrollView(_inventoryScrollBlok);
     g.beginHorizontal();
     if (a) {

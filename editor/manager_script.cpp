@@ -5,12 +5,15 @@
 #include "editor/manager_script.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor/history/history.h"
 #include "editor/history/neuron_steps.h"
 #include "editor/manager_area.h"
 #include "editor/neuron_fields.h"
+#include "editor/neuron_pick.h"
 #include "editor/number_text.h"
+#include "host/gui/free_place.h"
 #include "host/gui/gui.h"
 #include "host/input/input.h"
 #include "host/physics/collider.h"
@@ -82,7 +85,17 @@ void ManagerScript::start() {
 
 void ManagerScript::update() {
     pick();
+    keepWindowClear();
     highlight();
+}
+
+void ManagerScript::keepWindowClear() {
+    host::Gui* g = world().gui();
+    if (!WindowS || windowDragged_ || !g) return;
+    // What the last pass drew, but the window itself.
+    std::vector<host::Rect> others = g->placedRects();
+    others.erase(std::remove(others.begin(), others.end(), WindowsRect), others.end());
+    WindowsRect = host::nearestFreePlace(WindowsRect, others, {0, 0, g->screenWidth(), g->screenHeight()});
 }
 
 void ManagerScript::pick() {
@@ -100,14 +113,20 @@ void ManagerScript::pick() {
     if (!cam) return;
     host::Ray ray = cam->screenPointToRay(p);
     auto hit = host::PhysicsWorld::of(w).raycast(ray.origin, ray.direction, 1000);
-    if (!hit) {
+    // A neuron is hit where its disc is drawn; anything else (a letter, an eye cell, a marker)
+    // where its collider is, whichever lies nearer.
+    host::Object* picked = hit ? hit->object : nullptr;
+    if (auto disc = neuronUnderPointer(w, *cam, p, 1000, prefabNeiron.get()))
+        if (!hit || hit->object->getComponent<sim::NeironScript>() || disc->distance <= hit->distance)
+            picked = disc->neuron;
+    if (!picked) {
         Selektor(nullptr);
         SelektorLetterOut(nullptr);
         if (host::Object* eye = EyeObject.get())
             if (auto* e = eye->getComponent<sim::EyeF1>()) e->SelectReceptor(nullptr);
         return;
     }
-    host::Ref<host::Object> target = *hit->object;
+    host::Ref<host::Object> target = *picked;
     // Each test reads the tag afresh: an earlier one may have re-tagged the object.
     if (target && target->compareTag("Neiron")) {
         if (SelectLetterOut) {
@@ -131,10 +150,12 @@ void ManagerScript::pick() {
         SinapsEditFind(target.get());
         if (WindowS) {
             // Beside the pointer, but all on the screen: near an edge its "OK" and "x" would
-            // be out of reach, and while it is open nothing else can be picked.
+            // be out of reach, and while it is open nothing else can be picked. Where it would
+            // cover controls of the panels it moves off them (keepWindowClear).
             const float H = screenHeightOf(w), W = screenWidthOf(w);
             WindowsRect = {std::max(std::min(p.x + 5, W - 205), 0.0f), std::max(std::min(H - p.y - 25, H - 55), 0.0f),
                            205, 55};
+            windowDragged_ = false;
             if (auto* s = synapseOf(SinapsEdit)) selSinapsInt = s->TypeSinaps();
         }
     }

@@ -122,6 +122,11 @@ public:
     // first that does not parse; then the three switches (only when all parsed).
     void applyTexts();
 
+    // While a neuron is selected its panel fills the column from x = 5 to this, from the top of
+    // the screen to its foot.
+    static constexpr float kColumnRight = 185;
+    bool panelShown() const;
+
     // ---- hooks
     void start() override;
     // Pointer handling (picking), then the highlight of the selected neuron's synapses.
@@ -157,6 +162,10 @@ private:
     void markIfBad(host::Gui& g, std::string ManagerScript::*text);
     void row(host::Gui& g, const char* label, std::string ManagerScript::*text);
     void pick();
+    // Until the user drags it, the synapse window moves off the controls the last pass drew
+    // where it lies: those there when it opened and those that showed later under it.
+    void keepWindowClear();
+    bool windowDragged_ = false;
     void highlight();
     void copyTexts(const sim::NeironScript& n);
     void drawSelected(sim::NeironScript& n);

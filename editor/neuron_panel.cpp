@@ -61,6 +61,11 @@ void post(host::World& w, std::string text) { w.service<host::StatusMessages>().
 
 // ---- each GUI pass
 
+bool ManagerScript::panelShown() const {
+    host::Object* sel = Selektor();
+    return sel && sel->getComponent<sim::NeironScript>();
+}
+
 void ManagerScript::onGui() {
     host::Gui* gp = world().gui();
     if (!gp) return;
@@ -106,7 +111,11 @@ void ManagerScript::onGui() {
     // The window closes by itself once its synapse is gone. It stays open when the selection
     // ends without that (saving ends it), so what was typed into it is not lost.
     if (WindowS && !SinapsEdit) WindowS = false;
-    if (WindowS) WindowsRect = g.window(0, WindowsRect, [this](int id) { DoMyWindow(id); }, "");
+    if (WindowS) {
+        const host::Rect drawn = g.window(0, WindowsRect, [this](int id) { DoMyWindow(id); }, "");
+        if (!(drawn == WindowsRect)) windowDragged_ = true;
+        WindowsRect = drawn;
+    }
 }
 
 void ManagerScript::drawSelected(sim::NeironScript& n) {

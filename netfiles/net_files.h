@@ -6,6 +6,7 @@
 // Failures never throw: each stops where the format says, writes one diagnostic line naming
 // the element, attribute and value that stopped it, and reports it in the result.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,26 @@ struct SaveResult {
 // Ends any neuron selection of the editor object, so that every neuron carries its tag.
 void clearSelection(host::Object& manager);
 
-// Builds the document of the net in the workspace (sets ManagerOject, EntryOject, OutputOject).
-SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc);
+// Where the objects of a saved net stand in its document: the neurons and areas in document
+// order, and each synapse written as the j-th "S" of the i-th "N".
+struct DocumentOrder {
+    struct Synapse {
+        host::Object* object;
+        std::uint32_t neuron, at;
+    };
+    std::vector<host::Object*> neurons, areas;
+    std::vector<Synapse> synapses;
+};
+
+// Builds the document of the net in the workspace (sets ManagerOject, EntryOject, OutputOject),
+// and tells where its objects stand in it when `order` is given.
+SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc, DocumentOrder* order = nullptr);
 // Builds the document and replaces the file at `path` whole; nothing is written when the save
-// stops early or the file cannot be written (an earlier file stays as it was).
-SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path);
+// stops early or the file cannot be written (an earlier file stays as it was). `beforeReplace`
+// runs once the document is built, just before the file is written; what it returns, when not
+// empty, stops the save.
+SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path,
+                       const std::function<std::string()>& beforeReplace = nullptr);
 
 struct LoadResult {
     enum class Status {

@@ -144,7 +144,7 @@ void clearSelection(host::Object& manager) {
     if (auto* m = manager.getComponent<editor::ManagerScript>()) m->Selektor(nullptr);
 }
 
-SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc) {
+SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc, DocumentOrder* order) {
     SaveResult r;
     doc.reset();
 
@@ -157,6 +157,11 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
     clearSelection(*manager);
     std::vector<host::Object*> neurons = w.findAllWithTag("Neiron");
     std::vector<host::Object*> areas = w.findAllWithTag("Area");
+    if (order) {
+        order->neurons = neurons;
+        order->areas = areas;
+        order->synapses.clear();
+    }
 
     pugi::xml_node root = doc.append_child("NetSave");
 
@@ -233,6 +238,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
         }
         setInt(e, "IndexArea", numbers.of(n->Area));
 
+        std::uint32_t written = 0;
         for (std::size_t i = 0; i < n->hitSinaps.size(); ++i) {
             host::Object* so = n->hitSinaps[i].get();
             auto* s = so ? so->getComponent<sim::SinapsScript>() : nullptr;
@@ -250,6 +256,8 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
             setInt(se, "target", target);
             setInt(se, "type", s->TypeSinaps());
             setReal(se, "force", s->Force());
+            if (order) order->synapses.push_back({so, static_cast<std::uint32_t>(r.neurons), written});
+            ++written;
             ++r.synapses;
         }
         ++r.neurons;
@@ -324,7 +332,8 @@ std::string keepFormerContents(const std::string& path) {
     return {};
 }
 
-SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path) {
+SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path,
+                       const std::function<std::string()>& beforeReplace) {
     pugi::xml_document doc;
     SaveResult r = buildNetDocument(w, f, doc);
     if (!r.ok) return r;
@@ -346,6 +355,11 @@ SaveResult saveNetFile(host::World& w, NetFileFields& f, const std::string& path
         stop(r, "\"" + path + "\" is not a plain file");
         return r;
     }
+    if (beforeReplace)
+        if (std::string keepWhy = beforeReplace(); !keepWhy.empty()) {
+            stop(r, keepWhy);
+            return r;
+        }
     std::string err = host::writeFileAtomically(target, writeDocument(doc), host::Links::Replace);
     if (!err.empty()) {
         stop(r, "cannot write \"" + path + "\": " + err);

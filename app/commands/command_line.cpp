@@ -34,8 +34,8 @@ std::string programFooter() {
            "  PREFIX/share/neurogarden/examples, beside PREFIX/bin/neurogarden.\n"
            "\n"
            "Exit status:\n"
-           "  0 done; 1 the window could not open, a line of --input is bad, or --screenshot or --dump-state\n"
-           "  could not be written; above 100, options that do not parse (with a message).";
+           "  0 done; 1 the window could not open, a line of --input is bad, or --screenshot, --screenshot-scene\n"
+           "  or --dump-state could not be written; above 100, options that do not parse (with a message).";
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ class App;
 
 namespace app {
 
+// --threads, for the window and `run`: the physics step's threads.
+inline constexpr unsigned kMaxThreads = 256;
+inline constexpr const char* kThreadsHelp =
+    "threads of the physics step (default: the number of cores; 1: the main thread alone); every number gives "
+    "the same results";
+
 // The program's command line: its name, help and version, the window's options and the
 // subcommands below.
 void buildCommandLine(CLI::App& app, std::function<int()>& action);

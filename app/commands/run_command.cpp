@@ -19,6 +19,7 @@
 #include "app/activity/activity_csv.h"
 #include "app/commands/summary.h"
 #include "app/scenes/workspace_scene.h"
+#include "host/core/worker_pool.h"
 #include "host/input/input.h"
 #include "host/input/key_names.h"
 #include "host/platform/data_folder.h"
@@ -82,6 +83,7 @@ struct RunArgs {
     double seconds = 10;
     double frameDt = 0.02;
     std::uint64_t seed = 1;
+    unsigned threads = host::WorkerPool::cores();
     std::string dataDir;
     std::vector<std::string> stimulate;
     std::vector<std::string> press;
@@ -125,6 +127,7 @@ int runNet(const RunArgs& a) {
     }
 
     host::World w(a.seed);
+    w.service<host::WorkerPool>().setThreads(a.threads);
     host::Object& holder = w.createObject("Run");
     auto& files = holder.addComponent<RunFiles>();
     // As in the application: the target cursor outlives the workspace, which binds it.
@@ -280,6 +283,7 @@ void addRunCommand(CLI::App& app, std::function<int()>& action) {
         ->type_name("S")
         ->check(CLI::Range(1e-6, host::World::kMaxCatchUp).description(""));
     run->add_option("--seed", args->seed, "seed of the world's random source (default 1)")->type_name("N");
+    run->add_option("--threads", args->threads, kThreadsHelp)->type_name("N")->check(CLI::Range(1u, kMaxThreads).description(""));
     run->add_option("--data-dir", args->dataDir,
                     "data folder (default: " + std::string(host::kDataFolderRule) + ")")
         ->type_name("DIR");

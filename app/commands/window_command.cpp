@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands/commands.h"
+#include "host/core/worker_pool.h"
 #ifdef NG_HAVE_WINDOW
 #include "app/window/workbench.h"
 #endif
@@ -16,6 +17,8 @@ void addWindowCommand(CLI::App& app, std::function<int()>& action) {
     opts->minWidth = window::kWorkbenchMinWidth;
     opts->minHeight = window::kWorkbenchMinHeight;
     window::addWindowOptions(app, *opts);
+    opts->threads = host::WorkerPool::cores();
+    app.add_option("--threads", opts->threads, kThreadsHelp)->type_name("N")->check(CLI::Range(1u, kMaxThreads).description(""));
     // Runs after the subcommands' callbacks: the window opens only when none chose an action.
     app.final_callback([opts, &action, &app] {
         if (!action) {

@@ -55,13 +55,18 @@ void addCaption(host::World& w, host::Object& parent, const std::string& text, h
     mesh.anchor = host::TextAnchor::MiddleCenter;
 }
 
+// The eye's key captions stand on the gradient, from deep blue to white: on a dark plate of
+// their own they read against either, lit or not.
+constexpr host::Color32 kCaptionPlate{16, 16, 20, 210};
+
 host::Object& makeKeyCaption(host::World& w, const std::string& name, const std::string& text, host::Vec3 pos) {
     host::Object& o = w.createObject(name);
     o.setPosition(pos);
     auto& mesh = o.addComponent<host::TextMesh>();
     mesh.text = text;
     mesh.characterSize = kCaptionSize;
-    mesh.color = host::Color32{255, 255, 255, 30}.toColor();
+    mesh.color = sim::EyeF1::kCaptionOff.toColor();
+    mesh.background = kCaptionPlate.toColor();
     return o;
 }
 
@@ -94,10 +99,12 @@ host::Object& buildEye(host::World& w) {
     host::Object& eyeObj = w.createObject("Eye");
     eyeObj.setPosition({kEyeX, 0, 0});
     eyeObj.setLocalScale({kEyeScale, kEyeScale, 1});
-    // The backdrop the run key lights.
+    // The backdrop the run key lights. It and the cells lie in the eye's plane, so that from
+    // any side the cells stay on it.
     auto& backdrop = eyeObj.addComponent<host::SpriteRenderer>();
     backdrop.size = kEyeSide * kCellPitch + 20;
-    backdrop.color = host::Color32{255, 255, 255, 30}.toColor();
+    backdrop.color = sim::EyeF1::kDim.toColor();
+    backdrop.facesCamera = false;
     auto& eye = eyeObj.addComponent<sim::EyeF1>();
     eye.Code1 = "F1";
     eye.Code2 = "F2";
@@ -112,6 +119,7 @@ host::Object& buildEye(host::World& w) {
             cell.setLocalPosition({(col - half) * kCellPitch, (half - row) * kCellPitch, -0.5f});
             cell.setLocalScale({40, 40, 1});
             addMemberParts(cell, 1, {1, 1, 1, 0.15f}, {1, 1, 0.2f});
+            cell.getComponent<host::SpriteRenderer>()->facesCamera = false;
             cell.addComponent<sim::LineNumEye>();
             eye.EyeBox.push_back(cell.ref());
         }

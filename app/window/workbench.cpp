@@ -12,11 +12,13 @@
 #include "app/scenes/workspace_scene.h"
 #include "app/window/camera_navigator.h"
 #include "app/window/status_bar.h"
+#include "host/core/worker_pool.h"
 #include "host/core/world.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
 #include "host/platform/atomic_file.h"
 #include "host/platform/settings.h"
+#include "netfiles/start_scene_script.h"
 
 namespace app::window {
 
@@ -39,7 +41,7 @@ std::string checkSize(const std::string& s) {
 
 }  // namespace
 
-void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
+void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool forWorkbench) {
     cmd.add_option("--data-dir", o.dataDir,
                    "data folder (default: " + std::string(host::kDataFolderRule) + ")")
         ->type_name("DIR");
@@ -69,9 +71,12 @@ void addWindowOptions(CLI::App& cmd, WorkbenchOptions& o, bool withDumpState) {
                                     : "replay input from FILE (see Input replay below)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile.description(""));
-    if (withDumpState)
-        cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary (as run prints it)")
-            ->type_name("FILE.json");
+    if (!forWorkbench) return;
+    cmd.add_option("--screenshot-scene", o.sceneScreenshot,
+                   "write the last frame's 3D scene alone (without the panels and the 3D texts) as PNG")
+        ->type_name("FILE.png");
+    cmd.add_option("--dump-state", o.dumpState, "at exit, write the net's JSON summary (as run prints it)")
+        ->type_name("FILE.json");
 }
 
 void startPlatform(const std::string& dataDir) {
@@ -92,10 +97,19 @@ host::gl::WindowOptions windowOptions(const WorkbenchOptions& o, const std::stri
     w.frameDt = o.frameDt;
     w.seed = o.seed;
     w.screenshotPath = o.screenshot;
+    w.sceneScreenshotPath = o.sceneScreenshot;
     w.inputPath = o.input;
     w.minWidth = o.minWidth;
     w.minHeight = o.minHeight;
     return w;
+}
+
+void addActivityButtons(StatusBar& bar, const std::unique_ptr<ActivityWindow>& activity) {
+    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&activity] { activity->toggleShown(); },
+                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
+    bar.buttons.push_back({[&activity] { return activity->recordText(); }, 76,
+                           [&activity] { activity->toggleRecording(); },
+                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
 }
 
 int runWorkbench(const WorkbenchOptions& o) {
@@ -103,10 +117,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     StatusBar bar;
     CameraNavigator navigator;
     std::unique_ptr<ActivityWindow> activity;
-    bar.buttons.push_back({[] { return std::string("Activity"); }, 62, [&] { activity->toggleShown(); },
-                           "Show or hide the activity window: raster, traces, areas, totals (F5)"});
-    bar.buttons.push_back({[&] { return activity->recordText(); }, 76, [&] { activity->toggleRecording(); },
-                           "Start or stop recording firings, traces and areas to Data/recordings (F6)"});
+    addActivityButtons(bar, activity);
     int status = 0;
 
     host::gl::FrameHooks hooks;
@@ -117,6 +128,10 @@ int runWorkbench(const WorkbenchOptions& o) {
         activity->frame(gui);
     };
     hooks.atExit = [&](host::World& w) {
+        // A net with changes not saved is never lost by quitting.
+        if (auto* start = w.findComponent<netfiles::StartSceneScript>())
+            if (std::string copy = start->keepUnsaved(); !copy.empty())
+                host::log::line("the net had changes not saved: kept as Data/" + copy);
         if (!o.dumpState.empty()) {
             SummaryOptions so;
             so.firings = &activity->log();
@@ -135,6 +150,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     int run = host::gl::runWindow(
         wo,
         [&](host::World& w) {
+            w.service<host::WorkerPool>().setThreads(o.threads);
             activity = std::make_unique<ActivityWindow>(w, o.seed);
             registerStartScene(w);
             registerWorkspaceScene(w);

@@ -1,5 +1,11 @@
 #!/usr/bin/python3
-"""The comparison net in Brian 2 (cpp_standalone, one thread).
+"""The comparison net in Brian 2 (cpp_standalone).
+
+    brian2_net.py [steps] [threads]
+
+threads 0 (the default) builds without OpenMP; N > 0 runs the step on N OpenMP threads.
+NG_PEER_BRIAN_DIR keeps the generated project in that folder, so that a second run with the
+same net and threads rebuilds nothing.
 
 100,000 neurons with 10 outgoing synapses each to random targets. A sum moves toward 0 by
 0.05 per 0.02 s step; a neuron fires when its sum is strictly above 1, transfers 0.06 s later
@@ -22,11 +28,12 @@ from brian2 import (NeuronGroup, Synapses, SpikeMonitor, defaultclock, device, m
 
 def main():
     steps = int(sys.argv[1]) if len(sys.argv) > 1 else 500
+    threads = int(sys.argv[2]) if len(sys.argv) > 2 else 0
     n = int(os.environ.get("NG_PEER_NEURONS", "100000"))
     k = 10
-    workdir = tempfile.mkdtemp(prefix="ng_brian2_")
+    workdir = os.environ.get("NG_PEER_BRIAN_DIR") or tempfile.mkdtemp(prefix="ng_brian2_")
     set_device("cpp_standalone", directory=workdir, build_on_run=True)
-    prefs.devices.cpp_standalone.openmp_threads = 0
+    prefs.devices.cpp_standalone.openmp_threads = threads
     prefs.logging.file_log = False
     defaultclock.dt = 20 * ms
 
@@ -54,8 +61,8 @@ def main():
 
     run(steps * defaultclock.dt)
     loop = float(device._last_run_time)
-    print(json.dumps({"steps": steps, "seconds": loop, "steps_per_s": steps / loop if loop > 0 else 0.0,
-                      "firings": int(mon.num_spikes)}))
+    print(json.dumps({"steps": steps, "threads": threads, "seconds": loop,
+                      "steps_per_s": steps / loop if loop > 0 else 0.0, "firings": int(mon.num_spikes)}))
 
 
 if __name__ == "__main__":

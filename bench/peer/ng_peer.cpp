@@ -6,9 +6,11 @@
 // second, firings, bytes per synapse (as the net is made, and once its start steps have run:
 // the lists of components waiting for them are gone then) and per neuron.
 //
-//   ng_peer [steps]          NG_PEER_NEURONS overrides the neuron count
+//   ng_peer [steps] [threads]      NG_PEER_NEURONS overrides the neuron count; threads
+//                                  default to 1
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "host/core/worker_pool.h"
 #include "host/core/world.h"
 #include "host/platform/log.h"
 #include "sim/neiron_script.h"
@@ -33,12 +36,14 @@ using bench::Lcg;
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int threads = argc > 2 ? std::atoi(argv[2]) : 1;
     const char* envN = std::getenv("NG_PEER_NEURONS");
     const int n = envN ? std::atoi(envN) : 100000;
     constexpr int k = 10;
     host::log::setQuiet(true);
 
     host::World w{7};
+    w.service<host::WorkerPool>().setThreads(static_cast<unsigned>(std::max(threads, 1)));
     host::Object& synT = sim::makeSynapseTemplate(w);
     host::Object& neuronT = sim::makeNeuronTemplate(w, &synT);
     {
@@ -94,9 +99,9 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf(
-        "{\"steps\": %d, \"seconds\": %.6f, \"steps_per_s\": %.3f, \"firings\": %llu, \"bytes_per_synapse\": %.1f, "
+        "{\"steps\": %d, \"threads\": %d, \"seconds\": %.6f, \"steps_per_s\": %.3f, \"firings\": %llu, \"bytes_per_synapse\": %.1f, "
         "\"bytes_per_neuron\": %.1f, \"bytes_per_synapse_started\": %.1f}\n",
-        steps, seconds, seconds > 0 ? steps / seconds : 0.0, static_cast<unsigned long long>(firings),
+        steps, threads, seconds, seconds > 0 ? steps / seconds : 0.0, static_cast<unsigned long long>(firings),
         (r2 - r1) / (static_cast<double>(n) * k), (r1 - r0) / n, (r3 - r1) / (static_cast<double>(n) * k));
     return 0;
 }

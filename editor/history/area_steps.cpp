@@ -230,8 +230,11 @@ AreaRecord takeArea(History& h, host::Object& area) {
         r.amount = a->amount;
     }
     forEachNeuron(w, [&](sim::NeironScript& n) {
-        if (n.Area.get() == &area) ++r.members;
+        if (n.Area.get() != &area) return;
+        ++r.members;
+        r.memberHandles.push_back(h.handle(&n.object()));
     });
+    r.references = referencesTo(w, area);
     if (ManagerArea* ma = editorParts(w).ma) {
         auto& list = ma->hitArea;
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -262,15 +265,25 @@ host::Object* putArea(History& h, AreaRecord& r) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(r.listAt, list.size())), o.ref());
     h.moved(r.formerId, o);
     // Its neurons kept their reference to the area that was taken out; so did those that grew
-    // from them meanwhile, which join it too.
+    // from them meanwhile, which join it too. A net brought back whole ("New" undone) read
+    // theirs as none: the record knows them.
     std::int32_t found = 0;
     forEachNeuron(w, [&](sim::NeironScript& n) {
         if (n.Area.id() != r.formerId) return;
         n.changeArea(o);
         ++found;
     });
+    for (const HandlePtr& m : r.memberHandles) {
+        host::Object* mo = objectOf(m);
+        auto* n = mo ? mo->getComponent<sim::NeironScript>() : nullptr;
+        if (!n || n->Area.get()) continue;
+        n->changeArea(o);
+        ++found;
+    }
     if (a) a->amount = std::max(0, r.amount + found - r.members);
-    repointReferences(w, r.formerId, o);
+    restoreReferences(w, r.references, o);
+    r.memberHandles.clear();
+    r.references.clear();
     r.taken = false;
     return &o;
 }

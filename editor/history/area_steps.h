@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/history/history.h"
+#include "editor/history/neuron_record.h"
 
 namespace editor {
 
@@ -22,15 +23,21 @@ struct AreaRecord {
     float R = 0, S = 0, H = 0, L = 0, ColorR = 1, ColorG = 1, ColorB = 1;
     std::int32_t amount = 0;
     std::int32_t members = 0;  // neurons that belonged to it when it was taken out
+    std::vector<HandlePtr> memberHandles;
+    std::vector<Reference> references;  // the scripts that named it
     std::array<float, 16> Spike1{}, Spike2{};
     std::size_t listAt = 0;  // its place in the area list
     bool taken = false;
 
-    std::size_t bytes() const { return sizeof *this + Name.capacity() + objectName.capacity(); }
+    std::size_t bytes() const {
+        return sizeof *this + Name.capacity() + objectName.capacity() + memberHandles.capacity() * sizeof(HandlePtr) +
+               references.capacity() * sizeof(Reference);
+    }
 };
 
 // Takes a listed area out as "x" does: out of the list (and the panel's selection), destroyed.
-// Its neurons keep their reference, which reads as none until the area comes back.
+// Its neurons keep their reference, which reads as none; the record knows them (and the
+// scripts that name the area) for when the area comes back.
 AreaRecord takeArea(History& h, host::Object& area);
 // Makes the area anew at its place in the list; its neurons and the scripts that referred to
 // it refer to the new one.

@@ -98,10 +98,20 @@ public:
     // ---- changes not saved
     // Whether the net has changes that the last save or load does not hold.
     bool modified() const { return savedAt_ != topNetSerial(); }
-    // The net as it is now is what its file holds.
-    void markSaved() { savedAt_ = topNetSerial(); }
+    // The net as it is now was written to its file.
+    void markSaved() {
+        ++saves_;
+        savedAt_ = topNetSerial();
+    }
+    // The net as it is now has nothing to save (it was just read, or made empty).
+    void markClean() { savedAt_ = topNetSerial(); }
+    // Files written so far: a net taken away and brought back keeps its mark only while none was.
+    std::uint64_t saves() const { return saves_; }
     // The net as it is now is held by no file.
     void markModified() { savedAt_ = kNever; }
+    // The mark itself, for a net taken away and brought back whole ("New" undone).
+    std::uint64_t savedMark() const { return savedAt_; }
+    void setSavedMark(std::uint64_t mark) { savedAt_ = mark; }
 
     // ---- for benchmarks and tests
     std::size_t steps() const { return done_.size() + undone_.size(); }
@@ -128,7 +138,7 @@ private:
     host::World& world_;
     std::deque<Entry> done_, undone_;
     std::uint64_t serial_ = 0;
-    std::uint64_t savedAt_ = 0;
+    std::uint64_t savedAt_ = 0, saves_ = 0;
     // The newest net-changing step dropped from the bottom: the net's state then.
     std::uint64_t floorSerial_ = 0;
     std::size_t bytes_ = 0;

@@ -1,8 +1,10 @@
 #include "editor/history/neuron_record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "editor/history/neuron_steps.h"
 #include "editor/manager_area.h"
 #include "editor/manager_script.h"
 #include "editor/scripts/manager_scripting.h"
@@ -21,21 +23,24 @@ namespace {
 // The object a record refers to: the handle's while it lives, else none.
 host::Object* live(const HandlePtr& h) { return objectOf(h); }
 
-template <class Member>
-void repointChildren(host::World& w, const char* holder, host::ObjectId former, host::Object& now) {
-    host::Object* o = w.find(holder);
-    if (!o) return;
-    for (std::size_t i = 0; i < o->childCount(); ++i) {
-        host::Object* c = o->child(i);
-        auto* m = c ? c->getComponent<Member>() : nullptr;
-        if (!m || m->NeironTarget.id() != former) continue;
-        m->NeironTarget = now;
-        host::send(*c, "Start");  // redraws its line to the neuron
-    }
-}
+constexpr const char* kHolders[] = {"BlokEnter", "Eye", "BlokExit"};
 
-void repoint(host::Ref<host::Object>& r, host::ObjectId former, host::Object& now) {
-    if (r.id() == former) r = now;
+// The reference a holder's member or a script's field holds, by kind.
+host::Ref<host::Object>* referenceAt(host::World& w, Reference r) {
+    if (r.kind <= Reference::Marker) {
+        host::Object* holder = w.find(kHolders[r.kind]);
+        host::Object* member = holder ? holder->child(r.at) : nullptr;
+        return member ? bindingOf(*member) : nullptr;
+    }
+    ManagerScripting* scr = editorParts(w).scr;
+    if (!scr || r.at >= scr->ListScript.size()) return nullptr;
+    ScriptNet& s = *std::next(scr->ListScript.begin(), static_cast<std::ptrdiff_t>(r.at));
+    switch (r.kind) {
+        case Reference::ScriptANeiron: return &s.ANeiron;
+        case Reference::ScriptAArea: return &s.AArea;
+        case Reference::ScriptActNeiron: return &s.ActNeiron;
+        default: return &s.ActArea;
+    }
 }
 
 }  // namespace
@@ -50,17 +55,37 @@ EditorParts editorParts(host::World& w) {
     return p;
 }
 
-void repointReferences(host::World& w, host::ObjectId former, host::Object& now) {
-    repointChildren<sim::OutScript>(w, "BlokEnter", former, now);
-    repointChildren<sim::LineNumEye>(w, "Eye", former, now);
-    repointChildren<sim::LineNum>(w, "BlokExit", former, now);
-    if (ManagerScripting* scr = editorParts(w).scr)
-        for (ScriptNet& s : scr->ListScript) {
-            repoint(s.ANeiron, former, now);
-            repoint(s.AArea, former, now);
-            repoint(s.ActNeiron, former, now);
-            repoint(s.ActArea, former, now);
+std::vector<Reference> referencesTo(host::World& w, const host::Object& o) {
+    std::vector<Reference> out;
+    for (std::uint8_t k = Reference::Letter; k <= Reference::Marker; ++k)
+        if (host::Object* holder = w.find(kHolders[k]))
+            for (std::uint32_t i = 0; i < holder->childCount(); ++i)
+                if (host::Object* c = holder->child(i))
+                    if (host::Ref<host::Object>* t = bindingOf(*c); t && t->get() == &o)
+                        out.push_back({static_cast<Reference::Kind>(k), i});
+    if (ManagerScripting* scr = editorParts(w).scr) {
+        std::uint32_t at = 0;
+        for (const ScriptNet& s : scr->ListScript) {
+            if (s.ANeiron.get() == &o) out.push_back({Reference::ScriptANeiron, at});
+            if (s.AArea.get() == &o) out.push_back({Reference::ScriptAArea, at});
+            if (s.ActNeiron.get() == &o) out.push_back({Reference::ScriptActNeiron, at});
+            if (s.ActArea.get() == &o) out.push_back({Reference::ScriptActArea, at});
+            ++at;
         }
+    }
+    return out;
+}
+
+void restoreReferences(host::World& w, const std::vector<Reference>& refs, host::Object& now) {
+    for (const Reference& r : refs) {
+        host::Ref<host::Object>* t = referenceAt(w, r);
+        if (!t || t->get()) continue;
+        *t = now;
+        // A member redraws its line to the neuron.
+        if (r.kind <= Reference::Marker)
+            if (host::Object* holder = w.find(kHolders[r.kind]))
+                if (host::Object* member = holder->child(r.at)) host::send(*member, "Start");
+    }
 }
 
 NeuronRecord takeNeuron(History& h, host::Object& neuron) {
@@ -77,6 +102,7 @@ NeuronRecord takeNeuron(History& h, host::Object& neuron) {
         // A plasticity hold passes: the neuron's own value is the one to bring back.
         for (std::size_t i = 0; i < kNeuronFields; ++i)
             if (neuronFields()[i].text == &ManagerScript::PlasticityString) r.values[i] = n->ownPlasticity();
+        r.references = referencesTo(w, neuron);
         r.area = h.handle(n->Area);
         r.areaId = n->Area.id();
         if (auto* a = n->area()) --a->amount;
@@ -155,10 +181,11 @@ host::Object* putNeuron(History& h, NeuronRecord& r) {
         h.moved(it->formerId, made);
     }
     h.moved(r.formerId, o);
-    repointReferences(w, r.formerId, o);
+    restoreReferences(w, r.references, o);
     r.taken = false;
     r.sent.clear();
     r.received.clear();
+    r.references.clear();
     return &o;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Taking a neuron out of the net and putting it back, for the steps that add and delete
 // neurons: what a neuron needs to come back is its number, place, type and settings, its area,
-// the synapses it sends and those it receives. Bindings of letters, eye cells and markers and
-// the scripts' references keep their reference to the neuron that was taken out; putting it
-// back points them at the new object.
+// the synapses it sends and those it receives, and what referred to it: the letters, eye cells
+// and markers bound to it and the scripts that name it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +20,19 @@ struct SynapseRecord {
     std::size_t at = 0;       // its place in the source's list
 };
 
+// A reference to a neuron or an area from outside the net's objects: a member of one of the
+// three holders (by its place), or a field of a script record (by the record's place).
+struct Reference {
+    enum Kind : std::uint8_t { Letter, EyeCell, Marker, ScriptANeiron, ScriptAArea, ScriptActNeiron, ScriptActArea };
+    Kind kind;
+    std::uint32_t at;
+};
+// Every such reference to `o`.
+std::vector<Reference> referencesTo(host::World& w, const host::Object& o);
+// Points each of them at `now`, where it reads as none (what was bound to something else since
+// stays so).
+void restoreReferences(host::World& w, const std::vector<Reference>& refs, host::Object& now);
+
 struct NeuronRecord {
     HandlePtr neuron;
     host::ObjectId formerId;
@@ -31,9 +43,13 @@ struct NeuronRecord {
     HandlePtr area;
     host::ObjectId areaId;  // the area as it was referenced (it may be a deleted one)
     std::vector<SynapseRecord> sent, received;
+    std::vector<Reference> references;
     bool taken = false;  // taken out (and not put back)
 
-    std::size_t bytes() const { return sizeof *this + (sent.capacity() + received.capacity()) * sizeof(SynapseRecord); }
+    std::size_t bytes() const {
+        return sizeof *this + (sent.capacity() + received.capacity()) * sizeof(SynapseRecord) +
+               references.capacity() * sizeof(Reference);
+    }
 };
 
 // Takes the neuron out as deleting it does: its area's count goes down, the selection ends,
@@ -50,9 +66,5 @@ struct EditorParts {
     class ManagerScripting* scr = nullptr;
 };
 EditorParts editorParts(host::World& w);
-
-// Points the references that were left to the object that had `former` (the bindings of the
-// letters, eye cells and markers; the scripts' neurons and areas) at `now`.
-void repointReferences(host::World& w, host::ObjectId former, host::Object& now);
 
 }  // namespace editor

@@ -100,6 +100,8 @@ Color32 toColor32(Color c);
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    // Whether the two share pixels (rectangles that only touch do not).
+    bool overlaps(Rect o) const { return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height; }
     friend bool operator==(Rect a, Rect b) = default;
 };
 

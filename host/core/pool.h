@@ -30,6 +30,8 @@ public:
     virtual bool hasFixed() const = 0;
     virtual bool hasUpdate() const = 0;
     virtual bool hasGui() const = 0;
+    // Whether the type's GUI is swept after that of every other type (T::drawsGuiLast).
+    virtual bool guiLast() const = 0;
     virtual Component* clone(const Component& src) = 0;
     // A new, empty pool of the same type (for a world that copies its first component of it).
     virtual std::unique_ptr<PoolBase> emptyLike() const = 0;
@@ -95,6 +97,13 @@ public:
     bool hasFixed() const override { return kFixed; }
     bool hasUpdate() const override { return kUpdate; }
     bool hasGui() const override { return kGui; }
+    // A type whose controls give way to others (they move off the places of controls drawn
+    // before them) declares `static constexpr bool drawsGuiLast = true`.
+    static constexpr bool kGuiLast = [] {
+        if constexpr (requires { T::drawsGuiLast; }) return static_cast<bool>(T::drawsGuiLast);
+        else return false;
+    }();
+    bool guiLast() const override { return kGuiLast; }
 
     void fixedStep() override {
         if constexpr (kFixed) sweep([](T& t) { t.fixedUpdate(); });

@@ -328,8 +328,9 @@ void World::advance(double frameSeconds) {
 
     if (gui_) {
         gui_->beginPass();
-        for (std::size_t i = 0; i < poolOrder_.size(); ++i)
-            if (poolOrder_[i]->hasGui()) poolOrder_[i]->sweepGui();
+        for (bool last : {false, true})
+            for (std::size_t i = 0; i < poolOrder_.size(); ++i)
+                if (poolOrder_[i]->hasGui() && poolOrder_[i]->guiLast() == last) poolOrder_[i]->sweepGui();
         gui_->endPass();
     }
 

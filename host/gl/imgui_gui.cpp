@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "host/platform/log.h"
 
@@ -144,6 +145,8 @@ void ImGuiGui::beginFrame() {
     misuseLogged_ = false;
     texturesUsed_ = 0;
     current_.clear();
+    placed_.clear();
+    scrolling_.clear();
     containers_.clear();
     groups_.clear();
     ImGuiIO& io = ImGui::GetIO();
@@ -167,6 +170,8 @@ void ImGuiGui::endFrame() {
     closeAll();
     ImGui::End();
     last_ = current_;
+    lastPlaced_ = placed_;
+    lastScrolling_ = scrolling_;
     inFrame_ = false;
     if (frame_ % 120 == 0)
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -180,9 +185,11 @@ void ImGuiGui::beginPass() {
         beginFrame();
         ownFrame_ = true;
     }
+    passOpen_ = true;
 }
 
 void ImGuiGui::endPass() {
+    passOpen_ = false;
     closeAll();
     if (ownFrame_) {
         endFrame();
@@ -236,6 +243,11 @@ bool ImGuiGui::capturesPointer(Vec2 p) const {
     return g.HoveredWindow && g.HoveredWindow->RootWindow != overlay_;
 }
 
+bool ImGuiGui::capturesWheel(Vec2 p) const {
+    if (capturesPointer(p)) return true;
+    return std::any_of(lastScrolling_.begin(), lastScrolling_.end(), [&](const Rect& r) { return r.contains(p); });
+}
+
 bool ImGuiGui::capturesKeyboard() const {
     if (!ImGui::GetCurrentContext()) return false;
     const ImGuiContext& g = *GImGui;
@@ -247,8 +259,52 @@ bool ImGuiGui::capturesKeyboard() const {
 
 void ImGuiGui::place(Rect r) { ImGui::SetCursorScreenPos(ImVec2(top().ox + r.x, top().oy + r.y)); }
 
+namespace {
+
+Rect intersection(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
+// What the current window shows of its contents.
+Rect clipNow() {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 a = dl->GetClipRectMin(), b = dl->GetClipRectMax();
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+}  // namespace
+
+bool ImGuiGui::inWindow() const {
+    return std::any_of(containers_.begin(), containers_.end(), [](const Container& c) { return c.kind == Kind::Window; });
+}
+
 void ImGuiGui::capture(Rect abs) {
-    if (top().kind == Kind::Root) current_.push_back(abs);
+    if (top().kind == Kind::Root) {
+        current_.push_back(abs);
+        placed_.push_back(abs);
+        return;
+    }
+    if (inWindow()) return;  // the window's own rectangle takes the pointer
+    Rect shown = intersection(abs, clipNow());
+    if (shown.width > 0 && shown.height > 0) current_.push_back(shown);
+}
+
+void ImGuiGui::occupy(Rect abs, Rect parentClip, bool scrolls) {
+    if (top().kind == Kind::Root) placed_.push_back(abs);
+    Rect shown = intersection(abs, parentClip);
+    if (shown.width <= 0 || shown.height <= 0) return;
+    if (scrolls) scrolling_.push_back(shown);
+    if (inWindow()) return;
+    ImGuiWindow* child = ImGui::GetCurrentWindow();
+    const std::pair<bool, ImGuiAxis> bars[] = {{child->ScrollbarX, ImGuiAxis_X}, {child->ScrollbarY, ImGuiAxis_Y}};
+    for (auto [present, axis] : bars) {
+        if (!present) continue;
+        ImRect r = ImGui::GetWindowScrollbarRect(child, axis);
+        Rect b = intersection({r.Min.x, r.Min.y, r.Max.x - r.Min.x, r.Max.y - r.Min.y}, shown);
+        if (b.width > 0 && b.height > 0) current_.push_back(b);
+    }
 }
 
 bool ImGuiGui::covered(Rect abs) const {
@@ -268,8 +324,7 @@ bool ImGuiGui::covered(Rect abs) const {
 void ImGuiGui::captureItem() {
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     noteControl({a.x, a.y, b.x - a.x, b.y - a.y});
-    if (top().kind != Kind::Root) return;
-    current_.push_back(lastRect_);
+    capture(lastRect_);
 }
 
 unsigned ImGuiGui::fixedKey(int kind, Rect r) const {
@@ -308,6 +363,10 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
     ImGui::InputText(id, b.text.data(), b.text.capacity() + 1, ImGuiInputTextFlags_CallbackResize, resizeCallback,
                      &b.text);
     if (marked) ImGui::PopStyleColor(2);
+    if (focusNext_) {
+        focusNext_ = false;
+        ImGui::SetKeyboardFocusHere(-1);
+    }
     return b.text;
 }
 
@@ -501,7 +560,7 @@ float ImGuiGui::horizontalScrollbar(Rect r, float value, float size, float left,
 void ImGuiGui::beginArea(Rect r, bool boxed) {
     place(r);
     ImVec2 a{top().ox + r.x, top().oy + r.y};
-    capture({a.x, a.y, r.width, r.height});
+    const Rect parentClip = clipNow();
     if (boxed) drawBox(ImGui::GetWindowDrawList(), a, ImVec2(a.x + r.width, a.y + r.height));
     ImGui::PushID(static_cast<int>(fixedKey(10, r)));
     ImGuiID id = ImGui::GetID("area");
@@ -512,6 +571,7 @@ void ImGuiGui::beginArea(Rect r, bool boxed) {
     if (boxed) flags |= ImGuiWindowFlags_AlwaysUseWindowPadding;
     ImGui::BeginChild(id, ImVec2(clampWidth(r.width), clampWidth(r.height)), false, flags);
     ImGui::PopStyleVar();
+    occupy({a.x, a.y, r.width, r.height}, parentClip, false);
     ImVec2 wp = ImGui::GetWindowPos();
     containers_.push_back({Kind::Area, wp.x, wp.y, 0, groups_.size(), 0});
     groups_.push_back({false, ImGui::GetContentRegionAvail().x, 0, 0, 0, 0});
@@ -524,7 +584,8 @@ void ImGuiGui::endArea() {
 
 Vec2 ImGuiGui::beginScrollView(Rect r, Vec2 scroll, Rect view) {
     place(r);
-    capture({top().ox + r.x, top().oy + r.y, r.width, r.height});
+    const Rect abs{top().ox + r.x, top().oy + r.y, r.width, r.height};
+    const Rect parentClip = clipNow();
     unsigned key = fixedKey(11, r);
     ImGui::PushID(static_cast<int>(key));
     ImGuiID id = ImGui::GetID("scroll");
@@ -538,6 +599,7 @@ Vec2 ImGuiGui::beginScrollView(Rect r, Vec2 scroll, Rect view) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::BeginChild(id, ImVec2(clampWidth(r.width), clampWidth(r.height)), false, flags);
     ImGui::PopStyleVar();
+    occupy(abs, parentClip, true);
     Vec2 s{ImGui::GetScrollX(), ImGui::GetScrollY()};
     ImVec2 wp = ImGui::GetWindowPos();
     containers_.push_back({Kind::ScrollView, wp.x - s.x - view.x, wp.y - s.y - view.y, 0, groups_.size(), key});
@@ -562,13 +624,14 @@ Vec2 ImGuiGui::beginLayoutScrollView(Vec2 scroll) {
     auto known = scrolls_.find(key);
     if (known == scrolls_.end() || !(known->second == scroll))
         ImGui::SetNextWindowScroll(ImVec2(std::max(scroll.x, 0.0f), std::max(scroll.y, 0.0f)));
+    const Rect parentClip = clipNow();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::BeginChild(id, ImVec2(0, 0), false,
                       ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground |
                           ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar();
     ImVec2 wp = ImGui::GetWindowPos(), ws = ImGui::GetWindowSize();
-    if (containers_.size() == 1) current_.push_back({wp.x, wp.y, ws.x, ws.y});
+    occupy({wp.x, wp.y, ws.x, ws.y}, parentClip, true);
     Vec2 s{ImGui::GetScrollX(), ImGui::GetScrollY()};
     containers_.push_back({Kind::LayoutScrollView, wp.x - s.x, wp.y - s.y, 0, groups_.size(), key});
     groups_.push_back({false, ImGui::GetContentRegionAvail().x, 0, 0, 0, 0});
@@ -852,6 +915,7 @@ Rect ImGuiGui::window(int id, Rect r, const std::function<void(int)>& contents, 
     Rect out{wp.x, wp.y, r.width, r.height};
     windows_[id] = out;
     current_.push_back(out);
+    placed_.push_back(out);
     return out;
 }
 

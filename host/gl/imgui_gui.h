@@ -8,10 +8,12 @@
 // the other, side by side in a row; in a row, controls that expand share the width the row's
 // fixed controls left over in the previous frame.
 //
-// The pointer belongs to the GUI where the last frame drew a control other than a label (or
-// an area, a scroll view, a window), and while an ImGui item is held; the keyboard while a
-// text field is being edited. Text fields keep their edited text per control, keyed by the
-// control's place.
+// The pointer belongs to the GUI where the last frame drew a control other than a label (the
+// part of it that showed, for a control inside an area or a scroll view; a window as a
+// whole), on a scroll view's scrollbars, and while an ImGui item is held; the empty part of an
+// area or a scroll view is the scene's. The wheel is the GUI's over a scroll view as well. The
+// keyboard is the GUI's while a text field is being edited. Text fields keep their edited
+// text per control, keyed by the control's place.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +53,8 @@ public:
     void endPass() override;
     bool capturesPointer(Vec2 topLeftPixel) const override;
     bool capturesKeyboard() const override;
+    bool capturesWheel(Vec2 topLeftPixel) const override;
+    std::vector<Rect> placedRects() const override { return passOpen_ ? placed_ : lastPlaced_; }
 
     bool button(Rect r, std::string_view text) override;
     void label(Rect r, std::string_view text) override;
@@ -87,6 +91,7 @@ public:
 
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
+    void focusNextField() override { focusNext_ = true; }
     void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
                 bool resizable = false) override;
@@ -129,8 +134,15 @@ private:
 
     Container& top() { return containers_.back(); }
     void place(Rect r);
+    // A control at this absolute rectangle takes the pointer (where it shows) and, drawn at
+    // the top level, keeps later controls off its place.
     void capture(Rect absolute);
     void captureItem();
+    // An area or scroll view at this absolute rectangle: later controls keep off its place;
+    // its scrollbars, if any, take the pointer, and a scroll view the wheel. Called right
+    // after its child window began.
+    void occupy(Rect absolute, Rect parentClip, bool scrolls);
+    bool inWindow() const;
     // The control drawn last (absolute), for its tooltip; idle when another lies over it.
     void noteControl(Rect absolute, bool idle = false) {
         lastRect_ = absolute;
@@ -153,12 +165,14 @@ private:
     void misuse(const char* what);
 
     float width_ = 1280, height_ = 720;
-    bool inFrame_ = false, ownFrame_ = false;
+    bool inFrame_ = false, ownFrame_ = false, passOpen_ = false;
     std::uint64_t frame_ = 0;
     ImGuiWindow* overlay_ = nullptr;
     std::vector<Container> containers_;
     std::vector<Group> groups_;
-    std::vector<Rect> current_, last_;
+    std::vector<Rect> current_, last_;            // what takes the pointer
+    std::vector<Rect> placed_, lastPlaced_;       // what later controls keep clear of
+    std::vector<Rect> scrolling_, lastScrolling_;  // scroll views, for the wheel
     std::unordered_map<unsigned, RowStats> rows_;
     // Each boxed group's size in the last pass, by its key.
     std::unordered_map<unsigned, Vec2> boxSizes_;
@@ -169,6 +183,7 @@ private:
     Rect lastRect_;
     bool lastIdle_ = false;
     bool markNext_ = false;
+    bool focusNext_ = false;
     // The control the pointer rests on, and since when (ImGui's clock).
     Rect tipRect_;
     double tipSince_ = 0;

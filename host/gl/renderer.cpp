@@ -85,6 +85,7 @@ uniform float uPixel;
 out vec4 vColor;
 out vec2 vUV;
 flat out float vKind;
+vec3 turn(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }
 void main() {
     float sx = (gl_VertexID & 1) == 0 ? -1.0 : 1.0;
     float sy = (gl_VertexID & 2) == 0 ? -1.0 : 1.0;
@@ -102,8 +103,16 @@ void main() {
         vColor = mix(aC0, aC1, t);
     } else {
         float depth = uOrtho > 0.5 ? 1.0 : max(dot(aA - uCamPos, uCamFwd), 1e-4);
+        // Never below 0.75 pixels from the centre to an edge (kMinSpriteHalfPixels).
         vec2 h = max(vec2(aW.x, aW.y), vec2(0.75 * uPixel * depth));
-        p = aA + uCamRight * (sx * h.x) + uCamUp * (sy * h.y);
+        vec3 right = uCamRight, up = uCamUp;
+        if (aKind > 2.5) {
+            // A sprite that lies in its object's x-y plane: aB is its rotation's x, y, z.
+            vec4 q = vec4(aB, sqrt(max(1.0 - dot(aB, aB), 0.0)));
+            right = turn(q, vec3(1.0, 0.0, 0.0));
+            up = turn(q, vec3(0.0, 1.0, 0.0));
+        }
+        p = aA + right * (sx * h.x) + up * (sy * h.y);
         // Nearer by up to half a unit along the ray to the camera: the picture is the same,
         // but lines that start at the sprite's centre (synapses, bindings) pass behind it.
         float bias = min(max(h.x, h.y), 0.5);
@@ -125,7 +134,7 @@ flat in float vKind;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (vKind > 1.5) {
+    if (vKind > 1.5 && abs(vKind - 3.0) > 0.5) {
         float r = dot(vUV, vUV);
         if (r > 1.0) discard;
         // A little shade toward the rim; the centre keeps the exact colour.
@@ -355,6 +364,13 @@ void Renderer::gather(World& world) {
             toBytes(color, in.c0);
             std::memcpy(in.c1, in.c0, 4);
             in.kind = s.round ? 2.0f : 1.0f;
+            if (!s.facesCamera) {
+                // Its rotation, with w kept at or above 0 so that x, y and z alone give it.
+                Quat q = o.rotation();
+                float sign = q.w < 0 ? -1.0f : 1.0f;
+                in.b[0] = q.x * sign, in.b[1] = q.y * sign, in.b[2] = q.z * sign;
+                in.kind += 2;
+            }
             int layer = o.layer() & 31;
             std::vector<Instance>& list = in.c0[3] < 255 ? translucent_[layer] : opaque_[layer];
             list.push_back(in);
@@ -534,7 +550,11 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
         const auto& list = translucent_[l];
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Instance& in = list[i];
-            Vec3 c{(in.a[0] + in.b[0]) * 0.5f, (in.a[1] + in.b[1]) * 0.5f, (in.a[2] + in.b[2]) * 0.5f};
+            // A line by its middle, a sprite by its centre (a sprite in its plane keeps its
+            // rotation in b).
+            const bool line = in.kind < 0.5f;
+            Vec3 c = line ? Vec3{(in.a[0] + in.b[0]) * 0.5f, (in.a[1] + in.b[1]) * 0.5f, (in.a[2] + in.b[2]) * 0.5f}
+                          : Vec3{in.a[0], in.a[1], in.a[2]};
             float d = dot(c - v.pos, v.fwd);
             keys_.push_back((static_cast<std::uint64_t>(farFirst(d)) << 32) |
                             (static_cast<std::uint64_t>(l) << 27) | static_cast<std::uint64_t>(i));
@@ -789,6 +809,12 @@ void Renderer::drawTexts(World& world, ImDrawList* list, int width, int height) 
                     at.x -= size.x * 0.5f;
                     at.y -= size.y;
                     break;
+            }
+            if (t.background.a > 0) {
+                Color32 b = toColor32(t.background);
+                const float pad = std::max(2.0f, font.size * 0.2f);
+                list->AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.5f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.5f),
+                                    IM_COL32(b.r, b.g, b.b, b.a), pad);
             }
             Color32 c = toColor32(t.color);
             list->AddText(font.font, font.size, at, IM_COL32(c.r, c.g, c.b, c.a), t.text.c_str());

@@ -62,7 +62,7 @@ public:
         float w0, w1;
         std::uint8_t c0[4];
         std::uint8_t c1[4];
-        float kind;  // 0 line, 1 square sprite, 2 round sprite
+        float kind;  // 0 line, 1 square sprite, 2 round sprite; 3 and 4 the same lying in their plane
     };
     struct CameraView;
 

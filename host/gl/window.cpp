@@ -108,11 +108,16 @@ public:
     int run(const std::function<void(World&)>& setup);
     // The window, its context, ImGui, the world and the replay; false (logged) on failure.
     bool start();
-    // One frame; `seconds` below 0: from the wall clock (or frameDt) through the hooks. False
-    // once the window is to close.
-    bool step(double seconds, bool screenshot);
+    // One frame; `seconds` below 0: from the wall clock (or frameDt) through the hooks;
+    // `last`: it takes the pictures the options ask for. False once the window is to close.
+    bool step(double seconds, bool last);
     World& world() { return *world_; }
     const Renderer& renderer() const { return *renderer_; }
+    void countWork(bool on) {
+        if (on && !counter_) counter_ = std::make_unique<WorkCounter>();
+        counting_ = on;
+    }
+    WorkCounter::Counts workCounts() const { return counts_; }
     int status() const { return status_; }
 
 private:
@@ -122,7 +127,8 @@ private:
     bool pollEvents();  // false once the window is to close
     void handle(const SDL_Event& e);
     void updateSizes();
-    void frame(bool advance, double seconds);
+    // `last`: the frame whose pictures the options ask for.
+    void frame(bool advance, double seconds, bool last);
 
     struct Pointer {
         float x = 0, y = 0;  // drawable pixels from the top-left
@@ -139,6 +145,9 @@ private:
     bool sdlUp_ = false, imguiUp_ = false, sdlBackendUp_ = false, glBackendUp_ = false;
     std::unique_ptr<TextFonts> fonts_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<WorkCounter> counter_;
+    bool counting_ = false;
+    WorkCounter::Counts counts_;
     std::unique_ptr<World> world_;
     ImGuiGui gui_;
     Pointer pointer_;
@@ -211,6 +220,7 @@ bool WindowLoop::open() {
 }
 
 void WindowLoop::shutdown() {
+    counter_.reset();
     renderer_.reset();
     if (glBackendUp_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackendUp_) ImGui_ImplSDL2_Shutdown();
@@ -391,7 +401,7 @@ bool WindowLoop::pollEvents() {
 
 // ---- the frame
 
-void WindowLoop::frame(bool advance, double seconds) {
+void WindowLoop::frame(bool advance, double seconds, bool last) {
     updateSizes();
     // Text drawn last frame at a size the atlas lacked: the atlas now has it.
     if (fonts_->rebuild()) {
@@ -422,7 +432,11 @@ void WindowLoop::frame(bool advance, double seconds) {
     }
     gui_.endFrame();
 
+    if (counting_) counter_->begin();
     renderer_->draw(*world_, drawW_, drawH_);
+    if (counting_) counts_ = counter_->end();
+    if (last && !opt_.sceneScreenshotPath.empty() && !writeScreenshot(opt_.sceneScreenshotPath, drawW_, drawH_))
+        status_ = 1;
     renderer_->drawTexts(*world_, ImGui::GetBackgroundDrawList(), drawW_, drawH_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -456,7 +470,7 @@ bool WindowLoop::start() {
     return true;
 }
 
-bool WindowLoop::step(double seconds, bool screenshot) {
+bool WindowLoop::step(double seconds, bool last) {
     replay_->forFrame(frameNo_, [&](const ReplayEvent& e) { pushReplay(e); });
     if (!pollEvents()) return false;
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -467,8 +481,8 @@ bool WindowLoop::step(double seconds, bool screenshot) {
         double dt = opt_.frameDt > 0 ? opt_.frameDt : (frameNo_ == 0 ? 0.0 : std::min(real, 0.25));
         seconds = hooks_.worldSeconds ? hooks_.worldSeconds(*world_, dt) : dt;
     }
-    frame(true, seconds);
-    if (screenshot && !writeScreenshot(opt_.screenshotPath, drawW_, drawH_)) status_ = 1;
+    frame(true, seconds, last);
+    if (last && !opt_.screenshotPath.empty() && !writeScreenshot(opt_.screenshotPath, drawW_, drawH_)) status_ = 1;
     SDL_GL_SwapWindow(window_);
     ++frameNo_;
     ++fpsFrames_;
@@ -487,15 +501,15 @@ int WindowLoop::run(const std::function<void(World&)>& setup) {
     bool closed = false;
     for (std::int64_t n = 0; opt_.frames < 0 || n < opt_.frames; ++n) {
         bool last = opt_.frames >= 0 && n + 1 == opt_.frames;
-        if (!step(-1, last && !opt_.screenshotPath.empty())) {
+        if (!step(-1, last)) {
             closed = true;
             break;
         }
     }
-    if ((closed || opt_.frames < 0) && !opt_.screenshotPath.empty()) {
-        // Closed by the user: one more frame, holding the clock, for the picture.
-        frame(true, 0);
-        if (!writeScreenshot(opt_.screenshotPath, drawW_, drawH_)) status_ = 1;
+    if ((closed || opt_.frames < 0) && (!opt_.screenshotPath.empty() || !opt_.sceneScreenshotPath.empty())) {
+        // Closed by the user: one more frame, holding the clock, for the pictures.
+        frame(true, 0, true);
+        if (!opt_.screenshotPath.empty() && !writeScreenshot(opt_.screenshotPath, drawW_, drawH_)) status_ = 1;
     }
     if (hooks_.atExit) hooks_.atExit(*world_);
     world_.reset();
@@ -519,5 +533,9 @@ World& Window::world() { return loop_->world(); }
 bool Window::frame(double seconds) { return opened_ && loop_->step(seconds, false); }
 void Window::finish() { glFinish(); }
 const Renderer::Stats& Window::drawStats() const { return loop_->renderer().stats(); }
+void Window::countWork(bool on) {
+    if (opened_) loop_->countWork(on);
+}
+WorkCounter::Counts Window::workCounts() const { return loop_->workCounts(); }
 
 }  // namespace host::gl

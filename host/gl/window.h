@@ -23,6 +23,7 @@
 
 #include "host/core/world.h"
 #include "host/gl/renderer.h"
+#include "host/gl/work_counter.h"
 
 namespace host {
 class Gui;
@@ -40,6 +41,9 @@ struct WindowOptions {
     double frameDt = 0;               // > 0: each frame advances the world by this many seconds
     std::uint64_t seed = 1;           // the world's random seed
     std::string screenshotPath;       // when set: the last frame is written here as PNG
+    // When set: the last frame's 3D scene alone (drawn by the cameras, before the GUI and the
+    // 3D texts) is written here as PNG.
+    std::string sceneScreenshotPath;
     // When set: input replayed from this file, one event a line "FRAME EVENT ARGS":
     //   mouse-move X Y (window pixels from the top-left) · mouse-down B · mouse-up B
     //   (B: left|middle|right) · wheel DY · key-down NAME · key-up NAME · text STRING
@@ -93,6 +97,10 @@ public:
     void finish();
     // What the last frame drew.
     const Renderer::Stats& drawStats() const;
+    // Counts the GL's work in each frame's 3D pass from now on (or no longer).
+    void countWork(bool on);
+    // The last counted frame's.
+    WorkCounter::Counts workCounts() const;
 
 private:
     std::unique_ptr<WindowLoop> loop_;

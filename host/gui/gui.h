@@ -28,9 +28,16 @@ public:
     virtual void beginPass() {}
     virtual void endPass() {}
     // Whether the pointer (pixels from the top-left corner) lies on a control drawn in the
-    // last pass, and whether a text field holds the keyboard.
+    // last pass, and whether a text field holds the keyboard. The empty part of an area or a
+    // scroll view is not a control: a press there is the scene's.
     virtual bool capturesPointer(Vec2 topLeftPixel) const = 0;
     virtual bool capturesKeyboard() const = 0;
+    // Whether the wheel there scrolls the GUI (a scroll view lies there) rather than the scene.
+    virtual bool capturesWheel(Vec2 topLeftPixel) const { return capturesPointer(topLeftPixel); }
+    // What a control placed now must keep clear of so that everything drawn takes its press:
+    // the rectangles of the controls drawn so far in this pass (all but labels; an area, a
+    // scroll view or a window as a whole), or, between passes, those of the whole last pass.
+    virtual std::vector<Rect> placedRects() const = 0;
 
     // ---- at fixed rectangles
     virtual bool button(Rect r, std::string_view text) = 0;
@@ -83,6 +90,8 @@ public:
     virtual void tooltip(std::string_view text) { (void)text; }
     // The next text field is drawn marked as holding a text that did not parse.
     virtual void markNextField() {}
+    // The next text field takes the keyboard, as if clicked, with its text selected.
+    virtual void focusNextField() {}
     // A rectangle filled with `c`: a sample of a colour in a legend.
     virtual void swatch(Rect r, Color c) {
         (void)r;

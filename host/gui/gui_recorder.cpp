@@ -93,14 +93,36 @@ const GuiRecorder::Control* GuiRecorder::findContaining(Kind kind, std::string_v
     return nullptr;
 }
 
-bool GuiRecorder::capturesPointer(Vec2 p) const {
-    for (auto& c : last_) {
-        if (c.laidOut || c.kind == Kind::Label || c.kind == Kind::Space || c.kind == Kind::Image ||
-            c.kind == Kind::Polyline || c.kind == Kind::Fill)
-            continue;
-        if (c.rect.contains(p)) return true;
+namespace {
+// Labels, swatches, pictures and spaces only show something; they take no pointer.
+bool placed(const GuiRecorder::Control& c) {
+    using K = GuiRecorder::Kind;
+    switch (c.kind) {
+        case K::Label: case K::Swatch: case K::Space: case K::Image: case K::Polyline: case K::Fill: return false;
+        default: return !c.laidOut && c.rect.width > 0 && c.rect.height > 0;
     }
+}
+bool container(GuiRecorder::Kind k) { return k == GuiRecorder::Kind::Area || k == GuiRecorder::Kind::ScrollView; }
+}  // namespace
+
+bool GuiRecorder::capturesPointer(Vec2 p) const {
+    for (auto& c : last_)
+        if (placed(c) && !container(c.kind) && c.rect.contains(p)) return true;
     return false;
+}
+
+bool GuiRecorder::capturesWheel(Vec2 p) const {
+    for (auto& c : last_)
+        if (placed(c) && c.rect.contains(p)) return true;
+    return false;
+}
+
+std::vector<Rect> GuiRecorder::placedRects() const {
+    // Areas, scroll views and windows stand for what is drawn in them.
+    std::vector<Rect> out;
+    for (auto& c : inPass_ ? current_ : last_)
+        if (placed(c) && c.parent < 0) out.push_back(c.rect);
+    return out;
 }
 
 // ---- pass
@@ -108,10 +130,14 @@ bool GuiRecorder::capturesPointer(Vec2 p) const {
 void GuiRecorder::beginPass() {
     current_.clear();
     markNext_ = false;
+    focusNext_ = false;
     origins_.assign(1, {0, 0});
+    parents_.assign(1, -1);
     window_ = -1;
+    inPass_ = true;
 }
 void GuiRecorder::endPass() {
+    inPass_ = false;
     last_ = std::move(current_);
     current_.clear();
     ++passes_;
@@ -122,7 +148,7 @@ void GuiRecorder::endPass() {
 GuiRecorder::Control& GuiRecorder::record(Kind k, Rect r, bool laidOut, std::string text) {
     Vec2 o = origins_.back();
     Rect abs = laidOut ? Rect{o.x, o.y, 0, 0} : Rect{r.x + o.x, r.y + o.y, r.width, r.height};
-    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, {}, false, {}, 0, {}, {}});
+    current_.push_back({k, abs, laidOut, std::move(text), {}, 0, window_, parents_.back(), {}, false, false, {}, 0, {}, {}});
     return current_.back();
 }
 
@@ -143,6 +169,8 @@ std::string GuiRecorder::field(Rect r, bool laidOut, const std::string& text) {
     Control& c = record(Kind::TextField, r, laidOut, text);
     c.marked = markNext_;
     markNext_ = false;
+    c.focused = focusNext_;
+    focusNext_ = false;
     Rect abs = c.rect;
     if (auto s = take(Script::Type, [&](const Script& s) { return s.n == n; })) {
         c.text = s->text;
@@ -206,28 +234,38 @@ float GuiRecorder::horizontalScrollbar(Rect r, float v, float, float, float) {
 
 // ---- areas
 
+void GuiRecorder::openContainer() { parents_.push_back(static_cast<int>(current_.size()) - 1); }
+void GuiRecorder::closeContainer() {
+    if (parents_.size() > 1) parents_.pop_back();
+}
+
 void GuiRecorder::beginArea(Rect r, bool boxed) {
     Control& c = record(Kind::Area, r, false, boxed ? "box" : "");
     origins_.push_back({c.rect.x, c.rect.y});
+    openContainer();
 }
 void GuiRecorder::endArea() {
     if (origins_.size() > 1) origins_.pop_back();
+    closeContainer();
 }
 Vec2 GuiRecorder::beginScrollView(Rect r, Vec2 scroll, Rect) {
     Control& c = record(Kind::ScrollView, r, false, "");
     c.value = scroll.y;
     origins_.push_back({c.rect.x, c.rect.y});
+    openContainer();
     return scroll;
 }
 void GuiRecorder::endScrollView() {
     if (origins_.size() > 1) origins_.pop_back();
+    closeContainer();
 }
 Vec2 GuiRecorder::beginLayoutScrollView(Vec2 scroll) {
     Control& c = record(Kind::ScrollView, {}, true, "");
     c.value = scroll.y;
+    openContainer();
     return scroll;
 }
-void GuiRecorder::endLayoutScrollView() {}
+void GuiRecorder::endLayoutScrollView() { closeContainer(); }
 
 // ---- laid out
 
@@ -269,7 +307,9 @@ Rect GuiRecorder::window(int id, Rect r, const std::function<void(int)>& content
     int outer = window_;
     window_ = id;
     origins_.push_back({r.x, r.y});
+    openContainer();
     if (contents) contents(id);
+    closeContainer();
     origins_.pop_back();
     window_ = outer;
     return result;

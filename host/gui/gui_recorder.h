@@ -27,8 +27,10 @@ public:
         std::vector<std::string> items;
         float value = 0;   // slider value, toggle state, chosen index
         int window = -1;   // id of the enclosing window, or -1
+        int parent = -1;   // index in the pass of the enclosing area, scroll view or window, or -1
         std::string tooltip;
         bool marked = false;  // a text field marked as not parsed
+        bool focused = false;  // a text field asked to take the keyboard
         Color color;          // a swatch's colour, or a polyline's or fill's
         int columns = 0;      // grids and toolbars: items a row
         // Pictures: an image's pixels (value: its width), a polyline's points (absolute).
@@ -66,8 +68,12 @@ public:
     // ---- Gui
     void beginPass() override;
     void endPass() override;
+    // Fixed controls other than labels take the pointer; areas and scroll views do not, and
+    // neither do the laid-out controls inside them, whose places the recorder does not know.
     bool capturesPointer(Vec2 topLeftPixel) const override;
     bool capturesKeyboard() const override { return keyboard_; }
+    bool capturesWheel(Vec2 topLeftPixel) const override;
+    std::vector<Rect> placedRects() const override;
     bool button(Rect r, std::string_view text) override;
     void label(Rect r, std::string_view text) override;
     void box(Rect r, std::string_view text) override;
@@ -103,6 +109,7 @@ public:
     void space(float pixels) override;
     void tooltip(std::string_view text) override;
     void markNextField() override { markNext_ = true; }
+    void focusNextField() override { focusNext_ = true; }
     void swatch(Rect r, Color c) override;
     Rect window(int id, Rect r, const std::function<void(int)>& contents, std::string_view title,
                 bool resizable = false) override;
@@ -125,6 +132,9 @@ public:
 
 private:
     Control& record(Kind k, Rect r, bool laidOut, std::string text);
+    // The control recorded last encloses what follows, until closeContainer.
+    void openContainer();
+    void closeContainer();
     int countOf(Kind k) const;
     Script* take(Script::What w, const std::function<bool(const Script&)>& match);
     bool pressed(Kind k, Rect r, bool laidOut, std::string_view text);
@@ -135,11 +145,14 @@ private:
     float w_, h_;
     bool keyboard_ = false;
     int passes_ = 0;
+    bool inPass_ = false;
     std::vector<Control> current_, last_;
+    std::vector<int> parents_{-1};
     std::vector<Script> scripts_;
     std::vector<Vec2> origins_{{0, 0}};
     int window_ = -1;
     bool markNext_ = false;
+    bool focusNext_ = false;
 };
 
 }  // namespace host

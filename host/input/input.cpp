@@ -37,9 +37,10 @@ void Input::beforeUpdate() {
     if (Gui* g = world_.gui()) {
         Vec2 topLeft{pointer_.x, g->screenHeight() - pointer_.y};
         pointerCaptured_ = manualPointer_ || g->capturesPointer(topLeft);
+        wheelCaptured_ = pointerCaptured_ || g->capturesWheel(topLeft);
         keyboardCaptured_ = manualKeyboard_ || g->capturesKeyboard();
     } else {
-        pointerCaptured_ = manualPointer_;
+        pointerCaptured_ = wheelCaptured_ = manualPointer_;
         keyboardCaptured_ = manualKeyboard_;
     }
     down_.clear();

@@ -45,7 +45,8 @@ public:
     bool getMouseButton(int b) const;
     bool getMouseButtonDown(int b) const;
     bool getMouseButtonUp(int b) const;
-    float scrollDelta() const { return pointerCaptured_ ? 0 : scroll_; }
+    // None while the wheel scrolls the GUI (over a scroll view or a control).
+    float scrollDelta() const { return wheelCaptured_ ? 0 : scroll_; }
     // Modifier keys held this frame (either side), for shortcuts.
     bool ctrlHeld() const { return getKey("LeftCtrl") || getKey("RightCtrl"); }
     bool shiftHeld() const { return getKey("LeftShift") || getKey("RightShift"); }
@@ -76,7 +77,8 @@ private:
     bool queuedDown_[3]{}, queuedUp_[3]{}, queuedHeld_[3]{};
     Vec2 pointer_;
     float scroll_ = 0, queuedScroll_ = 0;
-    bool keyboardCaptured_ = false, pointerCaptured_ = false, manualKeyboard_ = false, manualPointer_ = false;
+    bool keyboardCaptured_ = false, pointerCaptured_ = false, wheelCaptured_ = false;
+    bool manualKeyboard_ = false, manualPointer_ = false;
     std::string typed_, frameTyped_;
     std::uint64_t primaryPresses_ = 0;
     ObjectId hovered_, pressed_;

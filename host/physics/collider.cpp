@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace host {
 
@@ -321,11 +322,78 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, st
     return out;
 }
 
+namespace {
+
+// Clips [t0, t1] of the ray (unit direction) to the box [lo, hi]; false when nothing is left,
+// and when a coordinate is not a number (such a ray or box is nowhere).
+bool clipToBox(Vec3 origin, Vec3 d, Vec3 lo, Vec3 hi, float& t0, float& t1) {
+    const float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
+    const float a[3]{lo.x, lo.y, lo.z}, b[3]{hi.x, hi.y, hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(dv[i]) < 1e-12f) {
+            if (!(o[i] >= a[i] && o[i] <= b[i])) return false;
+            continue;
+        }
+        float ta = (a[i] - o[i]) / dv[i], tb = (b[i] - o[i]) / dv[i];
+        if (std::isnan(ta) || std::isnan(tb)) return false;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+    }
+    return t0 <= t1;
+}
+
+}  // namespace
+
+template <class F>
+void PhysicsWorld::walkCells(Vec3 origin, Vec3 d, float maxDistance, int grow, F&& f) {
+    if (cells_.empty()) return;
+    // The occupied region only grows; an emptied edge costs a few empty cells.
+    int lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = occLo_[i] - grow;
+        hi[i] = occHi_[i] + grow;
+    }
+    float t0 = 0, t1 = maxDistance;
+    const Vec3 regionLo{lo[0] * cell_, lo[1] * cell_, lo[2] * cell_};
+    const Vec3 regionHi{(hi[0] + 1) * cell_, (hi[1] + 1) * cell_, (hi[2] + 1) * cell_};
+    if (!clipToBox(origin, d, regionLo, regionHi, t0, t1)) return;
+    const float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
+    int c[3], step[3];
+    float tNext[3], tDelta[3];
+    for (int i = 0; i < 3; ++i) {
+        const float p = o[i] + dv[i] * t0;
+        c[i] = std::clamp(cellClamped(std::floor(p / cell_)), lo[i], hi[i]);
+        if (dv[i] > 0) {
+            step[i] = 1;
+            tNext[i] = t0 + ((c[i] + 1) * cell_ - p) / dv[i];
+            tDelta[i] = cell_ / dv[i];
+        } else if (dv[i] < 0) {
+            step[i] = -1;
+            tNext[i] = t0 + (c[i] * cell_ - p) / dv[i];
+            tDelta[i] = -cell_ / dv[i];
+        } else {
+            step[i] = 0;
+            tNext[i] = 1e30f;
+            tDelta[i] = 1e30f;
+        }
+    }
+    while (true) {
+        const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+        const float tExit = tNext[axis];
+        if (f(c, tExit)) return;
+        if (tExit > t1) return;
+        c[axis] += step[axis];
+        if (c[axis] < lo[axis] || c[axis] > hi[axis]) return;
+        tNext[axis] += tDelta[axis];
+    }
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 std::uint32_t mask) {
     flush();
     Vec3 d = normalized(direction);
-    if (sqrMagnitude(d) == 0) return std::nullopt;
+    if (!(sqrMagnitude(d) > 0)) return std::nullopt;  // none, or not a number
     float best = maxDistance;
     Collider* bestC = nullptr;
     auto test = [&](std::uint32_t e) {
@@ -338,69 +406,59 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
         }
     };
     for (std::uint32_t e : big_) test(e);
-    if (!cells_.empty()) {
-        // Walk the cells along the ray (3D DDA), stopping once the best hit lies before the
-        // cell being entered; the walk ends after the last occupied cell along the ray.
-        nextStamp();
-        // The occupied region only grows; an emptied edge costs a few empty cells.
-        const int* lo = occLo_;
-        const int* hi = occHi_;
-        // Clip the ray to the occupied region.
-        float o[3]{origin.x, origin.y, origin.z}, dv[3]{d.x, d.y, d.z};
-        float t0 = 0, t1 = maxDistance;
-        bool miss = false;
-        for (int i = 0; i < 3; ++i) {
-            float a = lo[i] * cell_, b = (hi[i] + 1) * cell_;
-            if (std::fabs(dv[i]) < 1e-12f) {
-                if (o[i] < a || o[i] > b) miss = true;
-                continue;
+    // Cell by cell along the ray (3D DDA), stopping once the best hit lies before the cell
+    // being entered.
+    nextStamp();
+    walkCells(origin, d, maxDistance, 0, [&](const int* c, float tExit) {
+        if (const CellMap::Items* v = cells_.find(key(c[0], c[1], c[2])))
+            for (std::uint32_t e : *v) {
+                if (entries_[e].stamp == stampValue_) continue;
+                entries_[e].stamp = stampValue_;
+                test(e);
             }
-            float ta = (a - o[i]) / dv[i], tb = (b - o[i]) / dv[i];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-        }
-        if (!miss && t0 <= t1) {
-            float p[3];
-            int c[3], step[3];
-            float tNext[3], tDelta[3];
-            for (int i = 0; i < 3; ++i) {
-                p[i] = o[i] + dv[i] * t0;
-                c[i] = std::clamp(cellClamped(std::floor(p[i] / cell_)), lo[i], hi[i]);
-                if (dv[i] > 0) {
-                    step[i] = 1;
-                    tNext[i] = t0 + ((c[i] + 1) * cell_ - p[i]) / dv[i];
-                    tDelta[i] = cell_ / dv[i];
-                } else if (dv[i] < 0) {
-                    step[i] = -1;
-                    tNext[i] = t0 + (c[i] * cell_ - p[i]) / dv[i];
-                    tDelta[i] = -cell_ / dv[i];
-                } else {
-                    step[i] = 0;
-                    tNext[i] = 1e30f;
-                    tDelta[i] = 1e30f;
-                }
-            }
-            float tCell = t0;
-            while (true) {
-                if (const CellMap::Items* v = cells_.find(key(c[0], c[1], c[2])))
-                    for (std::uint32_t e : *v) {
-                        if (entries_[e].stamp == stampValue_) continue;
-                        entries_[e].stamp = stampValue_;
-                        test(e);
-                    }
-                int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
-                tCell = tNext[axis];
-                if (bestC && best <= tCell) break;
-                if (tCell > t1) break;
-                c[axis] += step[axis];
-                if (c[axis] < lo[axis] || c[axis] > hi[axis]) break;
-                tNext[axis] += tDelta[axis];
-            }
-        }
-    }
+        return bestC && best <= tExit;
+    });
     if (!bestC) return std::nullopt;
     return RaycastHit{bestC, &bestC->object(), origin + d * best, best};
+}
+
+std::vector<Collider*> PhysicsWorld::nearRay(Vec3 origin, Vec3 direction, float maxDistance, float radius,
+                                             std::uint32_t mask) {
+    flush();
+    std::vector<Collider*> out;
+    Vec3 d = normalized(direction);
+    if (!(sqrMagnitude(d) > 0)) return out;
+    if (!(radius >= 0)) radius = 0;
+    const Vec3 grow{radius, radius, radius};
+    auto test = [&](std::uint32_t e) {
+        Entry& en = entries_[e];
+        if (en.stamp == stampValue_) return;
+        en.stamp = stampValue_;
+        float t0 = 0, t1 = maxDistance;
+        if (!clipToBox(origin, d, en.box.min - grow, en.box.max + grow, t0, t1)) return;
+        if (mask & (1u << en.object->layer())) out.push_back(en.collider);
+    };
+    nextStamp();
+    for (std::uint32_t e : big_) test(e);
+    // A collider within `radius` of the ray has a cell within this many cells of one the
+    // ray passes through; past a few cells, every collider is tried instead.
+    const float reach = std::ceil(radius / cell_);
+    if (reach > 3) {
+        cells_.forEach([&](std::uint64_t, const CellMap::Items& v) {
+            for (std::uint32_t e : v) test(e);
+        });
+        return out;
+    }
+    const int k = static_cast<int>(reach);
+    walkCells(origin, d, maxDistance, k, [&](const int* c, float) {
+        for (int x = c[0] - k; x <= c[0] + k; ++x)
+            for (int y = c[1] - k; y <= c[1] + k; ++y)
+                for (int z = c[2] - k; z <= c[2] + k; ++z)
+                    if (const CellMap::Items* v = cells_.find(key(x, y, z)))
+                        for (std::uint32_t e : *v) test(e);
+        return false;
+    });
+    return out;
 }
 
 }  // namespace host

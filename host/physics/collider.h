@@ -80,6 +80,10 @@ public:
     // The nearest hit along the ray within maxDistance.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e30f,
                                       std::uint32_t mask = layers::ordinary);
+    // Every collider whose bounds, grown by `radius` on each side, the ray meets within
+    // maxDistance (so every one that comes within `radius` of it), in no particular order.
+    std::vector<Collider*> nearRay(Vec3 origin, Vec3 direction, float maxDistance, float radius,
+                                   std::uint32_t mask = layers::ordinary);
     std::size_t colliderCount() const { return live_; }
     float cellSize() const { return cell_; }
 
@@ -115,6 +119,11 @@ private:
     // Calls f(entry) once for each entry whose cells meet b; stops when f returns true.
     template <class F>
     void forCandidates(const Bounds& b, F&& f);
+    // Calls f(cell, tExit) for the cells the ray (unit direction) passes through in order,
+    // within maxDistance and the occupied region grown by `grow` cells; tExit is where it
+    // leaves the cell. Stops when f returns true.
+    template <class F>
+    void walkCells(Vec3 origin, Vec3 d, float maxDistance, int grow, F&& f);
     // Distance from p to the entry's shape (0 inside).
     float distanceTo(const Entry& en, Vec3 p) const;
     static std::uint64_t key(int x, int y, int z);

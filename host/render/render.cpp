@@ -47,6 +47,36 @@ Ray Camera::screenPointToRay(Vec2 px) const {
     return {o.position(), normalized(o.rotation() * dir)};
 }
 
+std::optional<float> spriteHitDistance(const Camera& cam, const SpriteRenderer& sprite, Vec2 pixel) {
+    if (!sprite.visible) return std::nullopt;
+    const Object& o = sprite.object();
+    const Object& co = cam.object();
+    // The plane the quad lies in: the camera's right and up through the sprite's centre, or
+    // its own object's x and y.
+    const Quat q = sprite.facesCamera ? co.rotation() : o.rotation();
+    const Vec3 right = q * Vec3{1, 0, 0}, up = q * Vec3{0, 1, 0}, normal = q * Vec3{0, 0, 1};
+    const Ray ray = cam.screenPointToRay(pixel);
+    const Vec3 c = o.position();
+    const float facing = dot(ray.direction, normal);
+    if (std::fabs(facing) < 1e-9f) return std::nullopt;
+    const float t = dot(c - ray.origin, normal) / facing;
+    if (!(t >= 0)) return std::nullopt;
+    const Vec3 at = ray.origin + ray.direction * t;
+    const float lx = dot(at - c, right), ly = dot(at - c, up);
+    // The half sizes, and the smallest the renderer draws at the sprite's depth.
+    const Vec3 sc = o.lossyScale();
+    const float h = static_cast<float>(std::max(screen().height, 1));
+    const float perUnit = cam.orthographic ? 2 * cam.orthographicSize / h
+                                           : 2 * std::tan(cam.fieldOfView * 0.5f * 0.017453292f) / h *
+                                                 std::max(dot(c - co.position(), co.forward()), 1e-4f);
+    const float hx = std::max(std::fabs(sprite.size * sc.x) * 0.5f, kMinSpriteHalfPixels * perUnit);
+    const float hy = std::max(std::fabs(sprite.size * sc.y) * 0.5f, kMinSpriteHalfPixels * perUnit);
+    const bool inside = sprite.round ? (lx / hx) * (lx / hx) + (ly / hy) * (ly / hy) <= 1
+                                     : std::fabs(lx) <= hx && std::fabs(ly) <= hy;
+    if (!inside) return std::nullopt;
+    return t;
+}
+
 std::shared_ptr<Mesh> Mesh::box() {
     static auto m = [] {
         auto b = std::make_shared<Mesh>();

@@ -3,6 +3,7 @@
 // texts. The OpenGL backend reads these; headless runs simply never draw them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ public:
 class SpriteRenderer final : public Behaviour<SpriteRenderer> {
 public:
     Color color{1, 1, 1, 1};
-    float size = 1;  // edge of the camera-facing quad at unit scale
+    float size = 1;  // edge of the quad at unit scale
     bool visible = true;
     bool round = false;  // drawn as a disc inside its quad
+    // The quad faces the camera; otherwise it lies in its object's x-y plane and turns with it.
+    bool facesCamera = true;
 };
 
 // The colours and widths of a line.
@@ -133,10 +136,21 @@ class TextMesh final : public Behaviour<TextMesh> {
 public:
     std::string text;
     Color color{1, 1, 1, 1};
+    // Filled behind the text, a little larger than it, when not transparent: a plate that
+    // keeps the text readable on whatever lies behind it.
+    Color background{0, 0, 0, 0};
     float characterSize = 1;
     int fontSize = 0;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool visible = true;
 };
+
+// Sprites are never drawn smaller than this many pixels from their centre to an edge.
+constexpr float kMinSpriteHalfPixels = 0.75f;
+
+// Where the ray through the screen point (pixels from the bottom-left corner) meets the
+// sprite as the camera draws it (its quad, or the disc inside it): the distance along the ray,
+// or none. A hidden sprite is never met.
+std::optional<float> spriteHitDistance(const Camera& camera, const SpriteRenderer& sprite, Vec2 pixel);
 
 }  // namespace host

@@ -4,9 +4,10 @@
 // object hides everything inside it.
 //
 // Rectangles are in canvas units from the top-left corner, relative to the nearest ancestor
-// that is an element (or to the canvas); inside a scroll view, relative to its content. A canvas has a reference size and is scaled
-// uniformly to fit the window, centred (see ui_system.h). Nothing here draws: the ImGui side
-// (host/ui/imgui) reads what ui_system.h collects.
+// that is an element (or to the canvas); inside a scroll view, relative to its content. A
+// canvas has a reference size and is scaled uniformly to fit the window, centred (see
+// ui_system.h). Nothing here draws: the ImGui side (host/ui/imgui) reads what ui_system.h
+// collects.
 #include <string>
 #include <string_view>
 #include <vector>

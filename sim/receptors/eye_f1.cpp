@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/gui/free_place.h"
 #include "host/gui/gui.h"
 #include "host/input/input.h"
 #include "host/render/render.h"
@@ -12,8 +13,6 @@
 namespace sim {
 
 namespace {
-constexpr host::Color32 kLit{240, 240, 89, 204};
-constexpr host::Color32 kDim{255, 255, 255, 30};
 
 void colorCaption(const host::Ref<host::Object>& caption, host::Color32 c) {
     if (host::Object* o = caption.get())
@@ -30,12 +29,12 @@ std::string twoDecimals(float v) {
 
 void EyeF1::RepetBool(bool value) {
     _RepetBool = value;
-    colorCaption(TextF2, value ? kLit : kDim);
+    colorCaption(TextF2, value ? kLit : kCaptionOff);
 }
 
 void EyeF1::EditBool(bool value) {
     _EditBool = value;
-    colorCaption(TextF3, value ? kLit : kDim);
+    colorCaption(TextF3, value ? kLit : kCaptionOff);
     for (auto& cell : EyeBox)
         if (host::Object* o = cell.get()) o->setTag(value ? "EyeEdit" : "Eye");
 }
@@ -55,9 +54,8 @@ void EyeF1::update() {
     // Through host::Input, so keys typed into a GUI text field never reach the eye.
     const host::Input& in = host::Input::of(world());
     bool held = in.getKey(Code1);
-    host::Color32 c = held ? kLit : kDim;
-    if (auto* s = object().getComponent<host::SpriteRenderer>()) s->color = c.toColor();
-    colorCaption(TextF1, c);
+    if (auto* s = object().getComponent<host::SpriteRenderer>()) s->color = (held ? kLit : kDim).toColor();
+    colorCaption(TextF1, held ? kLit : kCaptionOff);
     if (held) SelectReceptor(nullptr);
     if (in.getKeyDown(Code1) && !RepetBool()) RunEye();
     if (in.getKeyDown(Code2)) {
@@ -72,18 +70,25 @@ void EyeF1::update() {
 }
 
 void EyeF1::onGui() {
+    forcePlace = {};
     host::Gui* gui = world().gui();
     host::Object* cell = SelectReceptor();
     if (!gui || !cell) return;
     auto* eye = cell->getComponent<LineNumEye>();
     if (!eye) return;
-    float h = gui->screenHeight();
+    const float w = gui->screenWidth(), h = gui->screenHeight();
+    // The label at (5, h - 35, 300, 30) over the slider at (5, h - 15, 200, 30), whose foot
+    // lies below the screen's edge; wherever they go they go together, and may reach as far
+    // below the edge.
+    const host::Rect own{5, h - 35, 300, 50};
+    forcePlace = host::nearestFreePlace(own, gui->placedRects(), {0, 0, w, h + 15});
+    const float x = forcePlace.x, y = forcePlace.y;
     // Written back every pass, moved or not, which also restores the cell's colour.
-    float v = gui->horizontalSlider({5, h - 15, 200, 30}, eye->Force(), 0, 1);
+    float v = gui->horizontalSlider({x, y + 20, 200, 30}, eye->Force(), 0, 1);
     eye->_Force = std::clamp(v, 0.0f, 1.0f);
     eye->SelectOff();
-    gui->label({5, h - 35, 300, 30}, cell->name() + " - Force : " + twoDecimals(eye->_Force) + "; Time " +
-                                         twoDecimals(1 - eye->_Force));
+    gui->label({x, y, 300, 30}, cell->name() + " - Force : " + twoDecimals(eye->_Force) + "; Time " +
+                                    twoDecimals(1 - eye->_Force));
 }
 
 }  // namespace sim

@@ -10,6 +10,15 @@ namespace sim {
 
 class EyeF1 final : public host::Behaviour<EyeF1> {
 public:
+    // Its force slider and label give way to the panels' controls, so they draw after them.
+    static constexpr bool drawsGuiLast = true;
+    // The eye's sprite and a lit caption while the run key is held (a caption also while its
+    // mode is on); the sprite otherwise, faint.
+    static constexpr host::Color32 kLit{240, 240, 89, 204};
+    static constexpr host::Color32 kDim{255, 255, 255, 30};
+    // A caption that is not lit: grey, still readable on the dark plate the scene gives it.
+    static constexpr host::Color32 kCaptionOff{190, 190, 190, 255};
+
     // Key names as host::Input knows them ("F1", "A", ...).
     std::string Code1;  // each press runs the eye once
     std::string Code2;  // toggles repeat mode
@@ -34,9 +43,14 @@ public:
     // Sends "RunRun" to every cell, in order.
     void RunEye();
 
+    // Where the last GUI pass drew the force slider and its label together (the label's top
+    // to the slider's foot), or an empty rectangle while no cell is selected.
+    host::Rect forcePlace;
+
     // Key handling.
     void update();
-    // The force slider and its label, while a cell is selected.
+    // The force slider and its label, while a cell is selected: at their own place, or at the
+    // nearest place where they cover no control drawn before them in the pass.
     void onGui();
 
     template <class V>

@@ -1,75 +1,21 @@
 // `neurogarden run`: exit statuses, the summary, stimuli and key presses, the firing record
 // and the save at the end.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "app/commands/commands.h"
-#include "host/platform/data_folder.h"
+#include "tests/app/run_fixture.h"
 
 namespace {
 
 std::string examplePath(const std::string& name) { return std::string(NG_TEST_DATA) + "/../../examples/" + name; }
 std::string fixturePath(const std::string& name) { return std::string(NG_TEST_DATA) + "/netfiles/" + name; }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-    nlohmann::json summary() const { return nlohmann::json::parse(out); }
-};
-
-// Parses and runs the command in this process, capturing what it prints.
-RunResult run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"neurogarden", "run"});
-    CLI::App app;
-    std::function<int()> action;
-    app::addRunCommand(app, action);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    RunResult r;
-    std::stringstream out, err;
-    auto* oldOut = std::cout.rdbuf(out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-        r.status = action ? action() : -1;
-    } catch (const CLI::ParseError& e) {
-        r.status = app.exit(e, out, err);
-    }
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    host::setDataFolder("");
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-class RunCommand : public testing::Test {
-protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("ng-run-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string at(const std::string& name) const { return (dir / name).string(); }
-};
+using RunCommand = RunFolder;
 
 const nlohmann::json* neuron(const nlohmann::json& s, int index) {
     for (const auto& n : s["neurons"])
@@ -144,7 +90,8 @@ TEST_F(RunCommand, TheLayerGrowsAndItsAreaCountsTheNewNeurons) {
 TEST_F(RunCommand, SaveAtTheEndWritesTheSameDocumentAsTheFile) {
     RunResult r = run({examplePath("chain.xml"), "--seconds", "0.5", "--save", at("saved.xml")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(at("saved.xml")), readFile(examplePath("chain.xml")));
+    const std::string example = readFile(examplePath("chain.xml"));
+    EXPECT_EQ(readFile(at("saved.xml")), example.substr(example.find("<NetSave>")));
     RunResult bad = run({examplePath("chain.xml"), "--seconds", "0", "--save", at("no/such/folder.xml")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("cannot write"), std::string::npos);

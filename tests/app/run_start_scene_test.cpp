@@ -10,6 +10,10 @@
 
 #include "app/scenes/start_scene.h"
 #include "app/scenes/workspace_scene.h"
+#include "editor/manager_area.h"
+#include "editor/manager_script.h"
+#include "editor/scripts/manager_scripting.h"
+#include "host/gui/gui_recorder.h"
 #include "host/input/input.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/settings.h"
@@ -73,7 +77,7 @@ TEST_F(StartScene, AFirstStartOpensTheChainAndItsLetterStartsIt) {
 }
 
 TEST_F(StartScene, EveryExampleReadsBackToTheSameDocument) {
-    ASSERT_EQ(netfiles::exampleNets().size(), 2u);
+    ASSERT_EQ(netfiles::exampleNets().size(), 6u);
     for (const netfiles::ExampleNet& e : netfiles::exampleNets()) {
         SCOPED_TRACE(std::string(e.name));
         host::World world;
@@ -84,7 +88,8 @@ TEST_F(StartScene, EveryExampleReadsBackToTheSameDocument) {
         EXPECT_GT(r.bindings, 0);
         pugi::xml_document doc;
         ASSERT_TRUE(netfiles::buildNetDocument(world, f, doc).ok);
-        EXPECT_EQ(netfiles::writeDocument(doc), e.text);
+        // The document as saving writes it, after the comment that describes the example.
+        EXPECT_EQ(netfiles::writeDocument(doc), e.text.substr(e.text.find("<NetSave>")));
     }
 }
 
@@ -172,3 +177,57 @@ TEST_P(NetRoundTrip, ALayerOfTheTargetCursorReadsBackToTheSameNet) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlap(host::Rect a, host::Rect b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+TEST_F(StartScene, TheFileBarsNewControlsCoverNoControlOfThePanels) {
+    using K = host::GuiRecorder::Kind;
+    for (float width : {1120.0f, 1280.0f, 1600.0f}) {
+        SCOPED_TRACE(width);
+        host::World w;
+        app::registerStartScene(w);
+        app::registerWorkspaceScene(w);
+        host::GuiRecorder gui(width, 600);
+        w.setGui(&gui);
+        w.loadScene(0);
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) w.advance(0.02);
+        };
+        frames(3);
+        // Every panel in the state that draws the most: neuron and area adding, a neuron and an
+        // area selected, the script list shown, and "Save as" asking for its name.
+        host::Object* manager = w.find("Manager");
+        auto* ms = manager->getComponent<editor::ManagerScript>();
+        auto* ma = manager->getComponent<editor::ManagerArea>();
+        ms->Selektor(w.find("Neiron1"));
+        ma->SelectArea = ma->GlobalArea;
+        manager->getComponent<editor::ManagerScripting>()->VisibleEdit = true;
+        for (const char* b : {"Edit", "Edit Area", "Save as"}) {
+            gui.press(b);
+            frames(1);
+        }
+        frames(1);
+        ASSERT_TRUE(gui.has(K::Button, "OK")) << "Save as asks for the name";
+        std::vector<const host::GuiRecorder::Control*> added, parts;
+        for (const auto& c : gui.controls()) {
+            if (c.laidOut || c.window >= 0 || c.kind == K::Window || c.rect.width <= 0) continue;
+            const bool mine = c.rect.y == 21 && (c.text == "OK" || c.text == "Examples" || c.text == "New name, then OK:");
+            (mine ? added : parts).push_back(&c);
+        }
+        ASSERT_EQ(added.size(), 3u);
+        // Clear of each other too, and of the four above.
+        for (const auto* a : added)
+            for (const auto* b : added)
+                EXPECT_TRUE(a == b || !overlap(a->rect, b->rect)) << a->text << " / " << b->text;
+        for (const auto* a : added)
+            for (const auto* p : parts)
+                EXPECT_FALSE(overlap(a->rect, p->rect)) << "\"" << a->text << "\" covers \"" << p->text << "\" at "
+                                                         << p->rect.x << ", " << p->rect.y;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/scenes/scene_ids.h"
@@ -192,6 +194,75 @@ TEST(WorkspaceScene, EyeHasAnEightByEightGridOfCellsOnF1F2F3) {
     f.tap("F3");
     f.tap("F2");
     EXPECT_TRUE(eye->RepetBool());
+}
+
+TEST(WorkspaceScene, FromAnySideTheEyesCellsAreDrawnOnItsBackdrop) {
+    WorkspaceFixture f;
+    Object& eyeObj = *f.w.find("Eye");
+    auto& eye = *eyeObj.getComponent<sim::EyeF1>();
+    auto& backdrop = *eyeObj.getComponent<SpriteRenderer>();
+    Camera& cam = *Camera::main(f.w);
+    Object& camObj = cam.object();
+    const Vec3 at = eyeObj.position();
+    const float distance = magnitude(camObj.position() - at);
+    // Orbits around the eye: straight on, turned, nearly edge on, and from above.
+    for (Vec3 turn : {Vec3{0, 0, 0}, Vec3{0, 40, 0}, Vec3{0, -70, 0}, Vec3{50, 25, 0}}) {
+        SCOPED_TRACE(turn.y);
+        const Quat q = eulerDegrees(turn);
+        camObj.setRotation(q);
+        camObj.setPosition(at - q * Vec3{0, 0, distance});
+        int covered = 0;
+        for (auto& cell : eye.EyeBox) {
+            auto& sprite = *cell->getComponent<SpriteRenderer>();
+            Vec3 c = cam.worldToScreenPoint(cell->position());
+            // Every pixel of the cell's picture has the backdrop behind it.
+            for (float dy = -12; dy <= 12; dy += 2)
+                for (float dx = -12; dx <= 12; dx += 2) {
+                    Vec2 p{c.x + dx, c.y + dy};
+                    if (!spriteHitDistance(cam, sprite, p)) continue;
+                    ++covered;
+                    EXPECT_TRUE(spriteHitDistance(cam, backdrop, p)) << cell->name() << " at " << dx << ", " << dy;
+                }
+        }
+        EXPECT_GT(covered, 64 * 4) << "the cells show";
+    }
+}
+
+// WCAG relative luminance and contrast of colours over opaque ones.
+double luminance(Color c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+Color over(Color top, Color under) {
+    auto mix = [&](float a, float b) { return a * top.a + b * (1 - top.a); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1};
+}
+double contrast(Color a, Color b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(WorkspaceScene, TheEyesCaptionsReadOnTheirPlatesLitOrNot) {
+    WorkspaceFixture f;
+    auto& eye = *f.w.find("Eye")->getComponent<sim::EyeF1>();
+    // The background runs from blue at the top to white at the bottom.
+    const Color backgrounds[] = {{0, 0, 1, 1}, {0.5f, 0.5f, 1, 1}, {1, 1, 1, 1}};
+    auto check = [&](const char* state) {
+        for (auto* caption : {&eye.TextF1, &eye.TextF2, &eye.TextF3}) {
+            const TextMesh& t = *(*caption)->getComponent<TextMesh>();
+            for (Color bg : backgrounds) {
+                const Color plate = over(t.background, bg);
+                EXPECT_GE(contrast(over(t.color, plate), plate), 4.5) << state << ": " << t.text << " over " << bg.r;
+            }
+        }
+    };
+    check("off");
+    f.tap("F2");
+    f.tap("F3");
+    Input::of(f.w).keyDown("F1");
+    f.frame();
+    ASSERT_TRUE(eye.RepetBool() && eye.EditBool());
+    check("lit");
 }
 
 TEST(WorkspaceScene, EntryBlockHasLettersAToZOnTheirOwnKeys) {

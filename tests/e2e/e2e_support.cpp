@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,13 @@ Image loadPng(const std::string& path) {
     img.rgb.assign(data, data + static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 3);
     stbi_image_free(data);
     return img;
+}
+
+Px workspacePixel(float x, float y, float z) {
+    constexpr float W = 1280, H = 720;
+    const float f = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f), aspect = W / H, depth = z + 100;
+    const float nx = x * f / aspect / depth, ny = y * f / depth;
+    return {static_cast<int>(std::lround((nx * 0.5f + 0.5f) * W)), static_cast<int>(std::lround(H - (ny * 0.5f + 0.5f) * H))};
 }
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }

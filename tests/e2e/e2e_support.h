@@ -2,6 +2,8 @@
 // What the end-to-end tests share: running a program under Xvfb, reading its screenshot,
 // temporary folders and files.
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,32 @@ RunResult runUnderXvfb(const std::vector<std::string>& command, int timeoutSecon
 // Runs the command as it is, with no X server, in `workDir` when one is given.
 RunResult runCommand(const std::vector<std::string>& command, int timeoutSeconds = 180,
                      const std::string& workDir = "");
+
+// The window pixel (from the top-left) of a world point, for the workspace camera at
+// (0, 0, -100) looking along +z with a 60 degree view, in a window of 1280 x 720.
+struct Px {
+    int x, y;
+};
+Px workspacePixel(float x, float y, float z);
+
+// A replayed input script (--input), line by line.
+struct InputScript {
+    std::string text;
+    void line(int frame, const std::string& s) { text += std::to_string(frame) + " " + s + "\n"; }
+    void move(int frame, Px p) { line(frame, "mouse-move " + std::to_string(p.x) + " " + std::to_string(p.y)); }
+    // Pointer there at `frame`, pressed a frame later, released two frames after that.
+    void click(int frame, Px p) {
+        move(frame, p);
+        line(frame + 1, "mouse-down left");
+        line(frame + 3, "mouse-up left");
+    }
+    // The keys go down one a frame from `frame` on and come up in the opposite order.
+    void keys(int frame, std::initializer_list<const char*> names) {
+        int f = frame;
+        for (const char* k : names) line(f++, std::string("key-down ") + k);
+        for (auto it = std::rbegin(names); it != std::rend(names); ++it) line(f++, std::string("key-up ") + *it);
+    }
+};
 
 // A fresh, empty folder for one test.
 std::string freshDir(const std::string& name);

@@ -20,28 +20,9 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 
-// Window pixel (from the top-left) of a world point, for the workspace camera at (0, 0, -100)
-// looking along +z with a 60 degree view.
-struct Px {
-    int x, y;
-};
-Px pixelOf(float x, float y, float z) {
-    const float f = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f), aspect = float(W) / H, depth = z + 100;
-    float nx = x * f / aspect / depth, ny = y * f / depth;
-    return {int(std::lround((nx * 0.5f + 0.5f) * W)), int(std::lround(H - (ny * 0.5f + 0.5f) * H))};
-}
-
-struct Script {
-    std::string text;
-    void line(int frame, const std::string& s) { text += std::to_string(frame) + " " + s + "\n"; }
-    void move(int frame, Px p) { line(frame, "mouse-move " + std::to_string(p.x) + " " + std::to_string(p.y)); }
-    // Pointer there at `frame`, pressed a frame later, released two frames after that.
-    void click(int frame, Px p) {
-        move(frame, p);
-        line(frame + 1, "mouse-down left");
-        line(frame + 3, "mouse-up left");
-    }
-};
+using e2e::Px;
+using Script = e2e::InputScript;
+Px pixelOf(float x, float y, float z) { return e2e::workspacePixel(x, y, z); }
 
 e2e::RunResult runApp(const std::string& dir, int frames, const std::string& input) {
     e2e::writeFile(dir + "/input.txt", input);

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <string>
 
 #include "host/gl/imgui_gui.h"
 #include "host/platform/log.h"
@@ -156,9 +157,38 @@ TEST_F(ImGuiHarness, ThePointerBelongsToTheGuiOnControlsOnly) {
         Vec2 p;
         bool captured;
     };
-    for (Case c : {Case{{50, 20}, false}, Case{{50, 50}, true}, Case{{350, 350}, true}, Case{{560, 80}, true},
-                   Case{{700, 500}, false}, Case{{250, 250}, false}})
+    // The area's button takes the pointer; the empty part below it is the scene's.
+    for (Case c : {Case{{50, 20}, false}, Case{{50, 50}, true}, Case{{350, 310}, true}, Case{{350, 380}, false},
+                   Case{{560, 80}, true}, Case{{700, 500}, false}, Case{{250, 250}, false}})
         EXPECT_EQ(gui.capturesPointer(c.p), c.captured) << c.p.x << ", " << c.p.y;
+}
+
+TEST_F(ImGuiHarness, AListsScrollbarAndWheelAreTheGuisItsEmptyPartTheScenes) {
+    // A boxed list of more rows than it shows, as the script list with many records.
+    int presses = 0;
+    Vec2 scroll{0, 0};
+    auto draw = [&] {
+        gui.beginArea({100, 100, 150, 120}, true);
+        scroll = gui.beginLayoutScrollView(scroll);
+        for (int i = 0; i < 12; ++i)
+            if (gui.layoutButton("Row " + std::to_string(i), {0, 0, false})) ++presses;
+        gui.endLayoutScrollView();
+        gui.endArea();
+    };
+    frame({700, 500}, false, draw);
+    frame({700, 500}, false, draw);
+    const Vec2 row{110, 112}, empty{200, 112}, bar{240, 150};
+    EXPECT_TRUE(gui.capturesPointer(row));
+    EXPECT_FALSE(gui.capturesPointer(empty)) << "right of a narrow row";
+    EXPECT_TRUE(gui.capturesPointer(bar)) << "the scrollbar";
+    EXPECT_TRUE(gui.capturesWheel(empty));
+    EXPECT_FALSE(gui.capturesWheel({300, 112}));
+    click(row, draw);
+    EXPECT_EQ(presses, 1);
+    // What later controls keep clear of: the list as a whole.
+    frame({700, 500}, false, draw);
+    ASSERT_EQ(gui.placedRects().size(), 1u);
+    EXPECT_EQ(gui.placedRects()[0], (Rect{100, 100, 150, 120}));
 }
 
 TEST_F(ImGuiHarness, AWindowReturnsWhereTheUserDraggedIt) {

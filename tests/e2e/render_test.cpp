@@ -124,4 +124,23 @@ TEST(Render, TextsAreDrawnCrispAtTheirProjectedPlace) {
     EXPECT_GT(solid, 2 * edge);
 }
 
+TEST(Render, ASpriteInItsPlaneTurnsWithItsObjectAndATextStandsOnItsPlate) {
+    SKIP_WITHOUT_XVFB();
+    auto img = renderScene("flat");
+    if (!img.ok()) return;
+    // 20.8 pixels a unit: the squares' centres at x 77 and 243, 41.6 pixels from centre to edge
+    // when facing the camera, about half that turned in their plane.
+    expectPixels(img, {
+                          {"the turned square's middle", 77, 120, 255, 0, 0},
+                          {"beside it, where a facing square would be", 77 + 32, 120, 0, 0, 0},
+                          {"beside it on the other side", 77 - 32, 120, 0, 0, 0},
+                          {"as high as ever", 77, 120 + 38, 255, 0, 0},
+                          {"the facing square keeps its width", 243 + 32, 120, 255, 0, 0},
+                      });
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto blue = [](Pixel p) { return p.b > 200 && p.r < 60; };
+    EXPECT_GT(img.count(100, 175, 220, 210, blue), 300) << "the plate behind PLATE";
+    EXPECT_GT(img.count(100, 175, 220, 210, white), 30) << "PLATE on it";
+}
+
 }  // namespace

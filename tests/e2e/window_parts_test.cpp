@@ -8,7 +8,9 @@
 #include "app/window/camera_navigator.h"
 #include "app/activity/net_counts.h"
 #include "app/window/status_bar.h"
+#include "editor/history/history.h"
 #include "editor/manager_area.h"
+#include "host/platform/status_messages.h"
 #include "host/gl/input_replay.h"
 #include "host/gl/keys.h"
 #include "host/gui/gui_recorder.h"
@@ -16,6 +18,7 @@
 #include "host/render/render.h"
 #include "sim/neiron_script.h"
 #include "sim/receptors/eye_f1.h"
+#include "sim/receptors/line_num_eye.h"
 #include "sim/sinaps_script.h"
 
 namespace {
@@ -222,9 +225,9 @@ TEST(StatusBar, ShowsTheTimeToTheHundredthAndATextThatFitsItsWidth) {
         const char* leftOut;   // a part it leaves out, or ""
     };
     for (Case c : {Case{1600, "t 0.06 s   neurons 1   synapses 0   active 1   60 fps", ""},
-                   Case{1024, "0.06 s  neurons 1  synapses 0  active 1", "fps"},
-                   Case{940, "0.06 s  neurons 1  active 1", "synapses"},
-                   Case{800, "0.06 s", "neurons"}}) {
+                   Case{1138, "0.06 s  neurons 1  synapses 0  active 1", "fps"},
+                   Case{1054, "0.06 s  neurons 1  active 1", "synapses"},
+                   Case{914, "0.06 s", "neurons"}}) {
         SCOPED_TRACE(c.width);
         StatusBar bar;
         host::GuiRecorder gui(static_cast<float>(c.width), 600);
@@ -242,13 +245,28 @@ TEST(StatusBar, ShowsTheTimeToTheHundredthAndATextThatFitsItsWidth) {
     }
 }
 
-TEST(StatusBar, StartsRightOfTheEyesForceLabelWhileACellIsSelected) {
+TEST(StatusBar, StartsRightOfTheEyesForceSliderAndLabelWhereTheyStand) {
     host::World w;
+    host::GuiRecorder gui(1280, 720);
+    w.setGui(&gui);
     auto& eye = w.createObject("Eye").addComponent<sim::EyeF1>();
     host::Object& cell = w.createObject("Cell0", &eye.object());
+    cell.addComponent<sim::LineNumEye>();
+    // Controls the eye gives way to: the neuron panel's column (its parameter list down to
+    // H - 30 and "Delete neuron" below it).
+    struct Panel : host::Behaviour<Panel> {
+        bool shown = false;
+        void onGui() {
+            if (!shown) return;
+            world().gui()->box({5, 130, 180, 560}, "");
+            world().gui()->button({5, 695, 100, 20}, "Delete neuron");
+        }
+    };
+    auto& panel = w.createObject("Panel").addComponent<Panel>();
     StatusBar bar;
-    host::GuiRecorder gui(1280, 720);
+    // The world's pass (panel, then the eye), then the bar, as the window draws them.
     auto leftmost = [&] {
+        w.advance(0.02);
         gui.beginPass();
         bar.frame(w, gui, 60);
         gui.endPass();
@@ -256,9 +274,12 @@ TEST(StatusBar, StartsRightOfTheEyesForceLabelWhileACellIsSelected) {
         for (const auto& c : gui.controls()) x = std::min(x, c.rect.x);
         return x;
     };
+    leftmost();
     EXPECT_EQ(leftmost(), 210);
-    eye.SelectReceptor(&cell);  // the eye now draws "Cell0 - Force : ..." at (5, H - 35, 300, 30)
-    EXPECT_GE(leftmost(), 305);
+    eye.SelectReceptor(&cell);  // "Cell0 - Force : ..." at (5, H - 35, 300, 30) over the slider
+    EXPECT_EQ(leftmost(), 310);
+    panel.shown = true;  // the slider and label move right of the column: to x = 190
+    EXPECT_EQ(leftmost(), 495);
     eye.SelectReceptor(nullptr);
     EXPECT_EQ(leftmost(), 210);
 }
@@ -278,6 +299,98 @@ TEST(StatusBar, StepsAsideWhileTheSpikePatternViewIsShown) {
     bar.frame(w, gui, 60);
     gui.endPass();
     EXPECT_FALSE(gui.controls().empty());
+}
+
+// One GUI pass of the bar.
+void drawBar(StatusBar& bar, host::World& w, host::GuiRecorder& gui) {
+    gui.beginPass();
+    bar.frame(w, gui, 60);
+    gui.endPass();
+}
+
+TEST(StatusBar, TheMessageLineShowsTheNewestMessageForEightSecondsOfWallClock) {
+    host::World w;
+    StatusBar bar;
+    host::GuiRecorder gui(1280, 720);
+    auto frame = [&](double seconds) {
+        bar.worldSeconds(seconds);
+        drawBar(bar, w, gui);
+    };
+    frame(0.1);
+    EXPECT_EQ(bar.message(), "");
+    auto& messages = w.service<host::StatusMessages>();
+    messages.post("Saved \"net.xml\"");
+    bar.setPaused(true);  // the world clock stands still; the line still counts wall-clock time
+    frame(0.1);
+    EXPECT_EQ(bar.message(), "Saved \"net.xml\"");
+    const auto* line = gui.find(host::GuiRecorder::Kind::Label, bar.message());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rect.x, 212);
+    EXPECT_EQ(line->rect.y + line->rect.height, 720 - 25) << "right above the bar";
+    for (int i = 0; i < 78; ++i) frame(0.1);
+    EXPECT_NE(bar.message(), "");
+    frame(0.25);
+    EXPECT_EQ(bar.message(), "");
+    // A new message shows at once, a long one on two lines cut to fit.
+    messages.post(std::string(400, 'x'));
+    frame(0.1);
+    EXPECT_EQ(bar.message().size(), 2 * std::size_t((1100 - 210 - 10) / 7));
+    EXPECT_EQ(bar.message().substr(bar.message().size() - 3), "...");
+}
+
+TEST(StatusBar, UndoRedoAndHelpButtonsSayWhatTheyDo) {
+    host::World w;
+    StatusBar bar;
+    host::GuiRecorder gui(1280, 720);
+    auto frame = [&] { drawBar(bar, w, gui); };
+    frame();
+    EXPECT_EQ(gui.find(host::GuiRecorder::Kind::Button, "Undo")->tooltip, "Nothing to undo");
+    struct Flip : editor::Step {
+        int* v;
+        explicit Flip(int* p) : v(p) {}
+        std::string what() const override { return "Flip"; }
+        bool undo(editor::History&) override { return --*v, true; }
+        bool redo(editor::History&) override { return ++*v, true; }
+        std::size_t bytes() const override { return sizeof *this; }
+    };
+    int v = 1;
+    w.service<editor::History>().record<Flip>(&v);
+    frame();
+    EXPECT_EQ(gui.find(host::GuiRecorder::Kind::Button, "Undo")->tooltip, "Undo: Flip (Ctrl+Z)");
+    gui.press("Undo");
+    frame();
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(gui.find(host::GuiRecorder::Kind::Button, "Redo")->tooltip, "Redo: Flip (Ctrl+Shift+Z, Ctrl+Y)");
+    gui.press("Redo");
+    frame();
+    EXPECT_EQ(v, 1);
+    for (const auto& c : gui.controls()) {
+        if (c.kind == host::GuiRecorder::Kind::Button || c.kind == host::GuiRecorder::Kind::Toolbar) {
+            EXPECT_FALSE(c.tooltip.empty()) << c.text;
+        }
+    }
+
+    // "?" opens the help: the keys, the pointer and the colour legend with its samples.
+    gui.press("?");
+    frame();
+    frame();
+    EXPECT_TRUE(bar.help().shown());
+    for (const auto& r : app::window::HelpOverlay::keys())
+        EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Label, r.does)) << r.what;
+    for (const auto& r : app::window::HelpOverlay::pointer())
+        EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Label, r.does)) << r.what;
+    const auto swatches = gui.all(host::GuiRecorder::Kind::Swatch);
+    ASSERT_EQ(swatches.size(), app::window::HelpOverlay::colours().size());
+    EXPECT_EQ(swatches[0]->color, sim::colors::Summator.toColor());
+    for (const auto* c : gui.all(host::GuiRecorder::Kind::Label))
+        if (c->window == 5) {
+            EXPECT_LE(c->rect.y + c->rect.height, 30 + gui.all(host::GuiRecorder::Kind::Window)[0]->rect.height + 1)
+                << c->text << ": inside the window";
+        }
+    host::Input::of(w).keyDown("Escape");
+    w.advance(0.02);
+    frame();
+    EXPECT_FALSE(bar.help().shown());
 }
 
 // ---- camera navigation

@@ -197,6 +197,56 @@ TEST(Workbench, TheSpikePatternViewPushesTheStatusBarAside) {
     EXPECT_EQ(r.shot.count(220, H - 3, W - 190, H, dark), 0) << "no status bar under the view's lower edge";
 }
 
+// The chain's first neuron is drawn at (484, 360), its disc about 6 pixels in radius; the
+// second at (546, 360). The neuron panel's parameter list, dark, shows while one is selected.
+bool neuronPanelShown(const e2e::Image& img) {
+    return img.count(20, 400, 170, 600, [](Pixel p) { return p.r < 60 && p.b < 70; }) > 20000;
+}
+
+TEST(Workbench, AClickOnANeuronsDiscOffItsCentreSelectsIt) {
+    SKIP_WITHOUT_XVFB();
+    struct Case {
+        const char* what;
+        int x, y;
+        bool selects;
+    } cases[] = {{"4 pixels right of the centre", 488, 361, true}, {"beside the disc", 494, 360, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRun r = workbench(std::string("disc-") + (c.selects ? "on" : "off"), 12, click(3, c.x, c.y));
+        if (!r.shot.ok()) return;
+        EXPECT_EQ(neuronPanelShown(r.shot), c.selects);
+        EXPECT_EQ(r.shot.count(5, 5, 185, 25, [](Pixel p) { return p.r > 200 && p.b > 200 && p.g > 200; }) > 30,
+                  c.selects)
+            << "\"Index neuron: 1\"";
+    }
+}
+
+TEST(Workbench, TheNeuronPanelsLowestButtonsTakeTheirPressesWhileAnEyeCellIsSelected) {
+    SKIP_WITHOUT_XVFB();
+    // The first neuron, then an eye cell: its force slider and label show right of the
+    // panel's column, from x 190, and the status bar right of them, from x 495.
+    const std::string both = click(3, 484, 360) + click(8, 242, 314);
+    AppRun shown = workbench("eye-beside-panel", 14, both);
+    if (!shown.shot.ok()) return;
+    ASSERT_TRUE(neuronPanelShown(shown.shot));
+    auto dark = [](Pixel p) { return p.r < 110; };
+    EXPECT_GT(shown.shot.count(190, H - 15, 390, H, dark), 2000) << "the slider";
+    EXPECT_EQ(shown.shot.count(186, H - 15, 189, H, dark), 0) << "between the column and the slider";
+    EXPECT_GT(shown.shot.at(492, H - 4).r, 200) << "left of the status bar";
+    EXPECT_LT(shown.shot.at(500, H - 4).r, 120) << "the status bar";
+    // "Delete neuron" under the slider's old place takes its press.
+    AppRun deleted = workbench("delete-beside-eye", 20, both + click(14, 55, H - 15));
+    EXPECT_EQ(deleted.state.value("neurons", nlohmann::json::array()).size(), 5u) << "the neuron was deleted";
+}
+
+TEST(Workbench, APressOnTheScriptListsEmptyPartPicksTheNeuronBehindIt) {
+    SKIP_WITHOUT_XVFB();
+    AppRun r = workbench("through-the-list", 16, click(3, 540, 20) + click(8, 546, 360));
+    if (!r.shot.ok()) return;
+    EXPECT_GT(r.shot.count(505, 300, 695, 500, [](Pixel p) { return p.r < 60; }), 10000) << "the list is open";
+    EXPECT_TRUE(neuronPanelShown(r.shot));
+}
+
 TEST(Workbench, IsNeverNarrowerThanItsControlsNeed) {
     SKIP_WITHOUT_XVFB();
     std::string dir = e2e::freshDir("narrow");

@@ -251,4 +251,24 @@ TEST(AreaPanel, SelectingANeuronClosesTheSpikePatternView) {
     EXPECT_TRUE(f.has(Kind::Button, "<"));
 }
 
+TEST(AreaPanel, TheSpikePatternViewReopenedBesideASelectedNeuronKeepsRightOfItsPanel) {
+    EditorFixture f;
+    f.boxArea({30, 0, 0}, {10, 10, 10}, "One");
+    Object& n = f.neuron({0, 10, 0});
+    f.press("1 - One");
+    f.click(n);
+    f.press("<");
+    f.frame();
+    ASSERT_TRUE(f.ma.SpikePatternShown);
+    ASSERT_EQ(f.ms.Selektor(), &n);
+    EXPECT_EQ(f.gui.all(Kind::SelectionGrid).back()->rect, (Rect{190, 495, 200, 20}));
+    const auto* view = f.gui.all(Kind::Area).back();
+    EXPECT_EQ(view->rect, (Rect{190, 520, 1280 - 370, 195})) << "its right edge where it was";
+    for (const char* button : {"OK", "Delete neuron"}) EXPECT_FALSE(f.find(Kind::Button, button)->rect.overlaps(view->rect)) << button;
+    // The panel's "OK" takes its press: it writes the texts back.
+    f.ms.MaxAdderString = "12";
+    f.press("OK");
+    EXPECT_EQ(f.neuronOf(n).MaxAdder(), 12);
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "tests/editor/editor_fixture.h"
 
 using namespace edtest;
@@ -72,11 +75,19 @@ TEST(Selection, APressOnAGuiControlIsNotAPick) {
     f.clickPx({540, 600});
     EXPECT_EQ(f.ms.Selektor(), &free);
 
-    // A press on a control keeps the selection too: the script list covers `free` now.
+    // A press on a control keeps the selection too.
     f.press("Edit Script");
-    f.clickPx(f.px(free.position()));
+    f.clickPx({620, 700});  // "Script: on"
     EXPECT_EQ(f.ms.Selektor(), &free);
-    f.clickPx({700, 100});  // empty space outside every control still deselects
+    // The script list's empty part is no control: a press there picks the neuron behind it.
+    auto areas = f.gui.all(Kind::Area);
+    ASSERT_TRUE(std::any_of(areas.begin(), areas.end(), [](auto* a) {
+        return a->rect.x == 500 && a->rect.contains({540, 720 - 400});
+    }));
+    Object& under = f.neuron(f.worldAt({540, 400}));
+    f.clickPx({540, 400});
+    EXPECT_EQ(f.ms.Selektor(), &under);
+    f.clickPx({800, 100});  // empty space outside every control still deselects
     EXPECT_EQ(f.ms.Selektor(), nullptr);
     (void)behind;
 }
@@ -191,6 +202,58 @@ TEST(Selection, ATargetClickOpensTheSynapseWindowBesideThePointer) {
     // While it is open nothing is picked.
     f.clickEmpty();
     EXPECT_EQ(f.ms.Selektor(), &a);
+}
+
+TEST(Selection, TheSynapseWindowOpensWhereItCoversNoControl) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    // Targets just below the area strip and the script buttons, and just left of the right
+    // column: beside the pointer the window would cover them.
+    for (Vec2 at : {Vec2{470, 690}, Vec2{1000, 680}}) {
+        SCOPED_TRACE(at.x);
+        Object& b = f.neuron(f.worldAt(at));
+        f.synapse(a, b, 1);
+        f.click(a);
+        f.press("Edit Area");  // its strip too
+        f.frame();
+        f.clickPx(at);
+        ASSERT_TRUE(f.ms.WindowS);
+        const host::Rect r = f.ms.WindowsRect;
+        const host::Rect beside{at.x + 5, 720 - at.y - 25, 205, 55};
+        EXPECT_LT(std::hypot(r.x - beside.x, r.y - beside.y), 80) << "near where it would have been";
+        for (const auto& c : f.gui.controls()) {
+            if (c.window >= 0 || c.kind == Kind::Window || c.kind == Kind::Label || c.laidOut) continue;
+            EXPECT_FALSE(c.rect.overlaps(r)) << c.text << " at " << c.rect.x << ", " << c.rect.y;
+        }
+        f.ms.WindowS = false;
+        f.press("End");
+    }
+}
+
+TEST(Selection, TheSynapseWindowMovesOffControlsThatShowUnderItUntilTheUserDragsIt) {
+    EditorFixture f;
+    Object& a = f.neuron({0, 0, 0});
+    Object& b = f.neuron(f.worldAt({600, 250}));
+    f.synapse(a, b, 1);
+    f.press("Global Area");
+    f.click(a);
+    f.clickPx({600, 250});
+    ASSERT_TRUE(f.ms.WindowS);
+    const host::Rect opened = f.ms.WindowsRect;
+    EXPECT_EQ(opened, (host::Rect{605, 720 - 250 - 25, 205, 55}));
+    // The spike-pattern view, reopened, shows under it: the window moves off the view.
+    f.press("<");
+    f.frame();
+    const auto* view = f.gui.all(Kind::Area).back();
+    ASSERT_EQ(view->rect.y, 720 - 200);
+    EXPECT_FALSE(f.ms.WindowsRect.overlaps(view->rect));
+    EXPECT_FALSE(f.ms.WindowsRect.overlaps(f.gui.all(Kind::SelectionGrid).back()->rect));
+    // Where the user drags it, it stays.
+    const host::Rect there{400, 600, 205, 55};
+    f.gui.dragWindow(0, there);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.ms.WindowsRect, there);
 }
 
 TEST(Selection, TheSynapseWindowOpensWhollyOnTheScreen) {

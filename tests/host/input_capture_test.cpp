@@ -10,15 +10,33 @@ namespace {
 struct Panel final : Behaviour<Panel> {
     void onGui() { world().gui()->button({0, 0, 100, 20}, "OK"); }
 };
+// A boxed list, as the script panel's.
+struct List final : Behaviour<List> {
+    void onGui() {
+        world().gui()->beginArea({100, 50, 200, 200}, true);
+        world().gui()->layoutButton("row");
+        world().gui()->endArea();
+    }
+};
+
+// A 400 x 300 screen whose GUI draws P, after one pass so that its rectangles are known.
+template <class P>
+struct WithPanel {
+    World w;
+    GuiRecorder gui{400, 300};
+    Input& in = Input::of(w);
+    WithPanel() {
+        w.setGui(&gui);
+        w.createObject("Panel").addComponent<P>();
+        w.advance(0.02);
+    }
+};
 }  // namespace
 
 TEST(InputCapture, PressesOnControlsStayTheGuisAndScenePressesSurviveCrossingThem) {
-    World w;
-    GuiRecorder gui(400, 300);
-    w.setGui(&gui);
-    w.createObject("Panel").addComponent<Panel>();
-    auto& in = Input::of(w);
-    w.advance(0.02);  // one pass so the button's rectangle is known
+    WithPanel<Panel> f;
+    World& w = f.w;
+    Input& in = f.in;
 
     // A press on the button (y is from the bottom: 300 - 10) is not the scene's.
     in.mouseMove({50, 290});
@@ -55,4 +73,21 @@ TEST(InputCapture, KeysDoNotReachTheSceneWhileATextFieldHoldsTheKeyboard) {
     gui.focusTextField(false);
     w.advance(0.02);
     EXPECT_TRUE(in.getKey("A"));
+}
+
+TEST(InputCapture, APressOnAListsEmptyPartIsTheScenesButTheWheelScrollsTheList) {
+    WithPanel<List> f;
+    World& w = f.w;
+    Input& in = f.in;
+    in.mouseMove({200, 100});  // inside the list (y from the bottom)
+    in.mouseButton(mouse::Left, true);
+    in.wheel(1);
+    w.advance(0.02);
+    EXPECT_TRUE(in.getMouseButtonDown(mouse::Left));
+    EXPECT_EQ(in.scrollDelta(), 0);
+    in.mouseButton(mouse::Left, false);
+    in.mouseMove({350, 100});  // beside it
+    in.wheel(1);
+    w.advance(0.02);
+    EXPECT_EQ(in.scrollDelta(), 1);
 }

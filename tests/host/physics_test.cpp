@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <string>
 
 #include "host/physics/collider.h"
 
@@ -50,6 +52,40 @@ TEST(Physics, RaycastFindsNearestAlongTheRay) {
     EXPECT_EQ(phys.raycast({-20, 0, 0}, {1, 0, 0})->object->name(), "N1");
 }
 
+TEST(Physics, NearRayFindsEveryColliderWithinTheRadiusOfTheRayAndNoOther) {
+    World w;
+    auto& phys = PhysicsWorld::of(w);
+    // Spheres of radius 0.5 at growing distances from the x axis, one far along it, one on
+    // the layer ordinary queries leave out, and one too big for the grid's cells.
+    struct At {
+        const char* name;
+        Vec3 p;
+    } at[] = {{"on", {10, 0, 0}}, {"near", {30, 1.4f, 0}}, {"edge", {50, 0, -1.9f}}, {"off", {70, 2.6f, 0}},
+              {"far", {400, 0, 0}}, {"behind", {-10, 0, 0}}, {"hidden", {20, 0, 1}}};
+    for (const At& a : at) {
+        Object& o = w.createObject(a.name);
+        o.setPosition(a.p);
+        o.addComponent<SphereCollider>().radius = 0.5f;
+    }
+    w.find("hidden")->setLayer(layers::IgnoreRaycast);
+    Object& big = w.createObject("big");
+    big.setPosition({200, 40, 0});
+    big.setLocalScale({80, 78, 80});
+    big.addComponent<BoxCollider>();
+    auto names = [&](float maxDistance, float radius, std::uint32_t mask = layers::ordinary) {
+        std::set<std::string> out;
+        for (Collider* c : phys.nearRay({0, 0, 0}, {2, 0, 0}, maxDistance, radius, mask)) out.insert(c->object().name());
+        return out;
+    };
+    using S = std::set<std::string>;
+    EXPECT_EQ(names(1000, 1.5f), (S{"on", "near", "edge", "far", "big"}));
+    EXPECT_EQ(names(1000, 0.4f), (S{"on", "far"}));
+    EXPECT_EQ(names(100, 1.5f), (S{"on", "near", "edge"}));
+    EXPECT_EQ(names(100, 9), (S{"on", "near", "edge", "off"})) << "a radius wider than a cell";
+    EXPECT_EQ(names(25, 1.5f, layers::everything), (S{"on", "hidden"}));
+    EXPECT_TRUE(phys.nearRay({0, 0, 0}, {0, 0, 0}, 1000, 1).empty());
+}
+
 TEST(Physics, PositionsFarOutOrNotANumberAreAnsweredAsAnyOther) {
     // Cells of such positions would not fit an int; the grid keeps them aside.
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -73,6 +109,9 @@ TEST(Physics, PositionsFarOutOrNotANumberAreAnsweredAsAnyOther) {
     EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
     EXPECT_FALSE(phys.raycast({nan, 0, 0}, {1, 0, 0}));
     EXPECT_FALSE(phys.raycast({0, 5, 0}, {nan, 1, 0}));
+    EXPECT_TRUE(phys.nearRay({nan, 0, 0}, {1, 0, 0}, 1000, 1).empty());
+    EXPECT_TRUE(phys.nearRay({0, 5, 0}, {nan, 1, 0}, 1000, 1).empty());
+    EXPECT_EQ(phys.nearRay({-5, 0.8f, 0}, {1, 0, 0}, 100, 1).size(), 1u);
     // Moving back in and out again.
     Object& far = w.createObject("Far");
     far.setPosition({2e10f, 0, 0});

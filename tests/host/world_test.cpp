@@ -4,9 +4,11 @@
 #include <bit>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "host/core/world.h"
+#include "host/gui/gui_recorder.h"
 #include "host/platform/log.h"
 
 using namespace host;
@@ -626,4 +628,26 @@ TEST(World, StartStepsRunInTheOrderComponentsCame) {
     w.advance(0.02);
     w.advance(0.02);
     EXPECT_EQ(startLog, (std::vector<int>{1, 3, 5, 6, 7, 8, 9, 10, 105, 110, 2}));
+}
+
+namespace {
+std::vector<std::string> guiOrder;
+struct GivesWay final : Behaviour<GivesWay> {
+    static constexpr bool drawsGuiLast = true;
+    void onGui() { guiOrder.push_back("gives way"); }
+};
+struct Panel final : Behaviour<Panel> {
+    void onGui() { guiOrder.push_back("panel"); }
+};
+}  // namespace
+
+TEST(World, ATypeThatDrawsItsGuiLastIsSweptAfterTheOthers) {
+    World w;
+    GuiRecorder gui;
+    w.setGui(&gui);
+    w.createObject("A").addComponent<GivesWay>();
+    w.createObject("B").addComponent<Panel>();
+    guiOrder.clear();
+    w.advance(0.02);
+    EXPECT_EQ(guiOrder, (std::vector<std::string>{"panel", "gives way"}));
 }

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "editor/history/history.h"
 #include "host/gui/gui_recorder.h"
+#include "host/input/input.h"
 #include "host/platform/status_messages.h"
+#include "netfiles/file_copies.h"
 #include "host/render/render.h"
 #include "netfiles/examples.h"
 #include "net_fixture.h"
@@ -49,6 +52,34 @@ protected:
         nftest::writeFile(folder.data(name), ws.save());
     }
     std::size_t neurons() const { return w.findAllWithTag("Neiron").size(); }
+    editor::History& history() { return w.service<editor::History>(); }
+    std::string message() { return w.service<host::StatusMessages>().latest().text; }
+    // The names of the files in a folder of "Data".
+    std::vector<std::string> filesIn(const std::string& folderName) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder.data(folderName), ec))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Starts on the saved net "net.xml" of two neurons.
+    void startOnNet() {
+        writeNet("net.xml");
+        host::settings().setString("Path", "net.xml");
+        w.loadScene(0);
+        frames(3);
+        ASSERT_EQ(neurons(), 2u);
+    }
+    // Deletes neuron 1 through the editor (a step of the history).
+    void deleteFirstNeuron() {
+        auto* ms = w.find("Manager")->getComponent<editor::ManagerScript>();
+        ms->Selektor(w.find("Neiron1"));
+        ms->DeleteNeiron();
+    }
+    const host::GuiRecorder::Control* buttonContaining(const std::string& text) const {
+        return gui.findContaining(host::GuiRecorder::Kind::Button, text);
+    }
 };
 
 TEST_F(StartObject, AtCreationKeepsItsCompanionsMakesTheDataFolderAndRequestsTheWorkspace) {
@@ -319,6 +350,171 @@ TEST_F(StartObject, ASaveThatFailsKeepsTheStoredNameOfTheLastNet) {
     EXPECT_EQ(host::settings().getString("Path"), "net.xml");
     // The user is told.
     EXPECT_EQ(w.service<host::StatusMessages>().latest().text.rfind("Not saved: ", 0), 0u);
+}
+
+TEST_F(StartObject, NewThenSaveKeepsTheFormerFileAndTheNewestTenCopiesOfIt) {
+    startOnNet();
+    const std::string former = nftest::readFile(folder.data("net.xml"));
+    gui.press("New");
+    frames(3);
+    gui.press("Save");
+    frames(1);
+    ASSERT_TRUE(start().lastSave.ok) << start().lastSave.error;
+    const std::vector<std::string> kept = filesIn(".history");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].rfind("net.xml.", 0), 0u) << kept[0];
+    EXPECT_EQ(nftest::readFile(folder.data(".history/" + kept[0])), former);
+    EXPECT_EQ(nftest::readFile(folder.data("net.xml")).find("<N "), std::string::npos);
+    for (int i = 0; i < 12; ++i) {
+        gui.press("Save");
+        frames(1);
+    }
+    EXPECT_EQ(filesIn(".history").size(), netfiles::kKeptCopies);
+    EXPECT_EQ(filesIn(".history").front() > kept[0], true) << "the oldest copies went first";
+}
+
+TEST_F(StartObject, NewKeepsTheUnsavedNetAndUndoBringsItBackWithItsHistory) {
+    startOnNet();
+    auto letter = [&] { return w.find("BlokEnter")->child(2)->getComponent<sim::OutScript>(); };
+    letter()->NeironTarget = w.find("Neiron1");
+    deleteFirstNeuron();
+    ASSERT_EQ(neurons(), 1u);
+    frames(1);
+    EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Label, "*")) << "changes not saved";
+    gui.press("New");
+    frames(3);
+    EXPECT_EQ(neurons(), 0u);
+    const std::vector<std::string> recovered = filesIn(".recovery");
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_NE(recovered[0].find("-net.xml"), std::string::npos) << recovered[0];
+    const std::string copy = nftest::readFile(folder.data(".recovery/" + recovered[0]));
+    EXPECT_NE(copy.find("<N index=\"2\""), std::string::npos);
+    EXPECT_EQ(copy.find("<N index=\"1\""), std::string::npos);
+    EXPECT_NE(message().find(".recovery/"), std::string::npos) << message();
+    EXPECT_FALSE(history().modified()) << "a fresh net has nothing to save";
+
+    ASSERT_TRUE(history().undo());
+    EXPECT_FALSE(history().undo()) << "undo waits while the net comes back";
+    frames(3);
+    EXPECT_EQ(neurons(), 1u);
+    EXPECT_TRUE(history().modified()) << "the net brought back still has its change";
+    // The step before "New" finds the neuron brought back: the deleted one returns with its
+    // synapse to it (and is shown selected, its target re-tagged).
+    ASSERT_TRUE(history().undo());
+    EXPECT_EQ(neurons() + w.findAllWithTag("SelectSinaps").size(), 2u);
+    auto* n1 = w.find("Neiron1");
+    ASSERT_TRUE(n1);
+    ASSERT_EQ(n1->getComponent<sim::NeironScript>()->hitSinaps.size(), 1u);
+    EXPECT_EQ(letter()->NeironTarget.get(), n1) << "bound again, though the net came back from its document";
+    EXPECT_FALSE(history().modified());
+    ASSERT_TRUE(history().redo());
+    ASSERT_TRUE(history().redo());
+    frames(3);
+    EXPECT_EQ(neurons(), 0u);
+    ASSERT_TRUE(history().undo());
+    frames(3);
+    EXPECT_EQ(neurons(), 1u);
+}
+
+TEST_F(StartObject, RecoveryKeepsTheNewestTenDiscardedNets) {
+    startOnNet();
+    for (int i = 0; i < 12; ++i) {
+        auto* ms = w.find("Manager")->getComponent<editor::ManagerScript>();
+        ms->Selektor(nullptr);
+        w.instantiate(*ms->prefabNeiron, {float(i), 0, 0}, host::Quat::identity());
+        ms->EndIndexNeiron = 0;
+        history().markModified();
+        gui.press("New");
+        frames(3);
+    }
+    EXPECT_EQ(filesIn(".recovery").size(), netfiles::kKeptCopies);
+}
+
+TEST_F(StartObject, OpenWithNoSuchFileListsTheNetFilesToPickFrom) {
+    startOnNet();
+    writeNet("b.xml");
+    gui.typeAt({700, 0, 300, 20}, "typo.xml");
+    frames(1);
+    gui.press("Open");
+    frames(2);
+    EXPECT_EQ(message(), "Open: no net file named \"typo.xml\" in Data/; pick one from the list");
+    EXPECT_TRUE(start().fileListShown());
+    const auto* b = buttonContaining("b.xml");
+    ASSERT_TRUE(b);
+    EXPECT_NE(b->text.find("2 neurons"), std::string::npos) << b->text;
+    EXPECT_EQ(b->window, 2);
+    gui.press(b->text);
+    frames(15);
+    EXPECT_EQ(start().PathFile, "b.xml");
+    EXPECT_EQ(neurons(), 2u);
+    EXPECT_FALSE(start().fileListShown());
+
+    // Ctrl+O shows it at once; Escape closes it.
+    auto& in = host::Input::of(w);
+    in.keyDown("LeftCtrl");
+    in.keyDown("O");
+    frames(2);
+    EXPECT_TRUE(start().fileListShown());
+    in.keyUp("O");
+    in.keyUp("LeftCtrl");
+    in.keyDown("Escape");
+    frames(1);
+    EXPECT_FALSE(start().fileListShown());
+}
+
+TEST_F(StartObject, SaveAsAsksForTheNewNameInPlace) {
+    startOnNet();
+    gui.press("Save as");
+    frames(2);
+    ASSERT_TRUE(gui.has(host::GuiRecorder::Kind::Button, "OK"));
+    const auto* nameField = gui.find(host::GuiRecorder::Kind::TextField, "net.xml");
+    ASSERT_NE(nameField, nullptr);
+    EXPECT_TRUE(nameField->focused) << "typing right after \"Save as\" goes into the name";
+    gui.typeAt({700, 0, 300, 20}, "copy.xml");
+    frames(1);
+    EXPECT_EQ(start().PathFile, "net.xml") << "the name changes once saved";
+    gui.press("OK");
+    frames(2);
+    EXPECT_EQ(start().PathFile, "copy.xml");
+    EXPECT_EQ(host::settings().getString("Path"), "copy.xml");
+    EXPECT_EQ(nftest::readFile(folder.data("copy.xml")), nftest::readFile(folder.data("net.xml")));
+    EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Button, "Save as"));
+}
+
+TEST_F(StartObject, TheExamplesMenuDescribesEachExampleAndOpensACopyInData) {
+    w.loadScene(0);
+    frames(2);
+    const auto& nets = netfiles::exampleNets();
+    ASSERT_GE(nets.size(), 6u);
+    std::filesystem::remove(folder.data(std::string(nets[0].name)));
+    gui.press("Examples");
+    frames(1);
+    for (const netfiles::ExampleNet& e : nets) {
+        EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Button, std::string(e.name))) << e.name;
+        EXPECT_FALSE(netfiles::description(e).empty()) << e.name;
+        EXPECT_TRUE(gui.has(host::GuiRecorder::Kind::Label, netfiles::description(e))) << e.name;
+    }
+    gui.press(std::string(nets[0].name));
+    frames(15);
+    EXPECT_EQ(nftest::readFile(folder.data(std::string(nets[0].name))), nets[0].text);
+    EXPECT_EQ(start().PathFile, nets[0].name);
+    EXPECT_GT(neurons(), 0u);  // (the small workspace has fewer markers than the example binds)
+}
+
+TEST_F(StartObject, AFailedSaveAndALoadThatStoppedSayWhy) {
+    startOnNet();
+    gui.typeAt({700, 0, 300, 20}, "no-such-folder/a.xml");
+    frames(1);
+    gui.press("Save");
+    frames(1);
+    EXPECT_EQ(message().rfind("Not saved: ", 0), 0u) << message();
+    nftest::writeFile(folder.data("bad.xml"), "<NetSave><AreaGlobal P0=\"x\"/></NetSave>");
+    gui.typeAt({700, 0, 300, 20}, "bad.xml");
+    frames(1);
+    gui.press("Open");
+    frames(15);
+    EXPECT_NE(message().find("AreaGlobal"), std::string::npos) << message();
+    EXPECT_NE(message().find("loading stopped"), std::string::npos) << message();
 }
 
 }  // namespace

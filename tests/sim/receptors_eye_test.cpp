@@ -27,6 +27,8 @@ struct Stimulated : Behaviour<Stimulated> {
 
 const Color kLit = Color32{240, 240, 89, 204}.toColor();
 const Color kDim = Color32{255, 255, 255, 30}.toColor();
+// A caption that is not lit stays readable: grey, opaque.
+const Color kCaptionOff = Color32{190, 190, 190, 255}.toColor();
 const Color kFlash = Color32{240, 240, 20, 255}.toColor();
 
 // An eye of `n` cells in a row 200 units in front of a main camera at the origin, each cell
@@ -205,7 +207,7 @@ TEST(EyeRepeat, ForceOneFiresEveryFrameAndTheRunKeyAddsNothing) {
     f.in.keyUp("F1");
     f.tap("F2");
     EXPECT_FALSE(f.eye.RepetBool());
-    EXPECT_EQ(f.captionOf(f.eye.TextF2), kDim);
+    EXPECT_EQ(f.captionOf(f.eye.TextF2), kCaptionOff);
     const auto n = f.neurons[0]->times.size();
     f.frames(5);
     EXPECT_EQ(f.neurons[0]->times.size(), n);
@@ -233,7 +235,7 @@ TEST(EyeKeys, RunKeyLightsTheEyeAndCaptionWhileHeld) {
     f.in.keyUp("F1");
     f.frames(2);
     EXPECT_EQ(f.spriteOf(f.eyeObj), kDim);
-    EXPECT_EQ(f.captionOf(f.eye.TextF1), kDim);
+    EXPECT_EQ(f.captionOf(f.eye.TextF1), kCaptionOff);
 }
 
 TEST(EyeKeys, EditKeyRetagsEveryCell) {
@@ -245,7 +247,7 @@ TEST(EyeKeys, EditKeyRetagsEveryCell) {
     EXPECT_EQ(f.w.countWithTag("Eye"), 0u);
     f.tap("F3");
     EXPECT_FALSE(f.eye.EditBool());
-    EXPECT_EQ(f.captionOf(f.eye.TextF3), kDim);
+    EXPECT_EQ(f.captionOf(f.eye.TextF3), kCaptionOff);
     EXPECT_EQ(f.w.countWithTag("Eye"), 2u);
 }
 
@@ -316,4 +318,42 @@ TEST(EyeSlider, DrawsOnlyWhileACellIsSelectedAndWritesEveryPass) {
     EXPECT_EQ(f.spriteOf(*f.cells[0]), (Color{1, 1, 1, 1}));
     EXPECT_EQ(f.neurons[0]->times.size(), 1u);
     f.w.setGui(nullptr);
+}
+
+// Controls of another panel, drawn in the same pass as the eye.
+struct OtherPanel : Behaviour<OtherPanel> {
+    std::vector<Rect> buttons;
+    void onGui() {
+        for (const Rect& r : buttons) world().gui()->button(r, "other");
+    }
+};
+
+TEST(EyeSlider, GivesWayToControlsAtItsPlaceAndMovesWithItsLabel) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> others;
+        Rect label;  // where the label goes; the slider 20 pixels below it
+    } cases[] = {
+        {"a neuron panel's column", {{5, 130, 180, 560}, {150, 695, 30, 20}, {5, 695, 100, 20}}, {190, 685, 300, 30}},
+        {"a view along the bottom", {{10, 495, 1090, 220}}, {5, 440, 300, 30}},
+        {"controls elsewhere", {{5, 5, 180, 20}, {1100, 700, 20, 20}}, {5, 685, 300, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EyeFixture f({0.3f});  // the eye comes first, yet draws after the panel
+        f.w.createObject("Panel").addComponent<OtherPanel>().buttons = c.others;
+        GuiRecorder gui(1280, 720);
+        f.w.setGui(&gui);
+        f.eye.SelectReceptor(f.cells[0]);
+        f.frame();
+        const auto* label = gui.findContaining(GuiRecorder::Kind::Label, "Cell0 - Force");
+        auto sliders = gui.all(GuiRecorder::Kind::HSlider);
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(sliders.size(), 1u);
+        EXPECT_EQ(label->rect, c.label);
+        EXPECT_EQ(sliders[0]->rect, (Rect{c.label.x, c.label.y + 20, 200, 30}));
+        EXPECT_EQ(f.eye.forcePlace, (Rect{c.label.x, c.label.y, 300, 50}));
+        for (const auto* b : gui.all(GuiRecorder::Kind::Button)) EXPECT_FALSE(b->rect.overlaps(sliders[0]->rect));
+        f.w.setGui(nullptr);
+    }
 }
