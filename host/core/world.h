@@ -57,6 +57,12 @@ public:
     // Copies the object tree with all components; in-tree references point at the copies.
     Object& instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
     Object& instantiate(const Object& original);
+    // n copies of `original`, an object without children, each as instantiate(original,
+    // position, rotation, &parent) makes it, with what the copies share worked out once (a net
+    // loaded from its file makes its synapses a neuron at a time). The copies go to `out`, in
+    // the order made.
+    void instantiateRun(const Object& original, Vec3 position, Quat rotation, Object& parent, std::size_t n,
+                        std::vector<Object*>& out);
     void destroy(Object& obj);
     void destroy(Object* obj) {
         if (obj) destroy(*obj);
