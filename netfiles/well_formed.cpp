@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
         if (const void* nul = std::memchr(begin_, 0, static_cast<std::size_t>(end_ - begin_)))
             return at(static_cast<const char*>(nul), "a NUL character");
         while (p_ < end_) {
+            // Inside the root, text matters only where markup or a reference starts.
+            if (depth_ > 0) skip(kText);
+            if (p_ == end_) break;
             if (*p_ == '<') {
                 if (std::string err = markup(); !err.empty()) return err;
             } else if (*p_ == '&') {
@@ -32,6 +36,22 @@ public:
 
 private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The characters each stretch stops at.
+    struct Stops {
+        bool at[256] = {};
+        Stops(std::initializer_list<char> cs) {
+            for (char c : cs) at[static_cast<unsigned char>(c)] = true;
+        }
+    };
+    static inline const Stops kText{'<', '&'};
+    static inline const Stops kTag{'"', '\'', '>'};
+    static inline const Stops kDouble{'"', '&'};
+    static inline const Stops kSingle{'\'', '&'};
+    // Moves to the next stop, or to the end.
+    void skip(const Stops& s) {
+        while (p_ < end_ && !s.at[static_cast<unsigned char>(*p_)]) ++p_;
+    }
 
     std::string at(const char* where, const std::string& what) const {
         return what + " at line " + std::to_string(1 + std::count(begin_, where, '\n'));
@@ -82,19 +102,20 @@ private:
             return "";
         }
         const bool closing = startsWith("</");
-        char quote = 0;
-        for (++p_; p_ < end_; ++p_) {
-            const char c = *p_;
-            if (quote) {
-                if (c == quote) quote = 0;
-                else if (c == '&') {
-                    if (std::string err = reference(); !err.empty()) return err;
-                    --p_;
+        ++p_;
+        while (true) {
+            skip(kTag);
+            if (p_ == end_ || *p_ == '>') break;
+            const char quote = *p_++;
+            // A quoted value, with its references.
+            while (true) {
+                skip(quote == '"' ? kDouble : kSingle);
+                if (p_ == end_) break;
+                if (*p_ == quote) {
+                    ++p_;
+                    break;
                 }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
+                if (std::string err = reference(); !err.empty()) return err;
             }
         }
         const bool empty = p_ < end_ && p_[-1] == '/';
@@ -121,18 +142,37 @@ std::string wellFormedProblem(const char* data, std::size_t size) {
     return Scanner(data, size).run();
 }
 
+namespace {
+// A name that `names` holds twice (the first in sorted order), or nullptr. An element has a
+// few attributes: they are compared pair by pair, first letters first.
+const char* repeated(std::vector<const char*>& names) {
+    constexpr std::size_t kFew = 24;
+    if (names.size() > kFew) {
+        std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+        auto twice = std::adjacent_find(names.begin(), names.end(),
+                                        [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
+        return twice == names.end() ? nullptr : *twice;
+    }
+    const char* found = nullptr;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (names[i][0] == names[j][0] && std::strcmp(names[i], names[j]) == 0 &&
+                (!found || std::strcmp(names[i], found) < 0))
+                found = names[i];
+    return found;
+}
+}  // namespace
+
 std::string repeatedAttribute(const pugi::xml_document& doc) {
-    std::vector<std::string_view> names;
+    std::vector<const char*> names;
     // Depth first, without recursion: a hostile document may nest deeply.
     pugi::xml_node n = doc.first_child();
     while (n) {
         if (n.type() == pugi::node_element && n.first_attribute() && n.first_attribute().next_attribute()) {
             names.clear();
             for (pugi::xml_attribute a : n.attributes()) names.emplace_back(a.name());
-            std::sort(names.begin(), names.end());
-            auto twice = std::adjacent_find(names.begin(), names.end());
-            if (twice != names.end())
-                return "attribute \"" + std::string(*twice) + "\" twice on element \"" + n.name() + "\"";
+            if (const char* twice = repeated(names))
+                return "attribute \"" + std::string(twice) + "\" twice on element \"" + n.name() + "\"";
         }
         if (n.first_child()) {
             n = n.first_child();
