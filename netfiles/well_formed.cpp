@@ -87,6 +87,8 @@ private:
     }
 
     std::string markup() {
+        // Most markup is a tag: the declarations, comments and sections start "<!" or "<?".
+        if (p_ + 1 < end_ && p_[1] != '!' && p_[1] != '?') return tag();
         if (startsWith("<!--")) return skipPast("-->"), "";
         if (startsWith("<![CDATA[")) return skipPast("]]>"), "";
         if (startsWith("<?")) return skipPast("?>"), "";
@@ -101,6 +103,11 @@ private:
             if (p_ < end_) ++p_;
             return "";
         }
+        return tag();
+    }
+
+    // A start, end or empty-element tag.
+    std::string tag() {
         const bool closing = startsWith("</");
         ++p_;
         while (true) {

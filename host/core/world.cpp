@@ -241,6 +241,7 @@ void World::instantiateRun(const Object& original, Vec3 position, Quat rotation,
         }
     } remap;
     remap.from = original.id_;
+    parent.children_.reserve(parent.children_.size() + n);
     ++batchDepth_;
     for (std::size_t i = 0; i < n; ++i) {
         Object& o = objects_.allocate(name);
