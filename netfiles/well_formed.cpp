@@ -109,10 +109,12 @@ private:
     // A start, end or empty-element tag.
     std::string tag() {
         const bool closing = startsWith("</");
-        ++p_;
+        const char* name = ++p_;
+        names_.clear();
         while (true) {
             skip(kTag);
             if (p_ == end_ || *p_ == '>') break;
+            if (!closing) names_.push_back(attributeBefore(p_));
             const char quote = *p_++;
             // A quoted value, with its references.
             while (true) {
@@ -129,24 +131,68 @@ private:
         if (p_ < end_) ++p_;
         if (closing) --depth_;
         else if (!empty) ++depth_;
+        if (names_.size() > 1 && repeated_.empty()) {
+            const char* e = name;
+            while (e < end_ && !isSpace(*e) && *e != '/' && *e != '>') ++e;
+            if (const std::string_view* twice = repeated(names_))
+                repeated_ = "attribute \"" + std::string(*twice) + "\" twice on element \"" +
+                            std::string(name, static_cast<std::size_t>(e - name)) + "\"";
+        }
         return "";
+    }
+
+    // The name of the attribute whose value starts at `quote`: name, white space, "=",
+    // white space (as in any document the parser takes).
+    std::string_view attributeBefore(const char* quote) const {
+        const char* e = quote;
+        while (e > begin_ && (isSpace(e[-1]) || e[-1] == '=')) --e;
+        const char* b = e;
+        while (b > begin_ && !isSpace(b[-1]) && b[-1] != '<') --b;
+        return {b, static_cast<std::size_t>(e - b)};
+    }
+
+    // A name that `names` holds twice (the first in sorted order), or nullptr. An element has
+    // a few attributes: they are compared pair by pair, first letters first.
+    static const std::string_view* repeated(std::vector<std::string_view>& names) {
+        const std::string_view* found = nullptr;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                if (names[i].size() == names[j].size() && names[i][0] == names[j][0] && names[i] == names[j] &&
+                    (!found || names[i] < *found))
+                    found = &names[i];
+        return found;
     }
 
     const char* p_;
     const char* begin_;
     const char* end_;
     int depth_ = 0;
+    std::vector<std::string_view> names_;
+
+public:
+    // The first element, in document order, with an attribute named twice: the problem, or
+    // empty.
+    std::string repeated_;
 };
 
 }  // namespace
 
-std::string wellFormedProblem(const char* data, std::size_t size) {
+std::string wellFormedProblem(const char* data, std::size_t size, std::string* repeated) {
     // A byte-order mark or a zero byte among the first two: UTF-16 or UTF-32, for the parser.
     if (size >= 2) {
         const auto b0 = static_cast<unsigned char>(data[0]), b1 = static_cast<unsigned char>(data[1]);
         if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0) return "";
     }
-    return Scanner(data, size).run();
+    Scanner scanner(data, size);
+    std::string problem = scanner.run();
+    if (repeated) *repeated = scanner.repeated_;
+    return problem;
+}
+
+bool scansAttributes(const char* data, std::size_t size) {
+    if (size < 2) return true;
+    const auto b0 = static_cast<unsigned char>(data[0]), b1 = static_cast<unsigned char>(data[1]);
+    return !((b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE) || b0 == 0 || b1 == 0);
 }
 
 namespace {
