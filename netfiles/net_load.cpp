@@ -11,6 +11,7 @@
 
 #include "host/platform/log.h"
 #include "netfiles/attribute_slots.h"
+#include "netfiles/named_children.h"
 #include "netfiles/net_document.h"
 #include "netfiles/net_files.h"
 #include "netfiles/net_text.h"
@@ -176,6 +177,10 @@ private:
 
     // ---- the passes
 
+    // The kinds of the root's children.
+    static constexpr std::size_t kKinds = 6, kArea = 0, kN = 1, kScripts = 2, kEntry = 3, kEntryBlock = 4, kOutput = 5;
+    static constexpr const char* kKindNames[kKinds] = {"Area", "N", "Scripts", "Entry", "EntryBlock", "output"};
+
     void load() {
         host::Object* manager = f_.ManagerOject.get();
         if (!manager) fail("no object named \"Manager\"");
@@ -191,32 +196,33 @@ private:
         pugi::xml_node ag = root.child("AreaGlobal");
         if (!ag) fail("no element \"AreaGlobal\" in \"NetSave\"");
         readSpikes(ag, 0, *global);
+        const FirstChildren<kKinds> kinds(root, kKindNames);
 
-        loadAreas(root, *areas);
-        loadNeurons(root, editorNeurons);
+        loadAreas(kinds[kArea], *areas);
+        loadNeurons(kinds[kN], editorNeurons);
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
         reg->EndIndexNeiron = f_.MaxIndex;
         counterSet_ = true;
         indexNeurons();
-        loadSynapses(root, editorNeurons);
-        loadScripts(root, manager);
+        loadSynapses(kinds[kN], editorNeurons);
+        loadScripts(kinds[kScripts], manager);
 
         // Every container of each kind counts, in document order (the writer writes one).
         f_.EntryOject = w_.find("BlokEnter");
-        for (pugi::xml_node p : root.children("Entry"))
+        for (pugi::xml_node p : kinds[kEntry])
             loadBindings<sim::OutScript>(p, "BlokEnter", f_.EntryOject.get(), "OutScript");
         f_.EntryOject = w_.find("Eye");
-        for (pugi::xml_node p : root.children("EntryBlock"))
+        for (pugi::xml_node p : kinds[kEntryBlock])
             loadBindings<sim::LineNumEye>(p, "Eye", f_.EntryOject.get(), "LineNumEye");
         f_.OutputOject = w_.find("BlokExit");
-        for (pugi::xml_node p : root.children("output"))
+        for (pugi::xml_node p : kinds[kOutput])
             loadBindings<sim::LineNum>(p, "BlokExit", f_.OutputOject.get(), "LineNum");
     }
 
-    void loadAreas(pugi::xml_node root, sim::AreaRegistry& registry) {
+    void loadAreas(NamedRun areas, sim::AreaRegistry& registry) {
         int ordinal = 0;
-        for (pugi::xml_node e : root.children("Area")) {
+        for (pugi::xml_node e : areas) {
             ++ordinal;
             host::Vec3 pos{real(e, ordinal, "x"), real(e, ordinal, "y"), real(e, ordinal, "z")};
             bool ball = text::parseFlag(need(e, ordinal, "Ball").value());
@@ -266,7 +272,21 @@ private:
     }
     static constexpr std::size_t kIndex = 0, kX = 1, kY = 2, kZ = 3, kType = 4, kFirstOptional = 5;
 
-    void loadNeurons(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
+    static std::string neuronName(std::int32_t index) {
+        char name[6 + text::kMaxNumber] = "Neiron";
+        text::writeInteger(index, name + 6);
+        return name;
+    }
+
+    // Whether the reads of "type", "index" and "IndexArea" will pass (`index` then holds it).
+    bool readsToTheName(const AttributeSlots& slots, std::size_t indexArea, std::int32_t& index) const {
+        std::int32_t type = 0, k = 0;
+        return slots[kType] && text::parseInteger(slots[kType].value(), type) && slots[kIndex] &&
+               text::parseInteger(slots[kIndex].value(), index) && index != INT32_MAX && slots[indexArea] &&
+               text::parseInteger(slots[indexArea].value(), k) && (k < 0 || static_cast<std::size_t>(k) < f_.NewLidtArea.size());
+    }
+
+    void loadNeurons(NamedRun neurons, sim::NetRegistry* editorNeurons) {
         std::size_t optionalCount = 0;
         const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
         const std::size_t kIndexArea = kFirstOptional + optionalCount;
@@ -274,7 +294,7 @@ private:
         host::Object* t = nullptr;
 
         int ordinal = 0;
-        for (pugi::xml_node e : root.children("N")) {
+        for (pugi::xml_node e : neurons) {
             ++ordinal;
             slots.find(e);
             host::Vec3 pos{real(have(slots, kX, e, ordinal, "x"), e, ordinal),
@@ -283,12 +303,17 @@ private:
             if (!t)
                 t = templ(f_._prefabNeiron, editorNeurons ? editorNeurons->prefabNeiron : host::Ref<host::Object>{},
                           "neuron");
-            host::Object& o = w_.instantiate(*t, pos, t->rotation());
+            // A neuron whose type, index and area read is named as it is made; any other
+            // keeps the template's name up to the read that stops the load.
+            std::int32_t index = 0;
+            const bool named = readsToTheName(slots, kIndexArea, index);
+            host::Object& o = named ? w_.instantiate(*t, pos, t->rotation(), nullptr, neuronName(index))
+                                    : w_.instantiate(*t, pos, t->rotation());
             auto* n = o.getComponent<sim::NeironScript>();
             if (!n) fail(where(e, ordinal) + ": the neuron template has no NeironScript");
             n->TypeIndexNeiron(integer(have(slots, kType, e, ordinal, "type"), e, ordinal));
             pugi::xml_attribute ia = have(slots, kIndex, e, ordinal, "index");
-            std::int32_t index = integer(ia, e, ordinal);
+            index = integer(ia, e, ordinal);
             // The counter is set to the largest index read and raised for each new neuron:
             // the largest integer would leave no number for the next one.
             if (index == INT32_MAX) failAttr(e, ordinal, "index", "leaves no number for a new neuron", ia.value());
@@ -297,9 +322,7 @@ private:
             host::Ref<host::Object> a = area(have(slots, kIndexArea, e, ordinal, "IndexArea"), e, ordinal);
             if (a) n->Area = a;
             if (auto* as = n->area()) as->amount += 1;
-            char name[6 + text::kMaxNumber] = "Neiron";
-            text::writeInteger(index, name + 6);
-            o.setName(name);
+            if (!named) o.setName(neuronName(index));
 
             // The optional ones in the table's order.
             for (std::size_t i = 0; i < optionalCount; ++i) {
@@ -327,13 +350,13 @@ private:
         float force = 0;
     };
 
-    void loadSynapses(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
+    void loadSynapses(NamedRun neurons, sim::NetRegistry* editorNeurons) {
         host::Object* t = nullptr;
         AttributeSlots slots({"target", "type", "force"});
         std::vector<SynapseText> read;
         std::vector<host::Object*> made;
         int ordinal = 0;
-        for (pugi::xml_node e : root.children("N")) {
+        for (pugi::xml_node e : neurons) {
             ++ordinal;
             pugi::xml_node first = e.child("S");
             if (!first) continue;
@@ -353,7 +376,7 @@ private:
             // (which is made too, and stops the load as it is read again below).
             read.clear();
             pugi::xml_node bad;
-            for (pugi::xml_node s = first; s; s = s.next_sibling("S")) {
+            for (pugi::xml_node s = first; s; s = nextNamed(s, "S")) {
                 slots.find(s);
                 SynapseText st;
                 if (!slots[kTarget] || !slots[kSynapseType] || !slots[kForce] ||
@@ -407,10 +430,10 @@ private:
         return w_.find("Neiron" + std::string(v));
     }
 
-    void loadScripts(pugi::xml_node root, host::Object* manager) {
+    void loadScripts(NamedRun all, host::Object* manager) {
         sim::ScriptRegistry* ms = nullptr;
         int ordinal = 0;
-        for (pugi::xml_node scripts : root.children("Scripts"))
+        for (pugi::xml_node scripts : all)
             for (pugi::xml_node e : scripts.children("Script")) {
                 ++ordinal;
                 if (!ms) ms = sim::onObject<sim::ScriptRegistry>(manager);

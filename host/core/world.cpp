@@ -166,10 +166,20 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
 }
 
 Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    return instantiateNamed(original, position, rotation, parent, nullptr);
+}
+
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent, std::string name) {
+    return instantiateNamed(original, position, rotation, parent, &name);
+}
+
+Object& World::instantiateNamed(const Object& original, Vec3 position, Quat rotation, Object* parent,
+                                std::string* name) {
     std::vector<std::pair<ObjectId, ObjectId>> map;
     std::vector<Component*> made;
     copyTree(original, nullptr, map, made);
     Object& root = *resolve(map.front().second);
+    if (name) root.name_ = internName(std::move(*name));  // before the copy is listed by name
     std::sort(map.begin(), map.end(), [](auto& a, auto& b) { return a.first.index < b.first.index; });
     struct Remap : RefVisitor {
         std::vector<std::pair<ObjectId, ObjectId>>* map;
