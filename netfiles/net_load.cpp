@@ -199,6 +199,10 @@ private:
         const FirstChildren<kKinds> kinds(root, kKindNames);
 
         loadAreas(kinds[kArea], *areas);
+        // Each neuron brings a name and a place in the lists.
+        w_.reserveNames(kinds.count(kN));
+        f_.NewGameOjectList.reserve(f_.NewGameOjectList.size() + kinds.count(kN));
+        byIndex_.reserve(kinds.count(kN));
         loadNeurons(kinds[kN], editorNeurons);
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
