@@ -396,14 +396,11 @@ private:
             w_.instantiateRun(*t, source->position(), rot_, *source, n, made);
             sn->hitSinaps.reserve(sn->hitSinaps.size() + read.size());
             for (std::size_t i = 0; i < read.size(); ++i) {
+                // A target that matches no neuron leaves the template's (none).
                 auto* ss = made[i]->getComponent<sim::SinapsScript>();
-                if (Found target = find(read[i].target); target.object) {
-                    host::Ref<host::Object> r;
-                    r.setId(target.id);
-                    ss->setNeironTarget(r);
-                }
-                ss->setForce(read[i].force);
-                ss->setTypeSinaps(read[i].type);
+                host::Ref<host::Object> target = ss->NeironTarget();
+                if (Found found = find(read[i].target); found.object) target.setId(found.id);
+                ss->setRecord(target, read[i].force, read[i].type);
                 sn->hitSinaps.emplace_back(*made[i]);
             }
             r_.synapses += static_cast<int>(read.size());
