@@ -1,5 +1,5 @@
-// Sections: matrices · shaders · gathering · sorting · cameras · instanced draws · meshes ·
-// texts.
+// Sections: matrices · shaders · gathering · sorting · cameras · the pass · instanced draws ·
+// one-pixel lines · meshes · texts.
 #include "host/gl/renderer.h"
 
 #include <imgui.h>
@@ -13,6 +13,7 @@
 
 #include "host/gl/fonts.h"
 #include "host/gl/gl_api.h"
+#include "host/gl/scene_cache.h"
 #include "host/platform/log.h"
 
 namespace host::gl {
@@ -144,6 +145,25 @@ void main() {
 }
 )";
 
+// Lines, ribbons or one-pixel: their colour as it is. No fragment is discarded, so the depth
+// test can come before the shading.
+const char* kLineFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kThinVs = R"(#version 330 core
+layout(location = 0) in vec3 aP;
+layout(location = 1) in vec4 aC;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aC;
+    gl_Position = uViewProj * vec4(aP, 1.0);
+}
+)";
+
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
@@ -263,6 +283,7 @@ struct Renderer::CameraView {
         sy = (0.5f - y / w * 0.5f) * static_cast<float>(height);
         return true;
     }
+    LineDetail detailOf(const Instance& line) const;
 };
 
 namespace {
@@ -313,7 +334,10 @@ Renderer::CameraView viewOf(const Camera& cam, int width, int height);
 Renderer::Renderer() {
     stats_ = emptyStats();
     instanceProgram_ = link(kInstanceVs, kInstanceFs);
+    ribbonProgram_ = link(kInstanceVs, kLineFs);
+    thinProgram_ = link(kThinVs, kLineFs);
     meshProgram_ = link(kMeshVs, kMeshFs);
+    cache_ = std::make_unique<SceneCache>();
     glGenVertexArrays(1, &instanceVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(instanceVao_);
@@ -330,25 +354,51 @@ Renderer::Renderer() {
     attrib(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c0));
     attrib(4, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c1));
     attrib(5, 1, GL_FLOAT, false, offsetof(Instance, kind));
+
+    glGenVertexArrays(1, &thinVao_);
+    glGenBuffers(1, &thinVbo_);
+    glBindVertexArray(thinVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, thinVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ThinVertex), reinterpret_cast<const void*>(offsetof(ThinVertex, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ThinVertex),
+                          reinterpret_cast<const void*>(offsetof(ThinVertex, c)));
     glBindVertexArray(0);
 }
 
 Renderer::~Renderer() {
     gpuMeshes_.clear();
+    cache_.reset();
+    glDeleteBuffers(1, &thinVbo_);
+    glDeleteVertexArrays(1, &thinVao_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &instanceVao_);
-    glDeleteProgram(instanceProgram_);
-    glDeleteProgram(meshProgram_);
+    for (unsigned p : {instanceProgram_, ribbonProgram_, thinProgram_, meshProgram_}) glDeleteProgram(p);
 }
 
 // ---- gathering: once per frame, by layer
 
-void Renderer::gather(World& world) {
+void Renderer::gather(World& world, const std::vector<const Camera*>& cams, const std::vector<CameraView>& views,
+                      int width, int height) {
+    Gathered& g = now_;
     for (int l = 0; l < 32; ++l) {
-        opaque_[l].clear();
-        translucent_[l].clear();
+        g.opaque[l].clear();
+        g.translucent[l].clear();
     }
-    meshes_.clear();
+    g.meshes.clear();
+    g.cameras.assign({static_cast<float>(width), static_cast<float>(height)});
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        const Camera& c = *cams[i];
+        const CameraView& v = views[i];
+        g.cameras.insert(g.cameras.end(), v.viewProj.m, v.viewProj.m + 16);
+        g.cameras.insert(g.cameras.end(), {v.pos.x, v.pos.y, v.pos.z, v.right.x, v.right.y, v.right.z, v.up.x, v.up.y,
+                                           v.up.z, v.fwd.x, v.fwd.y, v.fwd.z, v.ortho ? 1.0f : 0.0f, v.pixel,
+                                           v.nearClip, static_cast<float>(v.mask >> 16),
+                                           static_cast<float>(v.mask & 0xFFFF), static_cast<float>(c.clearFlags),
+                                           c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b,
+                                           c.backgroundColor.a});
+    }
 
     if (auto* p = world.findPool<SpriteRenderer>())
         p->forEach([&](SpriteRenderer& s) {
@@ -372,7 +422,7 @@ void Renderer::gather(World& world) {
                 in.kind += 2;
             }
             int layer = o.layer() & 31;
-            std::vector<Instance>& list = in.c0[3] < 255 ? translucent_[layer] : opaque_[layer];
+            std::vector<Instance>& list = in.c0[3] < 255 ? g.translucent[layer] : g.opaque[layer];
             list.push_back(in);
         });
 
@@ -388,7 +438,7 @@ void Renderer::gather(World& world) {
         toBytes(look.endColor, in.c1);
         in.kind = 0;
         int layer = owner.object().layer() & 31;
-        std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];
+        std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? g.translucent[layer] : g.opaque[layer];
         list.push_back(in);
     };
     if (auto* p = world.findPool<LineRenderer>())
@@ -411,17 +461,40 @@ void Renderer::gather(World& world) {
         p->forEach([&](MeshRenderer& m) {
             if (!m.visible || !m.mesh || m.mesh->triangles.empty() || m.material.color.a <= 0 || !drawable(m)) return;
             const Object& o = m.object();
+            GpuMesh* gpu = meshFor(m.mesh);
+            if (!gpu) return;
             MeshItem it;
             it.renderer = &m;
+            it.mesh = m.mesh.get();
+            it.meshHash = gpu->hash;
             Mat4 model = modelMatrix(o.position(), o.rotation(), o.lossyScale());
             std::memcpy(it.model, model.m, sizeof it.model);
             it.color = m.material.color;
             it.layer = o.layer() & 31;
             it.lit = litShader(m.material.shader);
+            it.wireframe = m.wireframe;
             it.depth = 0;
             it.center = o.position();
-            meshes_.push_back(it);
+            g.meshes.push_back(it);
         });
+}
+
+bool Renderer::MeshItem::same(const MeshItem& o) const {
+    return renderer == o.renderer && mesh == o.mesh && meshHash == o.meshHash &&
+           std::memcmp(model, o.model, sizeof model) == 0 && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && layer == o.layer && lit == o.lit && wireframe == o.wireframe;
+}
+
+bool Renderer::Gathered::operator==(const Gathered& o) const {
+    auto sameInstances = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0);
+    };
+    for (int l = 0; l < 32; ++l)
+        if (!sameInstances(opaque[l], o.opaque[l]) || !sameInstances(translucent[l], o.translucent[l])) return false;
+    if (cameras != o.cameras || meshes.size() != o.meshes.size()) return false;
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        if (!meshes[i].same(o.meshes[i])) return false;
+    return true;
 }
 
 // ---- cameras
@@ -477,10 +550,44 @@ Renderer::CameraView viewOf(const Camera& cam, int width, int height) {
 
 void Renderer::draw(World& world, int width, int height) {
     ++frame_;
+    auto cams = drawingCameras(world);
+    std::vector<CameraView> views;
+    views.reserve(cams.size());
+    for (const Camera* c : cams) views.push_back(viewOf(*c, width, height));
+    gather(world, cams, views, width, height);
+    // Forget meshes no longer drawn.
+    for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
+        if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
+        else ++it;
+    }
+
+    const bool same = drawnOnce_ && now_ == last_;
+    if (same && cache_->holds(width, height)) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        cache_->show();
+        stats_.reused = true;
+        return;
+    }
     stats_ = emptyStats();
+    drawPass(cams, views, width, height);
+    // The window's framebuffer keeps nothing past the frame's swap, so a pass is kept once it
+    // has been drawn twice alike: the frames after it show it while nothing changes.
+    if (same) {
+        cache_->keep(width, height);
+    } else {
+        cache_->forget();
+        std::swap(now_, last_);
+    }
+    drawnOnce_ = true;
+}
+
+void Renderer::drawPass(const std::vector<const Camera*>& cams, const std::vector<CameraView>& views, int width,
+                        int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -490,24 +597,36 @@ void Renderer::draw(World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    auto cams = drawingCameras(world);
-    if (cams.empty()) return;
-    gather(world);
-    for (const Camera* c : cams) {
-        CameraView v = viewOf(*c, width, height);
-        drawCamera(*c, v);
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        drawCamera(*cams[i], views[i]);
         ++stats_.cameras;
-    }
-
-    // Forget meshes no longer drawn.
-    for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
-        if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
-        else ++it;
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
+}
+
+// How a camera draws a line: left out, one pixel wide, or as a ribbon.
+Renderer::LineDetail Renderer::CameraView::detailOf(const Instance& line) const {
+    const Vec3 a{line.a[0], line.a[1], line.a[2]}, b{line.b[0], line.b[1], line.b[2]};
+    const float da = dot(a - pos, fwd), db = dot(b - pos, fwd);
+    // A line that reaches past the near plane is clipped as a ribbon, as it always was.
+    if (da < nearClip || db < nearClip) return LineDetail::Ribbon;
+    const float perPixelA = ortho ? pixel : pixel * da, perPixelB = ortho ? pixel : pixel * db;
+    if (line.w0 >= kThinLinePixels * perPixelA || line.w1 >= kThinLinePixels * perPixelB) return LineDetail::Ribbon;
+    float ax = 0, ay = 0, bx = 0, by = 0, depth = 0;
+    if (!toScreen(a, ax, ay, depth) || !toScreen(b, bx, by, depth)) return LineDetail::Thin;
+    return std::fabs(ax - bx) < 1 && std::fabs(ay - by) < 1 ? LineDetail::Hidden : LineDetail::Thin;
+}
+
+void Renderer::addThin(const Instance& line) {
+    ThinVertex a, b;
+    std::memcpy(a.p, line.a, sizeof a.p);
+    std::memcpy(a.c, line.c0, sizeof a.c);
+    std::memcpy(b.p, line.b, sizeof b.p);
+    std::memcpy(b.c, line.c1, sizeof b.c);
+    thin_.push_back(a);
+    thin_.push_back(b);
 }
 
 void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
@@ -524,14 +643,31 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
             break;
     }
     auto sees = [&](int layer) { return ((v.mask >> layer) & 1u) != 0; };
+    // Sorts a line into thin_ or ribbons_ (or leaves it out).
+    auto sortLine = [&](const Instance& in, std::vector<Instance>& ribbons) {
+        switch (v.detailOf(in)) {
+            case LineDetail::Hidden: ++stats_.hiddenLines; break;
+            case LineDetail::Thin: addThin(in); break;
+            case LineDetail::Ribbon: ribbons.push_back(in); break;
+        }
+    };
 
-    // Opaque: sprites and lines, one draw per layer; meshes one by one.
+    // Opaque: sprites, then meshes, then lines, so that what lies behind the sprites and the
+    // meshes fails the depth test before it is shaded.
     glDepthMask(GL_TRUE);
-    for (int l = 0; l < 32; ++l)
-        if (sees(l) && !opaque_[l].empty()) drawInstances(opaque_[l], 0, opaque_[l].size(), v);
-
+    upload_.clear();
+    ribbons_.clear();
+    thin_.clear();
+    for (int l = 0; l < 32; ++l) {
+        if (!sees(l)) continue;
+        for (const Instance& in : now_.opaque[l]) {
+            if (in.kind < 0.5f) sortLine(in, ribbons_);
+            else upload_.push_back(in);
+        }
+    }
+    drawInstances(instanceProgram_, upload_, v);
     std::vector<MeshItem*> clearMeshes;
-    for (auto& m : meshes_) {
+    for (auto& m : now_.meshes) {
         if (!sees(m.layer)) continue;
         GpuMesh* g = meshFor(m.renderer->mesh);
         if (!g) continue;
@@ -542,12 +678,14 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
             drawMesh(m, v);
         }
     }
+    drawInstances(ribbonProgram_, ribbons_, v);
+    drawThin(v);
 
     // Translucent, back to front.
     keys_.clear();
     for (int l = 0; l < 32; ++l) {
         if (!sees(l)) continue;
-        const auto& list = translucent_[l];
+        const auto& list = now_.translucent[l];
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Instance& in = list[i];
             // A line by its middle, a sprite by its centre (a sprite in its plane keeps its
@@ -561,50 +699,67 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
         }
     }
     radixSortHigh(keys_, keysTmp_);
-    upload_.resize(keys_.size());
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
-        auto low = static_cast<std::uint32_t>(keys_[k]);
-        upload_[k] = translucent_[low >> 27][low & ((1u << 27) - 1)];
-    }
     std::stable_sort(clearMeshes.begin(), clearMeshes.end(),
                      [](const MeshItem* a, const MeshItem* b) { return a->depth > b->depth; });
 
+    // The run of sprites and lines farther than `until` (a key), from keys_[next]: its
+    // one-pixel lines first, then its sprites and ribbons in order.
     glDepthMask(GL_FALSE);
     std::size_t next = 0;
+    auto drawRun = [&](std::uint32_t until) {
+        upload_.clear();
+        thin_.clear();
+        for (; next < keys_.size() && static_cast<std::uint32_t>(keys_[next] >> 32) <= until; ++next) {
+            auto low = static_cast<std::uint32_t>(keys_[next]);
+            const Instance& in = now_.translucent[low >> 27][low & ((1u << 27) - 1)];
+            if (in.kind < 0.5f) sortLine(in, upload_);
+            else upload_.push_back(in);
+        }
+        drawThin(v);
+        drawInstances(instanceProgram_, upload_, v);
+    };
     for (MeshItem* m : clearMeshes) {
-        std::uint32_t meshKey = farFirst(m->depth);
-        std::size_t end = next;
-        while (end < keys_.size() && static_cast<std::uint32_t>(keys_[end] >> 32) <= meshKey) ++end;
-        if (end > next) drawInstances(upload_, next, end - next, v);
-        next = end;
+        drawRun(farFirst(m->depth));
         drawMesh(*m, v);
     }
-    if (next < upload_.size()) drawInstances(upload_, next, upload_.size() - next, v);
+    drawRun(UINT32_MAX);
     glDepthMask(GL_TRUE);
 }
 
 // ---- instanced draws
 
-void Renderer::drawInstances(const std::vector<Instance>& items, std::size_t first, std::size_t count,
-                             const CameraView& v) {
-    if (count == 0) return;
-    glUseProgram(instanceProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(instanceProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamPos"), v.pos.x, v.pos.y, v.pos.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamRight"), v.right.x, v.right.y, v.right.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamUp"), v.up.x, v.up.y, v.up.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamFwd"), v.fwd.x, v.fwd.y, v.fwd.z);
-    glUniform1f(glGetUniformLocation(instanceProgram_, "uOrtho"), v.ortho ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(instanceProgram_, "uPixel"), v.pixel);
+void Renderer::drawInstances(unsigned program, const std::vector<Instance>& items, const CameraView& v) {
+    if (items.empty()) return;
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glUniform3f(glGetUniformLocation(program, "uCamPos"), v.pos.x, v.pos.y, v.pos.z);
+    glUniform3f(glGetUniformLocation(program, "uCamRight"), v.right.x, v.right.y, v.right.z);
+    glUniform3f(glGetUniformLocation(program, "uCamUp"), v.up.x, v.up.y, v.up.z);
+    glUniform3f(glGetUniformLocation(program, "uCamFwd"), v.fwd.x, v.fwd.y, v.fwd.z);
+    glUniform1f(glGetUniformLocation(program, "uOrtho"), v.ortho ? 1.0f : 0.0f);
+    glUniform1f(glGetUniformLocation(program, "uPixel"), v.pixel);
     glBindVertexArray(instanceVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    auto bytes = static_cast<GLsizeiptr>(count * sizeof(Instance));
     // A fresh store each time, so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data() + first);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(Instance)), items.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(items.size()));
     ++stats_.drawCalls;
-    stats_.instances += count;
+    stats_.instances += items.size();
+}
+
+// ---- one-pixel lines: two vertices each, one draw for all, no instancing (a software
+// rasteriser pays for every instance)
+
+void Renderer::drawThin(const CameraView& v) {
+    if (thin_.empty()) return;
+    glUseProgram(thinProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(thinProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glBindVertexArray(thinVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, thinVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(thin_.size() * sizeof(ThinVertex)), thin_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(thin_.size()));
+    ++stats_.drawCalls;
+    stats_.thinLines += thin_.size() / 2;
 }
 
 // ---- meshes
