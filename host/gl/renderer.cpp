@@ -58,9 +58,17 @@ bool onDrawableObject(const Component& c) {
 
 bool drawable(const Component& c) { return c.enabled() && onDrawableObject(c); }
 
+// What toColor32 gives, without a library call per channel: for a product from 0.5 up to
+// 254.5, adding 0.5 in double precision is exact, so truncating it rounds half away from zero.
+std::uint8_t toByte(float v) {
+    const float x = v * 255.0f;
+    if (!(x >= 0.5f)) return 0;
+    if (x >= 254.5f) return x < 0x1p63f ? 255 : 0;  // lround overflows from 2^63 on, and clamps to 0
+    return static_cast<std::uint8_t>(static_cast<double>(x) + 0.5);
+}
+
 void toBytes(Color c, std::uint8_t out[4]) {
-    Color32 b = toColor32(c);
-    out[0] = b.r, out[1] = b.g, out[2] = b.b, out[3] = b.a;
+    out[0] = toByte(c.r), out[1] = toByte(c.g), out[2] = toByte(c.b), out[3] = toByte(c.a);
 }
 
 bool litShader(const std::string& name) {
@@ -426,36 +434,13 @@ void Renderer::gather(World& world, const std::vector<const Camera*>& cams, cons
             list.push_back(in);
         });
 
-    auto addLine = [&](const Component& owner, const Vec3 (&ends)[2], const LineLook& look) {
-        if (look.startWidth <= 0 && look.endWidth <= 0) return;
-        if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
-        Instance in{};
-        in.a[0] = ends[0].x, in.a[1] = ends[0].y, in.a[2] = ends[0].z;
-        in.b[0] = ends[1].x, in.b[1] = ends[1].y, in.b[2] = ends[1].z;
-        in.w0 = std::max(look.startWidth, 0.0f);
-        in.w1 = std::max(look.endWidth, 0.0f);
-        toBytes(look.startColor, in.c0);
-        toBytes(look.endColor, in.c1);
-        in.kind = 0;
-        int layer = owner.object().layer() & 31;
-        std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? g.translucent[layer] : g.opaque[layer];
-        list.push_back(in);
-    };
     if (auto* p = world.findPool<LineRenderer>())
         p->forEach([&](LineRenderer& l) {
-            if (l.visible && drawable(l)) addLine(l, l.positions, l.look());
+            if (l.visible && drawable(l)) g.addLine(l.object().layer(), l.positions, l.look());
         });
-    if (auto* feeds = world.findService<LineFeeds>()) {
-        struct Sink final : LineSink {
-            decltype(addLine)& add;
-            explicit Sink(decltype(addLine)& a) : add(a) {}
-            void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
-                // Whether a line of its own shows is its owner's (the feed's) choice.
-                if (onDrawableObject(owner)) add(owner, ends, look);
-            }
-        } sink{addLine};
-        for (LineFeed* feed : feeds->list()) feed->feedLines(sink);
-    }
+    g.feeds.clear();
+    if (auto* feeds = world.findService<LineFeeds>())
+        for (LineFeed* feed : feeds->list()) g.feeds.push_back({feed, feed->linesVersion()});
 
     if (auto* p = world.findPool<MeshRenderer>())
         p->forEach([&](MeshRenderer& m) {
@@ -477,6 +462,48 @@ void Renderer::gather(World& world, const std::vector<const Camera*>& cams, cons
             it.center = o.position();
             g.meshes.push_back(it);
         });
+    for (int l = 0; l < 32; ++l) {
+        g.ownOpaque[l] = g.opaque[l].size();
+        g.ownTranslucent[l] = g.translucent[l].size();
+    }
+    g.fed = false;
+}
+
+void Renderer::feed(Gathered& g) {
+    if (g.fed) return;
+    g.fed = true;
+    struct Sink final : LineSink {
+        Gathered& g;
+        explicit Sink(Gathered& gathered) : g(gathered) {}
+        void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
+            // Whether a line of its own shows is its owner's (the feed's) choice.
+            if (onDrawableObject(owner)) g.addLine(owner.object().layer(), ends, look);
+        }
+    } sink{g};
+    for (const Gathered::Feed& f : g.feeds) f.feed->feedLines(sink);
+}
+
+void Renderer::Gathered::addLine(int layer, const Vec3 (&ends)[2], const LineLook& look) {
+    if (look.startWidth <= 0 && look.endWidth <= 0) return;
+    if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
+    Instance in{};
+    in.a[0] = ends[0].x, in.a[1] = ends[0].y, in.a[2] = ends[0].z;
+    in.b[0] = ends[1].x, in.b[1] = ends[1].y, in.b[2] = ends[1].z;
+    in.w0 = std::max(look.startWidth, 0.0f);
+    in.w1 = std::max(look.endWidth, 0.0f);
+    // Lines come in runs of one look (a feed's lines at rest): its bytes are worked out once.
+    if (std::memcmp(&look.startColor, &lastColors[0], sizeof(Color)) != 0 ||
+        std::memcmp(&look.endColor, &lastColors[1], sizeof(Color)) != 0) {
+        lastColors[0] = look.startColor;
+        lastColors[1] = look.endColor;
+        toBytes(look.startColor, lastBytes[0]);
+        toBytes(look.endColor, lastBytes[1]);
+    }
+    std::memcpy(in.c0, lastBytes[0], 4);
+    std::memcpy(in.c1, lastBytes[1], 4);
+    in.kind = 0;
+    std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent[layer & 31] : opaque[layer & 31];
+    list.push_back(in);
 }
 
 bool Renderer::MeshItem::same(const MeshItem& o) const {
@@ -485,16 +512,29 @@ bool Renderer::MeshItem::same(const MeshItem& o) const {
            color.b == o.color.b && color.a == o.color.a && layer == o.layer && lit == o.lit && wireframe == o.wireframe;
 }
 
-bool Renderer::Gathered::operator==(const Gathered& o) const {
-    auto sameInstances = [](const std::vector<Instance>& a, const std::vector<Instance>& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Instance)) == 0);
-    };
-    for (int l = 0; l < 32; ++l)
-        if (!sameInstances(opaque[l], o.opaque[l]) || !sameInstances(translucent[l], o.translucent[l])) return false;
-    if (cameras != o.cameras || meshes.size() != o.meshes.size()) return false;
+bool Renderer::Gathered::sameAs(const Gathered& o) const {
+    if (cameras != o.cameras || meshes.size() != o.meshes.size() || feeds.size() != o.feeds.size()) return false;
     for (std::size_t i = 0; i < meshes.size(); ++i)
         if (!meshes[i].same(o.meshes[i])) return false;
+    // Feeds that number their lines are taken at their word; the others' lines are compared.
+    for (std::size_t i = 0; i < feeds.size(); ++i)
+        if (feeds[i].feed != o.feeds[i].feed || feeds[i].version != o.feeds[i].version) return false;
+    const bool byVersion = versioned();
+    auto sameRun = [](const std::vector<Instance>& a, std::size_t na, const std::vector<Instance>& b, std::size_t nb) {
+        return na == nb && (na == 0 || std::memcmp(a.data(), b.data(), na * sizeof(Instance)) == 0);
+    };
+    for (int l = 0; l < 32; ++l) {
+        const std::size_t no = byVersion ? ownOpaque[l] : opaque[l].size();
+        const std::size_t nt = byVersion ? ownTranslucent[l] : translucent[l].size();
+        const std::size_t po = byVersion ? o.ownOpaque[l] : o.opaque[l].size();
+        const std::size_t pt = byVersion ? o.ownTranslucent[l] : o.translucent[l].size();
+        if (!sameRun(opaque[l], no, o.opaque[l], po) || !sameRun(translucent[l], nt, o.translucent[l], pt)) return false;
+    }
     return true;
+}
+
+bool Renderer::Gathered::versioned() const {
+    return std::all_of(feeds.begin(), feeds.end(), [](const Feed& f) { return f.version != LineFeed::kLinesUnknown; });
 }
 
 // ---- cameras
@@ -555,13 +595,15 @@ void Renderer::draw(World& world, int width, int height) {
     views.reserve(cams.size());
     for (const Camera* c : cams) views.push_back(viewOf(*c, width, height));
     gather(world, cams, views, width, height);
+    // Feeds that cannot say whether their lines changed are fed to compare them.
+    if (!now_.versioned()) feed(now_);
     // Forget meshes no longer drawn.
     for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
         if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
         else ++it;
     }
 
-    const bool same = drawnOnce_ && now_ == last_;
+    const bool same = drawnOnce_ && now_.sameAs(last_);
     if (same && cache_->holds(width, height)) {
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -570,6 +612,7 @@ void Renderer::draw(World& world, int width, int height) {
         return;
     }
     stats_ = emptyStats();
+    feed(now_);
     drawPass(cams, views, width, height);
     // The window's framebuffer keeps nothing past the frame's swap, so a pass is kept once it
     // has been drawn twice alike: the frames after it show it while nothing changes.

@@ -106,18 +106,36 @@ private:
     };
     // What a pass draws, besides the cameras: the frame's gathered data, kept from the last
     // pass drawn to tell whether the next one would draw the same.
+    // The renderers' sprites and lines come first in each list, the feeds' lines after them.
     struct Gathered {
         std::vector<Instance> opaque[32];
         std::vector<Instance> translucent[32];
+        std::size_t ownOpaque[32] = {}, ownTranslucent[32] = {};  // the renderers' share
         std::vector<MeshItem> meshes;
         std::vector<float> cameras;  // the drawing cameras' views and clear modes, and the size
-        bool operator==(const Gathered& o) const;
+        struct Feed {
+            LineFeed* feed;
+            std::uint64_t version;
+        };
+        std::vector<Feed> feeds;
+        bool fed = false;  // the feeds' lines are in the lists
+        // The last line colours converted, and their bytes.
+        Color lastColors[2] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+        std::uint8_t lastBytes[2][4] = {};
+
+        void addLine(int layer, const Vec3 (&ends)[2], const LineLook& look);
+        // Every feed numbers its lines.
+        bool versioned() const;
+        // A pass of this draws what a pass of o drew (o fed, and this too unless versioned).
+        bool sameAs(const Gathered& o) const;
     };
 
     enum class LineDetail { Hidden, Thin, Ribbon };
 
     void gather(World& world, const std::vector<const Camera*>& cams, const std::vector<CameraView>& views,
                 int width, int height);
+    // Adds the feeds' lines to g (once a frame).
+    void feed(Gathered& g);
     void drawPass(const std::vector<const Camera*>& cams, const std::vector<CameraView>& views, int width, int height);
     void drawCamera(const Camera& cam, const CameraView& view);
     void addThin(const Instance& line);

@@ -13,7 +13,7 @@ struct Rendered {
     e2e::Image img;
     // What the fixture says its last frame drew, and how many frames showed an earlier pass.
     std::size_t thin = 0, ribbons = 0, hidden = 0;
-    int reused = -1, frames = -1;
+    int reused = -1, frames = -1, fed = -1;
 };
 
 Rendered render(const std::string& scene) {
@@ -27,8 +27,8 @@ Rendered render(const std::string& scene) {
     EXPECT_EQ(out.img.height, 240);
     auto at = r.output.rfind("thin ");
     EXPECT_TRUE(at != std::string::npos &&
-                std::sscanf(r.output.c_str() + at, "thin %zu ribbons %zu hidden %zu reused %d of %d", &out.thin,
-                            &out.ribbons, &out.hidden, &out.reused, &out.frames) == 5)
+                std::sscanf(r.output.c_str() + at, "thin %zu ribbons %zu hidden %zu reused %d of %d fed %d", &out.thin,
+                            &out.ribbons, &out.hidden, &out.reused, &out.frames, &out.fed) == 6)
         << r.output;
     return out;
 }
@@ -188,14 +188,18 @@ TEST(Render, AFrameInWhichNothingDrawnChangedShowsTheLastPass) {
     Rendered r = render("idle");
     const e2e::Image& img = r.img;
     if (!img.ok()) return;
-    // Drawn: the first frame and each frame that changes, and the one after each (whose pass
-    // is then kept); the other 8 of the 14 show the kept pass.
+    // Drawn: the first frame and each frame that changes (the sprite's colour, its place, the
+    // line's number), and the one after each (whose pass is then kept); the other 6 of the 14
+    // show the kept pass, without asking the line's feed.
     EXPECT_EQ(r.frames, 14);
-    EXPECT_EQ(r.reused, 8);
-    // Both changes show: the sprite yellow, 2 units (42 pixels) up.
+    EXPECT_EQ(r.reused, 6);
+    EXPECT_EQ(r.fed, 8);
+    // Every change shows: the sprite yellow, 2 units (42 pixels) up; the line 1 unit lower.
     expectPixels(img, {
                           {"the sprite, yellow, where it went", 160, 78, 255, 255, 0},
                           {"where it was", 160, 130, 0, 0, 0},
+                          {"the line where it went", 160, 203, 0, 255, 0},
+                          {"where it was", 160, 182, 0, 0, 0},
                       });
 }
 
