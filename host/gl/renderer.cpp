@@ -1,4 +1,4 @@
-// Sections: matrices · shaders · gathering · sorting · cameras · the pass · instanced draws ·
+// Sections: matrices · shaders · gathering · sorting · cameras · the pass · quads ·
 // one-pixel lines · meshes · texts.
 #include "host/gl/renderer.h"
 
@@ -354,7 +354,6 @@ Renderer::Renderer() {
     auto attrib = [&](unsigned loc, int n, unsigned type, bool norm, std::size_t offset) {
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        glVertexAttribDivisor(loc, 1);
     };
     attrib(0, 3, GL_FLOAT, false, offsetof(Instance, a));
     attrib(1, 3, GL_FLOAT, false, offsetof(Instance, b));
@@ -362,6 +361,8 @@ Renderer::Renderer() {
     attrib(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c0));
     attrib(4, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c1));
     attrib(5, 1, GL_FLOAT, false, offsetof(Instance, kind));
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);  // kept by the vertex array
 
     glGenVertexArrays(1, &thinVao_);
     glGenBuffers(1, &thinVbo_);
@@ -380,6 +381,7 @@ Renderer::~Renderer() {
     cache_.reset();
     glDeleteBuffers(1, &thinVbo_);
     glDeleteVertexArrays(1, &thinVao_);
+    glDeleteBuffers(1, &quadIndices_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &instanceVao_);
     for (unsigned p : {instanceProgram_, ribbonProgram_, thinProgram_, meshProgram_}) glDeleteProgram(p);
@@ -769,7 +771,7 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
     glDepthMask(GL_TRUE);
 }
 
-// ---- instanced draws
+// ---- quads: sprites and ribbons
 
 void Renderer::drawInstances(unsigned program, const std::vector<Instance>& items, const CameraView& v) {
     if (items.empty()) return;
@@ -782,10 +784,29 @@ void Renderer::drawInstances(unsigned program, const std::vector<Instance>& item
     glUniform1f(glGetUniformLocation(program, "uOrtho"), v.ortho ? 1.0f : 0.0f);
     glUniform1f(glGetUniformLocation(program, "uPixel"), v.pixel);
     glBindVertexArray(instanceVao_);
+    // Each quad's four corners carry its record, and one indexed draw makes the two triangles
+    // of every quad: a software rasteriser pays for each instance of an instanced draw as for
+    // a draw of its own. The corner is the vertex number's low two bits.
+    const std::size_t n = items.size();
+    if (n > quadCapacity_) {
+        quadCapacity_ = std::max(n, quadCapacity_ * 2);
+        std::vector<std::uint32_t> idx(quadCapacity_ * 6);
+        for (std::size_t q = 0; q < quadCapacity_; ++q) {
+            const auto c = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t quad[6] = {c, c + 1, c + 2, c + 2, c + 1, c + 3};  // as a strip of four
+            std::memcpy(&idx[q * 6], quad, sizeof quad);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    }
+    corners_.resize(n * 4);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < 4; ++k) corners_[i * 4 + k] = items[i];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each time, so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(Instance)), items.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(items.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Instance)), corners_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.instances += items.size();
 }

@@ -151,6 +151,9 @@ private:
     // the fragments that pass the depth test; one-pixel lines.
     unsigned instanceProgram_ = 0, ribbonProgram_ = 0, thinProgram_ = 0, meshProgram_ = 0;
     unsigned instanceVao_ = 0, instanceVbo_ = 0, thinVao_ = 0, thinVbo_ = 0;
+    // Six corner numbers a quad, for quadCapacity_ quads.
+    unsigned quadIndices_ = 0;
+    std::size_t quadCapacity_ = 0;
 
     // This frame's, and the last pass drawn's.
     Gathered now_, last_;
@@ -159,6 +162,7 @@ private:
     // Per camera scratch: sprites and ribbons, one-pixel lines' ends.
     std::vector<Instance> upload_, ribbons_;
     std::vector<ThinVertex> thin_;
+    std::vector<Instance> corners_;  // each quad's record four times
     std::vector<std::uint64_t> keys_, keysTmp_;
 
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> gpuMeshes_;
