@@ -47,6 +47,15 @@ public:
         }
         items(b_)[b_->size++] = i;
     }
+    // Room for n entries in all (children made together take one block).
+    void reserve(std::size_t n) {
+        if (n <= (b_ ? b_->cap : 0)) return;
+        Block* b = allocate(static_cast<std::uint32_t>(n));
+        if (b_) std::copy(begin(), end(), items(b));
+        b->size = static_cast<std::uint32_t>(size());
+        ::operator delete(b_);
+        b_ = b;
+    }
     // Removes the first entry equal to i, if any.
     void remove(std::uint32_t i) {
         if (!b_) return;

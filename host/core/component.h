@@ -70,6 +70,8 @@ public:
     bool started() const { return started_; }
     // Its place in its type's pool (reused after it is gone).
     std::uint32_t slot() const { return slot_; }
+    // Its type's number in this process (typeIdOf).
+    std::uint32_t typeId() const { return typeId_; }
 
     // Whether the clocks visit it; a change is told to the component first (enabledChanging).
     bool enabled() const { return enabled_; }
