@@ -16,13 +16,18 @@ SinapsScript::SinapsScript() : id_(simulation().synapses.add()) {}
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), id_(simulation().synapses.add()), target_(o.target_) {
+    // Copies are made by the million (a load): each store is found once.
     SynapseStore& to = simulation().synapses;
-    SynapseStore& from = o.simulation().synapses;
-    SynapseRow& r = row();
+    Simulation& fromSim = o.simulation();
+    SynapseStore& from = fromSim.synapses;
+    SynapseRow& r = to.row(id_);
+    const SynapseRow& original = from.row(o.id_);
     // Not counting steps yet, no target found yet.
-    r.Force = o.Force();
-    setTypeSinaps(o.TypeSinaps());
-    const PulseState shown = o.pulse();
+    r.Force = original.Force;
+    const std::int32_t type = original.otherType() ? from.otherType(o.id_) : original.type();
+    r.setType(type);
+    if (r.otherType()) to.setOtherType(id_, type);
+    const PulseState shown = o.pulseIn(fromSim);
     if (!r.setDisplay(shown)) to.setOtherWidth(id_, shown.width);
     state_.objectLive = o.state_.objectLive;
     state_.enabledNow = o.state_.enabledNow;
@@ -71,18 +76,22 @@ std::int32_t SinapsScript::TypeSinaps() const {
 }
 
 void SinapsScript::setTypeSinaps(std::int32_t v) {
-    row().setType(v);
-    if (row().otherType()) simulation().synapses.setOtherType(id_, v);
+    SynapseStore& store = simulation().synapses;
+    SynapseRow& r = store.row(id_);
+    r.setType(v);
+    if (r.otherType()) store.setOtherType(id_, v);
 }
 
 // ---- the display
 
-PulseState SinapsScript::pulse() const {
-    const Simulation& sim = simulation();
+PulseState SinapsScript::pulse() const { return pulseIn(simulation()); }
+
+PulseState SinapsScript::pulseIn(const Simulation& sim) const {
     SynapseRow now;
     now.setWord(sim.synapses.displayWord(id_));
     now.setWord(now.caughtUpWord(sim.stepCount()));
-    return now.display(sim.synapses.otherWidth(id_));
+    // The width kept apart only when the row says so (a look-up).
+    return now.display(now.widthCode() == SynapseRow::kWidthOther ? sim.synapses.otherWidth(id_) : 0.0f);
 }
 
 void SinapsScript::setPulse(const PulseState& p) {

@@ -104,6 +104,7 @@ private:
     friend class Simulation;
 
     Simulation& simulation() const;
+    PulseState pulseIn(const Simulation& sim) const;
     SynapseRow& row() const;
     void drawLine();
     // The steps the display has counted, from the base of a written look (see lineLook).
