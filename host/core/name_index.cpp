@@ -42,6 +42,12 @@ std::uint32_t NameIndex::intern(std::string name) {
     return it->second;
 }
 
+void NameIndex::reserve(std::size_t n) {
+    ids_.reserve(ids_.size() + n);
+    text_.reserve(text_.size() + n);
+    byName_.reserve(byName_.size() + n);
+}
+
 void NameIndex::add(Object& o) {
     indexAdd(byName_, text(o.name_), o, true);
     indexAdd(byTag_, tagName(o.tag_), o, false);

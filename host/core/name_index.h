@@ -22,6 +22,8 @@ public:
 
     // The number of the world's one copy of a name, and its text (number 0 is the empty name).
     std::uint32_t intern(std::string name);
+    // Room for n more names (and objects listed under them) without growing the tables.
+    void reserve(std::size_t n);
     const std::string& text(std::uint32_t name) const { return *text_[name]; }
     // Tags are numbered for the whole process.
     static std::uint16_t internTag(std::string_view tag);
