@@ -28,7 +28,7 @@
 #include "anatomy/scene_pictures.h"
 #include "anatomy/traning_script.h"
 #include "host/ui/confirmation.h"
-#include "host/ui/house_adverts_view.h"
+#include "anatomy/house_adverts_view.h"
 #include "host/ui/message_line.h"
 
 namespace anatomy {

@@ -35,7 +35,7 @@ void BrowserKeys::back() {
 }
 
 void BrowserKeys::update() {
-    if (const host::ui::HouseAdvertsView* ads = adverts.get(); ads && ads->cardShown()) return;
+    if (const HouseAdvertsView* ads = adverts.get(); ads && ads->cardShown()) return;
     if (std::any_of(blockers.begin(), blockers.end(), [](const host::Ref<host::Object>& r) {
             const host::Object* o = r.get();
             return o && o->activeInHierarchy();

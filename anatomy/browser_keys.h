@@ -7,9 +7,9 @@
 // advert card) shows.
 #include <vector>
 
+#include "anatomy/house_adverts_view.h"
 #include "host/core/world.h"
 #include "host/ui/elements.h"
-#include "host/ui/house_adverts_view.h"
 
 namespace anatomy {
 
@@ -22,7 +22,7 @@ public:
     std::vector<host::Ref<PartNavigator>> systems;
     std::vector<host::Ref<host::ui::Button>> backButtons;  // in the order they are tried
     std::vector<host::Ref<host::Object>> blockers;
-    host::Ref<host::ui::HouseAdvertsView> adverts;     // nor while its card shows
+    host::Ref<HouseAdvertsView> adverts;     // nor while its card shows
 
     void update();
 

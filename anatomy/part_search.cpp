@@ -57,7 +57,7 @@ void PartSearch::highlight(int index) {
 void PartSearch::update() {
     host::ui::TextField* f = field.get();
     if (!f) return;
-    const host::ui::HouseAdvertsView* ads = adverts.get();
+    const HouseAdvertsView* ads = adverts.get();
     bool shown = !(ads && ads->cardShown()) && std::none_of(covers.begin(), covers.end(), [](const host::Ref<host::Object>& c) {
         const host::Object* o = c.get();
         return o && o->activeInHierarchy();

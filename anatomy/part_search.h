@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "anatomy/house_adverts_view.h"
 #include "anatomy/part_finder.h"
 #include "host/core/world.h"
 #include "host/ui/elements.h"
-#include "host/ui/house_adverts_view.h"
 
 namespace anatomy {
 
@@ -26,7 +26,7 @@ public:
     std::vector<host::Ref<PartNavigator>> systems;    // by system, in menu order
     std::vector<host::Ref<host::ui::Button>> systemButtons;  // the menu's, by system
     std::vector<host::Ref<host::Object>> covers;      // while one shows, the search does not
-    host::Ref<host::ui::HouseAdvertsView> adverts;     // nor while its card shows
+    host::Ref<HouseAdvertsView> adverts;     // nor while its card shows
     host::Rect menuPlace, screenPlace;                // the field on the menu, on a system screen
     float resultWidth = 420, rowHeight = 40;
     int rowsShown = 8;

@@ -12,12 +12,11 @@ namespace editor {
 
 class ManagerArea final : public host::Behaviour<ManagerArea>, public sim::AreaRegistry {
 public:
-    // GlobalArea and hitArea (the area list) come from sim::AreaRegistry.
+    // GlobalArea, hitArea (the area list) and the two area templates come from
+    // sim::AreaRegistry.
 
     // The area gizmo object carrying AreaGizma.
     host::Ref<host::Object> Gizma;
-    host::Ref<host::Object> prefabAreaBox;
-    host::Ref<host::Object> prefabAreaBall;
     // Area-adding mode: the gizmo is shown.
     bool AddAreaBool = false;
     // The target cursor "Target", found at start.

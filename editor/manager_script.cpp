@@ -211,6 +211,8 @@ void ManagerScript::Selektor(host::Object* v) {
     if (v) SelektNeironOn(v);
 }
 
+void ManagerScript::clearSelection() { Selektor(nullptr); }
+
 void ManagerScript::SelektorLetterOut(host::Object* v) {
     if (host::Object* old = SelektorLetterOut()) {
         if (old->compareTag("LetterOut")) {

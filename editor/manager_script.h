@@ -22,18 +22,17 @@ class ManagerArea;
 
 class ManagerScript final : public host::Behaviour<ManagerScript>, public sim::NetRegistry {
 public:
-    // EndIndexNeiron and GlobalArea come from sim::NetRegistry.
+    // EndIndexNeiron, GlobalArea and the neuron and synapse templates come from
+    // sim::NetRegistry.
 
     // Neuron gizmo: marks where the next neuron is made; shown while AddNeironBool is on.
     host::Ref<host::Object> GizmaNeiron;
     // The target cursor "Target", found at start.
     host::Ref<host::Object> CamTarget;
-    host::Ref<host::Object> prefabNeiron;
     // Neuron-adding mode: the neuron gizmo is shown.
     bool AddNeironBool = false;
     // The eye object carrying EyeF1.
     host::Ref<host::Object> EyeObject;
-    host::Ref<host::Object> prefabSinaps;
     // Selection marker, shown at the selected neuron.
     host::Ref<host::Object> SelP;
     std::array<std::string, 4> selStrings{"S", "M", "A", "I"};
@@ -96,6 +95,8 @@ public:
     // Unmarks the letter object or eye cell selected so far, stores v and marks it; a value
     // that is not none also ends the neuron selection.
     void SelektorLetterOut(host::Object* v);
+    // Selektor(nullptr).
+    void clearSelection() override;
 
     // ---- selection
     // Re-tags the targets of ObjectSelekt's synapses "SelectSinaps", shows the selected

@@ -9,9 +9,6 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "editor/manager_area.h"
-#include "editor/manager_script.h"
-#include "editor/scripts/manager_scripting.h"
 #include "host/platform/log.h"
 #include "netfiles/net_document.h"
 #include "netfiles/net_files.h"
@@ -178,12 +175,12 @@ private:
     void load() {
         host::Object* manager = f_.ManagerOject.get();
         if (!manager) fail("no object named \"Manager\"");
-        auto* areas = manager->getComponent<editor::ManagerArea>();
+        auto* areas = sim::onObject<sim::AreaRegistry>(manager);
         if (!areas) fail("\"Manager\" has no ManagerArea");
         globalObj_ = areas->GlobalArea;
         auto* global = globalObj_ ? globalObj_->getComponent<sim::AreaScript>() : nullptr;
         if (!global) fail("\"Manager\" has no global area");
-        auto* editorNeurons = manager->getComponent<editor::ManagerScript>();
+        auto* editorNeurons = sim::onObject<sim::NetRegistry>(manager);
 
         pugi::xml_node root = doc_.child("NetSave");
         if (!root) fail("no root element \"NetSave\"");
@@ -213,7 +210,7 @@ private:
             loadBindings<sim::LineNum>(p, "BlokExit", f_.OutputOject.get(), "LineNum");
     }
 
-    void loadAreas(pugi::xml_node root, editor::ManagerArea& registry) {
+    void loadAreas(pugi::xml_node root, sim::AreaRegistry& registry) {
         int ordinal = 0;
         for (pugi::xml_node e : root.children("Area")) {
             ++ordinal;
@@ -246,7 +243,7 @@ private:
         }
     }
 
-    void loadNeurons(pugi::xml_node root, editor::ManagerScript* editorNeurons) {
+    void loadNeurons(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
         std::size_t optionalCount = 0;
         const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
         static const std::unordered_map<std::string_view, std::size_t> slotOf = [&] {
@@ -303,7 +300,7 @@ private:
         }
     }
 
-    void loadSynapses(pugi::xml_node root, editor::ManagerScript* editorNeurons) {
+    void loadSynapses(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
         int ordinal = 0;
         host::Object* t = nullptr;
         for (pugi::xml_node e : root.children("N")) {
@@ -344,14 +341,14 @@ private:
     }
 
     void loadScripts(pugi::xml_node root, host::Object* manager) {
-        editor::ManagerScripting* ms = nullptr;
+        sim::ScriptRegistry* ms = nullptr;
         int ordinal = 0;
         for (pugi::xml_node scripts : root.children("Scripts"))
             for (pugi::xml_node e : scripts.children("Script")) {
                 ++ordinal;
-                if (!ms) ms = manager->getComponent<editor::ManagerScripting>();
+                if (!ms) ms = sim::onObject<sim::ScriptRegistry>(manager);
                 if (!ms) fail("\"Manager\" has no ManagerScripting for the scripts");
-                editor::ScriptNet s;
+                sim::ScriptNet s;
                 s.TypeActivator = integer(e, ordinal, "TypeActivator");
                 s.TypeAct = integer(e, ordinal, "TypeAct");
                 s.ANeiron = scriptNeuron(e, ordinal, "ANeiron");

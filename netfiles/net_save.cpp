@@ -5,9 +5,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "editor/manager_area.h"
-#include "editor/manager_script.h"
-#include "editor/scripts/manager_scripting.h"
 #include "host/platform/atomic_file.h"
 #include "host/platform/data_folder.h"
 #include "host/platform/log.h"
@@ -17,6 +14,7 @@
 #include "netfiles/net_text.h"
 #include "sim/area_script.h"
 #include "sim/neiron_script.h"
+#include "sim/net_registry.h"
 #include "sim/receptors/line_num.h"
 #include "sim/receptors/line_num_eye.h"
 #include "sim/receptors/out_script.h"
@@ -141,7 +139,7 @@ bool writeBindings(pugi::xml_node parent, host::Object& holder, bool required, S
 std::string netFilePath(const std::string& name) { return host::dataFolder() + "/Data/" + name; }
 
 void clearSelection(host::Object& manager) {
-    if (auto* m = manager.getComponent<editor::ManagerScript>()) m->Selektor(nullptr);
+    if (auto* m = sim::onObject<sim::NetRegistry>(&manager)) m->clearSelection();
 }
 
 SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document& doc, DocumentOrder* order) {
@@ -165,7 +163,7 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
 
     pugi::xml_node root = doc.append_child("NetSave");
 
-    auto* areaReg = manager->getComponent<editor::ManagerArea>();
+    auto* areaReg = sim::onObject<sim::AreaRegistry>(manager);
     host::Object* globalObj = areaReg ? areaReg->GlobalArea.get() : nullptr;
     auto* global = globalObj ? globalObj->getComponent<sim::AreaScript>() : nullptr;
     if (!global) {
@@ -264,8 +262,8 @@ SaveResult buildNetDocument(host::World& w, NetFileFields& f, pugi::xml_document
     }
 
     pugi::xml_node scripts = root.append_child("Scripts");
-    if (auto* ms = manager->getComponent<editor::ManagerScripting>()) {
-        for (const editor::ScriptNet& s : ms->ListScript) {
+    if (auto* ms = sim::onObject<sim::ScriptRegistry>(manager)) {
+        for (const sim::ScriptNet& s : ms->ListScript) {
             pugi::xml_node e = scripts.append_child("Script");
             setInt(e, "TypeActivator", s.TypeActivator);
             setInt(e, "TypeAct", s.TypeAct);

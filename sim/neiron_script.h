@@ -6,6 +6,7 @@
 // type and whether input is ignored) live in the world's neuron store, by the record's store
 // id, and are read and written through the accessors below; every other field is a plain
 // member (NeironFields).
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -184,6 +185,8 @@ public:
     // be a record gone since; inlined, as a call whose only effect is a hint is dropped as
     // doing nothing).
     [[gnu::always_inline]] static void prefetchFiring(const NeironScript* r) {
+        // The second line is the record's own only while its pool keeps records on line starts.
+        assert(reinterpret_cast<std::uintptr_t>(r) % alignof(NeironScript) == 0 && "a neuron record off a line start");
         __builtin_prefetch(r, 1);
         __builtin_prefetch(reinterpret_cast<const char*>(r) + 64, 1);
     }

@@ -4,9 +4,9 @@
 
 namespace sim {
 
-
 NetRegistry* findNetRegistry(host::World& w) { return onObject<NetRegistry>(w.find("Manager")); }
 AreaRegistry* findAreaRegistry(host::World& w) { return onObject<AreaRegistry>(w.find("Manager")); }
+ScriptRegistry* findScriptRegistry(host::World& w) { return onObject<ScriptRegistry>(w.find("Manager")); }
 
 StartRegistry* findStartRegistry(host::World& w) {
     // The start object is the main camera's object; search every object's components only

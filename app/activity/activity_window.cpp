@@ -12,7 +12,7 @@
 #include "host/platform/settings.h"
 #include "host/platform/status_messages.h"
 #include "host/render/screen_capture.h"
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 
 namespace app {
 
@@ -89,7 +89,7 @@ void ActivityWindow::toggleRecording() {
 
 void ActivityWindow::startRecording() {
     RecordingInfo info;
-    if (auto* start = w_.findComponent<netfiles::StartSceneScript>()) info.netFile = start->PathFile;
+    if (auto* start = w_.findComponent<StartSceneScript>()) info.netFile = start->PathFile;
     info.seed = seed_;
     auto rec = std::make_unique<Recording>(log_, info, std::time(nullptr));
     if (!rec->ok()) {

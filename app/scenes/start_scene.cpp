@@ -4,7 +4,7 @@
 #include "app/scenes/workspace_scene.h"
 #include "host/render/render.h"
 #include "manipulators/view/gradient_background.h"
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 #include "sim/target_cam_script.h"
 
 namespace app {
@@ -20,7 +20,7 @@ void buildStartScene(host::World& w) {
     camera.clearFlags = host::ClearFlags::Depth;
     // Builds "Gradient Cam" and "Gradient Plane" at its creation, before the start object's.
     cam.addComponent<manipulators::GradientBackground>();
-    auto& start = cam.addComponent<netfiles::StartSceneScript>();
+    auto& start = cam.addComponent<StartSceneScript>();
     start.PathFile = kFirstNetFile;
 }
 

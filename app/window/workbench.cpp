@@ -18,7 +18,7 @@
 #include "host/platform/log.h"
 #include "host/platform/atomic_file.h"
 #include "host/platform/settings.h"
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 
 namespace app::window {
 
@@ -129,7 +129,7 @@ int runWorkbench(const WorkbenchOptions& o) {
     };
     hooks.atExit = [&](host::World& w) {
         // A net with changes not saved is never lost by quitting.
-        if (auto* start = w.findComponent<netfiles::StartSceneScript>())
+        if (auto* start = w.findComponent<StartSceneScript>())
             if (std::string copy = start->keepUnsaved(); !copy.empty())
                 host::log::line("the net had changes not saved: kept as Data/" + copy);
         if (!o.dumpState.empty()) {

@@ -2,11 +2,11 @@
 // The script list on the editor object "Manager": runs every script each physics step and
 // draws the script panel (script_panel.cpp).
 #include <array>
-#include <list>
 #include <string>
 
-#include "editor/scripts/script_net.h"
 #include "host/core/world.h"
+#include "sim/net_registry.h"
+#include "sim/script_net.h"
 
 namespace host {
 class Gui;
@@ -14,13 +14,13 @@ class Gui;
 
 namespace editor {
 
-class ManagerScripting final : public host::Behaviour<ManagerScripting> {
+using sim::ScriptNet;
+
+// ListScript comes from sim::ScriptRegistry.
+class ManagerScripting final : public host::Behaviour<ManagerScripting>, public sim::ScriptRegistry {
 public:
     // The script panel's list is shown.
     bool VisibleEdit = false;
-    // The scripts, evaluated in list order. A list, so references to records stay valid while
-    // records are added or removed.
-    std::list<ScriptNet> ListScript;
     // Record marked for removal by the panel; removed at the end of its pass.
     ScriptNet* DeleteList = nullptr;
     host::Vec2 _ScrollBlok;

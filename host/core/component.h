@@ -68,9 +68,6 @@ public:
     World& world() const { return *detail::worlds[worldNumber_]; }
     bool alive() const { return !dead_; }
     bool started() const { return started_; }
-    // Awake has run, so onDestroy will.
-    bool awoken() const { return awoken_; }
-    std::uint32_t typeId() const { return typeId_; }
     // Its place in its type's pool (reused after it is gone).
     std::uint32_t slot() const { return slot_; }
 
@@ -97,10 +94,7 @@ public:
     virtual void onDestroy() {}
     virtual void onMouseEnter() {}
     virtual void onMouseExit() {}
-    virtual void onMouseOver() {}
     virtual void onMouseDown() {}
-    virtual void onMouseDrag() {}
-    virtual void onMouseUp() {}
 
     // Just before `enabled` changes to `next`.
     virtual void enabledChanging(bool /*next*/) {}

@@ -39,8 +39,6 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 inline float sqrMagnitude(Vec3 v) { return dot(v, v); }
 inline float magnitude(Vec3 v) { return std::sqrt(dot(v, v)); }
 inline Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline Vec3 vmin(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-inline Vec3 vmax(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 // Unit vector, or the zero vector when the length is 1e-5 or less.
 inline Vec3 normalized(Vec3 v) {

@@ -4,18 +4,6 @@
 
 namespace host {
 
-namespace layers {
-int nameToLayer(std::string_view name) {
-    if (name == "Default") return Default;
-    if (name == "TransparentFX") return TransparentFX;
-    if (name == "Ignore Raycast") return IgnoreRaycast;
-    if (name == "Water") return Water;
-    if (name == "UI") return UI;
-    if (name == "Handles") return Handles;
-    return -1;
-}
-}  // namespace layers
-
 const std::string& Object::name() const { return w()->nameText(name_); }
 
 void Object::setName(std::string name) {

@@ -33,9 +33,8 @@ constexpr int UI = 5;
 constexpr int Handles = 8;
 constexpr std::uint32_t everything = 0xFFFFFFFFu;
 constexpr std::uint32_t ordinary = ~(1u << IgnoreRaycast);
-// What occupies space for the free-space tests of growth and placement.
+// What occupies space in a free-space test: the ordinary layers without the handles.
 constexpr std::uint32_t obstacles = ordinary & ~(1u << Handles);
-int nameToLayer(std::string_view name);  // -1 when unknown
 }  // namespace layers
 
 class Object {

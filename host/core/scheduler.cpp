@@ -136,7 +136,18 @@ void Scheduler::startRoutine(Component& owner, const MessageEntry& e, const MsgA
     rec.handle.promise().world = &world_;
     rec.handle.promise().record = idx;
     ++live_;
-    if (observer_) observer_(owner, e.name);
+    if (observer_) {
+        // Held as running while the observer hears of it: one that stops it only marks it, so
+        // its record is not handed to another routine before this one is let go.
+        rec.running = true;
+        observer_(owner, e.name);
+        Record& now = records_[idx];  // the vector may have grown
+        now.running = false;
+        if (now.dead) {
+            releaseRoutine(now, idx);
+            return;
+        }
+    }
     resumeRoutine(idx);
 }
 

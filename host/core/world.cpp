@@ -334,7 +334,6 @@ void World::advance(double frameSeconds) {
         gui_->endPass();
     }
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame();
     reclaim();
 }
 

@@ -37,7 +37,6 @@ public:
     virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
     virtual void afterFixedStep() {}           // after each physics step's sweeps
     virtual void beforeUpdate() {}             // frame step 4, before update hooks
-    virtual void afterFrame() {}
 };
 
 class World {
@@ -97,7 +96,6 @@ public:
     double time() const { return time_; }
     double fixedTime() const { return fixedTime_; }
     float deltaTime() const { return static_cast<float>(deltaTime_); }
-    float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
     std::uint64_t frameCount() const { return frame_; }
     std::uint64_t physicsSteps() const { return steps_; }
     bool inFixedStep() const { return inFixed_; }

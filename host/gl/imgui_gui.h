@@ -43,7 +43,6 @@ public:
     // outside them (a test) opens and closes its own.
     void beginFrame();
     void endFrame();
-    bool inFrame() const { return inFrame_; }
 
     // Rectangles (from the top-left) that take the pointer, as drawn in the last frame.
     const std::vector<Rect>& pointerRects() const { return last_; }

@@ -26,7 +26,6 @@ void Input::wheel(float dy) { queuedScroll_ += dy; }
 
 bool Input::getKey(std::string_view k) const { return !keyboardCaptured_ && held_.count(k) > 0; }
 bool Input::getKeyDown(std::string_view k) const { return !keyboardCaptured_ && down_.count(k) > 0; }
-bool Input::getKeyUp(std::string_view k) const { return !keyboardCaptured_ && up_.count(k) > 0; }
 // A press that began on a GUI control stays the GUI's while held; one that began in the scene
 // stays the scene's even when the pointer crosses a panel (a drag goes on).
 bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && !pressOnGui_[b] && buttons_[b]; }
@@ -44,7 +43,6 @@ void Input::beforeUpdate() {
         keyboardCaptured_ = manualKeyboard_;
     }
     down_.clear();
-    up_.clear();
     for (auto& k : releasedLastFrame_) held_.erase(k);
     releasedLastFrame_.clear();
     for (int b = 0; b < 3; ++b)
@@ -55,10 +53,7 @@ void Input::beforeUpdate() {
             if (!held_.count(e.key)) down_.insert(e.key);
             held_.insert(e.key);
         } else {
-            if (held_.erase(e.key)) {
-                up_.insert(e.key);
-                if (down_.count(e.key)) releasedThisFrame.insert(e.key);
-            }
+            if (held_.erase(e.key) && down_.count(e.key)) releasedThisFrame.insert(e.key);
         }
     }
     queued_.clear();
@@ -99,20 +94,7 @@ void Input::beforeUpdate() {
         hovered_ = hit ? hit->id() : ObjectId{};
         call(hit, &Component::onMouseEnter);
     }
-    call(hit, &Component::onMouseOver);
-    if (buttonsDown_[mouse::Left] && !pointerCaptured_ && hit) {
-        pressed_ = hit->id();
-        call(hit, &Component::onMouseDown);
-    }
-    if (Object* p = resolveObject(pressed_)) {
-        if (buttons_[mouse::Left]) call(p, &Component::onMouseDrag);
-        if (buttonsUp_[mouse::Left]) {
-            call(p, &Component::onMouseUp);
-            pressed_ = {};
-        }
-    } else {
-        pressed_ = {};
-    }
+    if (buttonsDown_[mouse::Left] && !pointerCaptured_ && hit) call(hit, &Component::onMouseDown);
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #pragma once
-// Keys and pointer per frame, and the per-object pointer events (enter, exit, over, down,
-// drag, up) found by a ray cast from the main camera each frame.
+// Keys and pointer per frame, and the per-object pointer events (enter, exit, down) found by a
+// ray cast from the main camera each frame.
 //
 // The window backend (or a test) feeds raw events; at frame step 4 they become this frame's
 // edges. While the GUI holds the keyboard (a text field is focused) scene key queries read as
@@ -40,7 +40,6 @@ public:
     // ---- queries for this frame
     bool getKey(std::string_view key) const;
     bool getKeyDown(std::string_view key) const;
-    bool getKeyUp(std::string_view key) const;
     Vec2 mousePosition() const { return pointer_; }
     bool getMouseButton(int b) const;
     bool getMouseButtonDown(int b) const;
@@ -57,8 +56,6 @@ public:
     // Presses of the primary button so far, on the GUI or in the scene: a change made while
     // one press lasts (a slider dragged) is one edit.
     std::uint64_t primaryPresses() const { return primaryPresses_; }
-    bool keyboardCaptured() const { return keyboardCaptured_; }
-    bool pointerCaptured() const { return pointerCaptured_; }
     const std::string& typedText() const { return frameTyped_; }
     // The object under the pointer this frame, if any.
     Object* hovered() const { return resolveObject(hovered_); }
@@ -72,7 +69,7 @@ private:
     };
     World& world_;
     std::vector<Event> queued_;
-    std::set<std::string, std::less<>> held_, down_, up_, releasedLastFrame_;
+    std::set<std::string, std::less<>> held_, down_, releasedLastFrame_;
     bool buttons_[3]{}, buttonsDown_[3]{}, buttonsUp_[3]{}, pressOnGui_[3]{};
     bool queuedDown_[3]{}, queuedUp_[3]{}, queuedHeld_[3]{};
     Vec2 pointer_;
@@ -81,7 +78,7 @@ private:
     bool manualKeyboard_ = false, manualPointer_ = false;
     std::string typed_, frameTyped_;
     std::uint64_t primaryPresses_ = 0;
-    ObjectId hovered_, pressed_;
+    ObjectId hovered_;
 };
 
 }  // namespace host

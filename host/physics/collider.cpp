@@ -124,7 +124,6 @@ void PhysicsWorld::add(Collider& c) {
     entries_[e].used = true;
     c.entry_ = static_cast<std::int32_t>(e);
     dirty_.push_back(e);
-    ++live_;
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -134,7 +133,6 @@ void PhysicsWorld::remove(Collider& c) {
     entries_[e] = Entry{};
     c.entry_ = -1;
     free_.push_back(e);
-    --live_;
 }
 
 void PhysicsWorld::markDirty(Object& o) {

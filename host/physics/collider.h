@@ -15,7 +15,6 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
     // Axis-aligned bounds in world space.
     virtual Bounds bounds() const = 0;
     // Closest distance from p to the shape (0 inside).
@@ -28,7 +27,7 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+    Collider(const Collider& o) : Component(o) {}
 
 private:
     friend class PhysicsWorld;
@@ -84,8 +83,6 @@ public:
     // maxDistance (so every one that comes within `radius` of it), in no particular order.
     std::vector<Collider*> nearRay(Vec3 origin, Vec3 direction, float maxDistance, float radius,
                                    std::uint32_t mask = layers::ordinary);
-    std::size_t colliderCount() const { return live_; }
-    float cellSize() const { return cell_; }
 
     void add(Collider& c);
     void remove(Collider& c);
@@ -139,7 +136,6 @@ private:
     // Bounds of every cell ever occupied, for clipping rays.
     int occLo_[3]{INT32_MAX, INT32_MAX, INT32_MAX}, occHi_[3]{INT32_MIN, INT32_MIN, INT32_MIN};
     std::uint32_t stampValue_ = 0;
-    std::size_t live_ = 0;
 };
 
 }  // namespace host

@@ -2,7 +2,7 @@
 // The advertising service: banner views, full-screen adverts and one rewarded-video object.
 //
 // The process has one service at a time (adService()); the built-in one is offline: HouseAdService
-// keeps house adverts that the application draws itself (host/ui/house_adverts_view.h), each
+// keeps house adverts that the application draws itself (its view reads showing()), each
 // "loading" for a short while. Tests install a scripted service of their own.
 //
 // A real service may raise the rewarded-video events on a thread of its own, so events are

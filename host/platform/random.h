@@ -13,11 +13,6 @@ public:
     float range(float min, float max) {
         return min + (max - min) * static_cast<float>(gen_() >> 11) * (1.0f / 9007199254740991.0f);
     }
-    // Uniform integer in min ... max-1 (max exclusive), min when the range is empty.
-    int rangeInt(int min, int max) {
-        if (max <= min) return min;
-        return min + static_cast<int>(gen_() % static_cast<std::uint64_t>(max - min));
-    }
     float value() { return range(0.0f, 1.0f); }
     std::mt19937_64& engine() { return gen_; }
 

@@ -70,12 +70,6 @@ public:
 
     // All four at once.
     LineLook look() const { return {startColor, endColor, startWidth, endWidth}; }
-    void setLook(const LineLook& l) {
-        startColor = l.startColor;
-        endColor = l.endColor;
-        startWidth = l.startWidth;
-        endWidth = l.endWidth;
-    }
 };
 
 // Lines that a subsystem keeps itself instead of in LineRenderers (made by the million, where

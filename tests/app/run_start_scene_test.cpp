@@ -19,7 +19,7 @@
 #include "host/platform/settings.h"
 #include "netfiles/examples.h"
 #include "netfiles/net_document.h"
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 #include "sim/area_script.h"
 #include "sim/net_registry.h"
 #include "sim/neiron_script.h"
@@ -47,7 +47,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) w.advance(0.02);
     }
-    netfiles::StartSceneScript& start() { return *w.findComponent<netfiles::StartSceneScript>(); }
+    app::StartSceneScript& start() { return *w.findComponent<app::StartSceneScript>(); }
 };
 
 TEST_F(StartScene, AFirstStartOpensTheChainAndItsLetterStartsIt) {

@@ -1,6 +1,6 @@
 // The start object: what it keeps and requests at creation, the load at start whatever the
 // order of the scene change, and the file bar.
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 
 #include <filesystem>
 
@@ -11,11 +11,11 @@
 #include "netfiles/file_copies.h"
 #include "host/render/render.h"
 #include "netfiles/examples.h"
-#include "net_fixture.h"
+#include "tests/netfiles/net_fixture.h"
 
 namespace {
 
-using netfiles::StartSceneScript;
+using app::StartSceneScript;
 using nftest::TempDataFolder;
 
 // A start scene (the start object, a target cursor, a gradient pair) and the small workspace.

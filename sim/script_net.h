@@ -6,7 +6,7 @@
 
 #include "host/core/world.h"
 
-namespace editor {
+namespace sim {
 
 struct ScriptNet {
     // 0 none, 1 neuron active, 2 count of an area's active list, 3 an area's novelty level.
@@ -40,4 +40,4 @@ struct ScriptNet {
     std::string ActModString;
 };
 
-}  // namespace editor
+}  // namespace sim

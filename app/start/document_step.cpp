@@ -1,13 +1,15 @@
-#include "netfiles/document_step.h"
+#include "app/start/document_step.h"
 
 #include <unordered_map>
 #include <utility>
 
 #include "netfiles/net_document.h"
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 #include "sim/neiron_script.h"
 
-namespace netfiles {
+namespace app {
+
+using namespace netfiles;
 
 bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out) {
     pugi::xml_document doc;
@@ -97,4 +99,4 @@ std::unique_ptr<editor::Step> documentReplaced(StartSceneScript& start, std::str
     return std::make_unique<DocumentReplaced>(start, std::move(what), std::move(before));
 }
 
-}  // namespace netfiles
+}  // namespace app

@@ -2,7 +2,7 @@
 //
 // Sections: helpers · creation and start · keys · the file bar · "New" and "Open" · saving and
 // loading · bringing a net back · the list of net files · the examples menu.
-#include "netfiles/start_scene_script.h"
+#include "app/start/start_scene_script.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +18,9 @@
 #include "netfiles/file_copies.h"
 #include "netfiles/net_document.h"
 
-namespace netfiles {
+namespace app {
+
+using namespace netfiles;
 
 namespace {
 
@@ -368,4 +370,4 @@ void StartSceneScript::openExample(const std::string& name) {
     OpenNet();
 }
 
-}  // namespace netfiles
+}  // namespace app

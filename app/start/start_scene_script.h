@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/scene_ids.h"
+#include "app/start/document_step.h"
 #include "host/core/world.h"
-#include "netfiles/document_step.h"
 #include "netfiles/net_file_list.h"
 #include "netfiles/net_files.h"
 
@@ -21,16 +22,13 @@ namespace host {
 class Gui;
 }
 
-namespace netfiles {
+namespace app {
 
-// The workspace scene's index.
-constexpr int kWorkspaceScene = 1;
-
-class StartSceneScript final : public host::Behaviour<StartSceneScript>, public NetFileFields {
+class StartSceneScript final : public host::Behaviour<StartSceneScript>, public netfiles::NetFileFields {
 public:
     // What the latest save and load did.
-    SaveResult lastSave;
-    LoadResult lastLoad;
+    netfiles::SaveResult lastSave;
+    netfiles::LoadResult lastLoad;
     // The file the latest load read from.
     std::string lastLoadPath;
 
@@ -86,7 +84,7 @@ private:
     bool focusSaveAs_ = false;
     std::string saveAsName_;
     bool fileListShown_ = false, examplesShown_ = false;
-    std::vector<NetFileEntry> files_;
+    std::vector<netfiles::NetFileEntry> files_;
     host::Vec2 filesScroll_;
     KeptNet restoring_;
 
@@ -106,4 +104,4 @@ public:
                                                     host::on("RestoreNet", &StartSceneScript::RestoreNet));
 };
 
-}  // namespace netfiles
+}  // namespace app

@@ -10,7 +10,7 @@
 #include "editor/history/history.h"
 #include "netfiles/net_files.h"
 
-namespace netfiles {
+namespace app {
 
 class StartSceneScript;
 
@@ -29,7 +29,7 @@ struct KeptNet {
     std::uint64_t savedMark = 0;  // the history's saved mark then
     std::uint64_t saves = 0;      // and its count of files written
     // How the net's own file was last read (a net read only part-way protects its file).
-    LoadResult::Status loadStatus = LoadResult::Status::NoFile;
+    netfiles::LoadResult::Status loadStatus = netfiles::LoadResult::Status::NoFile;
     std::string loadPath;
     std::vector<Placed> placed;
 
@@ -42,9 +42,9 @@ bool keepNet(host::World& w, StartSceneScript& start, KeptNet& out);
 // After the kept net was loaded back into a fresh workspace (`loaded` holds what the load
 // made): the handles follow the objects made anew, and the saved mark is as it was (unless a
 // file was written since: then the net counts as not saved).
-void placeBack(host::World& w, const KeptNet& net, const NetFileFields& loaded);
+void placeBack(host::World& w, const KeptNet& net, const netfiles::NetFileFields& loaded);
 
 // `what` ("New", "Open chain.xml"): the net kept before it.
 std::unique_ptr<editor::Step> documentReplaced(StartSceneScript& start, std::string what, KeptNet before);
 
-}  // namespace netfiles
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "host/ui/house_adverts_view.h"
+#include "anatomy/house_adverts_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,10 @@
 #include "host/platform/adverts.h"
 #include "host/ui/ui_system.h"
 
-namespace host::ui {
+namespace anatomy {
+
+using namespace host;
+using namespace host::ui;
 
 namespace {
 
@@ -178,4 +181,4 @@ void HouseAdvertsView::closeRewarded() {
     if (Object* o = rewarded.get()) o->setActive(false);
 }
 
-}  // namespace host::ui
+}  // namespace anatomy

@@ -7,9 +7,9 @@
 #include "host/core/world.h"
 #include "host/ui/elements.h"
 
-namespace host::ui {
+namespace anatomy {
 
-class HouseAdvertsView final : public Behaviour<HouseAdvertsView> {
+class HouseAdvertsView final : public host::Behaviour<HouseAdvertsView> {
 public:
     static constexpr int kSortOrder = 1000;
 
@@ -24,9 +24,9 @@ public:
     // Whether the full-screen or the rewarded card covers the window now.
     bool cardShown() const;
 
-    Ref<Object> canvas, banner, fullScreen, rewarded;
-    Ref<Text> bannerText, rewardedStatus;
-    Ref<Panel> rewardedBar;
+    host::Ref<host::Object> canvas, banner, fullScreen, rewarded;
+    host::Ref<host::ui::Text> bannerText, rewardedStatus;
+    host::Ref<host::ui::Panel> rewardedBar;
 
     template <class V>
     void refs(V& v) {
@@ -42,4 +42,4 @@ public:
                                                     host::on("closeRewarded", &HouseAdvertsView::closeRewarded));
 };
 
-}  // namespace host::ui
+}  // namespace anatomy
