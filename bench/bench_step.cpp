@@ -49,7 +49,7 @@ BigNet& netOf(int neurons) {
     static std::unique_ptr<BigNet> n;
     if (!n || n->count != neurons) {
         n.reset();
-        n = std::make_unique<BigNet>(neurons, host::WorkerPool::cores());
+        n = std::make_unique<BigNet>(neurons);
     }
     return *n;
 }

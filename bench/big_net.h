@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "host/core/worker_pool.h"
 #include "host/core/world.h"
 #include "host/platform/log.h"
 #include "sim/neiron_script.h"
@@ -31,9 +30,7 @@ struct BigNet {
     double bytesPerNeuron = 0, bytesPerSynapse = 0;
     std::uint64_t cursor = 0;
 
-    // Warmed up on `warmThreads` threads (the same net whatever their number), then left on one.
-    explicit BigNet(int neuronCount = kNeurons, unsigned warmThreads = 1)
-        : count(neuronCount), stimuliPerStep(neuronCount / 20 / 50) {
+    explicit BigNet(int neuronCount = kNeurons) : count(neuronCount), stimuliPerStep(neuronCount / 20 / 50) {
         host::log::setQuiet(true);
         host::Object& synT = sim::makeSynapseTemplate(w);
         host::Object& neuronT = sim::makeNeuronTemplate(w, &synT);
@@ -58,9 +55,7 @@ struct BigNet {
         const double r2 = residentBytes();
         bytesPerNeuron = (r1 - r0) / count;
         bytesPerSynapse = (r2 - r1) / (static_cast<double>(count) * kSynapsesPerNeuron);
-        w.service<host::WorkerPool>().setThreads(warmThreads);
         for (int i = 0; i < kWarmSteps; ++i) step();
-        w.service<host::WorkerPool>().setThreads(1);
     }
 
     // Stimulates the next neurons in a fixed stride through the net, then runs one frame of
