@@ -19,7 +19,7 @@ using Cool = NeuronBonus;
 
 // Whether the step's threshold tests could start a routine (the record is needed). Without
 // branches: the sweep asks this of every neuron, and the answers follow no pattern.
-inline bool crossing(const Hot& a, const Warm& h, const Cool& c) {
+[[gnu::always_inline]] inline bool crossing(const Hot& a, const Warm& h, const Cool& c) {
     const bool up = a.Adder > h.thresholdTop + (h.type == 0 ? 0.0f : c.bonusThreshold);
     const bool down = (h.type != 0) & (a.Adder < c.thresholdDown);
     return (!h.IgnoreInput) & (up | down);
@@ -28,7 +28,7 @@ inline bool crossing(const Hot& a, const Warm& h, const Cool& c) {
 // One neuron's test and, unless it crosses, damping; `c` is nullptr in a chunk marked plain
 // (whose neurons are summators that keep their bonus). Clears `allPlain` for a neuron that is
 // not plain. Returns whether it crosses.
-inline bool sweepOne(Hot& a, Warm& h, Cool* c, bool& allPlain) {
+[[gnu::always_inline]] inline bool sweepOne(Hot& a, Warm& h, Cool* c, bool& allPlain) {
     bool cross = false;
     if (h.stepped) {
         cross = c ? crossing(a, h, *c) : !h.IgnoreInput && a.Adder > h.thresholdTop;
@@ -63,7 +63,7 @@ struct Four {
     __m128 listening;  // IgnoreInput off
 };
 
-inline Four readFour(const Hot* hot, const Warm* warm) {
+[[gnu::always_inline]] inline Four readFour(const Hot* hot, const Warm* warm) {
     Four f;
     const float* h = reinterpret_cast<const float*>(hot);
     const __m128 h01 = _mm_loadu_ps(h), h23 = _mm_loadu_ps(h + 4);
@@ -85,14 +85,14 @@ inline Four readFour(const Hot* hot, const Warm* warm) {
     return f;
 }
 
-inline void writeAdders(Hot* hot, __m128 adder, __m128 maxAdder) {
+[[gnu::always_inline]] inline void writeAdders(Hot* hot, __m128 adder, __m128 maxAdder) {
     float* h = reinterpret_cast<float*>(hot);
     _mm_storeu_ps(h, _mm_unpacklo_ps(adder, maxAdder));
     _mm_storeu_ps(h + 4, _mm_unpackhi_ps(adder, maxAdder));
 }
 
 // Tests and damps neurons i .. i+3 of a chunk marked plain; returns the crossing ones as bits.
-inline int sweepFourPlain(Hot* hot, const Warm* warm) {
+[[gnu::always_inline]] inline int sweepFourPlain(Hot* hot, const Warm* warm) {
     const Four f = readFour(hot, warm);
     const __m128 cross = _mm_and_ps(_mm_and_ps(f.stepped, f.listening), _mm_cmpgt_ps(f.adder, f.top));
     writeAdders(hot, select(_mm_andnot_ps(cross, f.stepped), damped4(f.adder, f.dampfer), f.adder), f.maxAdder);
@@ -101,7 +101,7 @@ inline int sweepFourPlain(Hot* hot, const Warm* warm) {
 
 // The same in any other chunk, with the bonus thresholds; clears `allPlain` when a neuron
 // among them is not plain.
-inline int sweepFour(Hot* hot, const Warm* warm, Cool* cool, bool& allPlain) {
+[[gnu::always_inline]] inline int sweepFour(Hot* hot, const Warm* warm, Cool* cool, bool& allPlain) {
     const Four f = readFour(hot, warm);
     const float* c = reinterpret_cast<const float*>(cool);
     __m128 down = _mm_load_ps(c), bonus = _mm_load_ps(c + 4), bonusDampfer = _mm_load_ps(c + 8),
@@ -139,10 +139,11 @@ inline int sweepFour(Hot* hot, const Warm* warm, Cool* cool, bool& allPlain) {
 }
 #endif
 
+// (The helpers above are always inlined: a call per four neurons costs more than their work.)
 // Tests and damps the first `count` neurons of chunk c, calling crossed(i) for each one that
 // crosses a threshold, in store order, and marks the chunk plain when it finds it so.
 template <class Crossed>
-inline void sweepChunk(NeuronStore::Chunk& c, std::uint32_t count, Crossed&& crossed) {
+[[gnu::always_inline]] inline void sweepChunk(NeuronStore::Chunk& c, std::uint32_t count, Crossed&& crossed) {
     // A chunk marked plain reads no bonus cell; any other is looked at again for the mark.
     const bool plainChunk = c.plain;
     bool allPlain = true;
