@@ -71,7 +71,7 @@ double timedSteps(BigNet& n, unsigned threads, int steps) {
 // followed by as many steps on one thread, so that the speedup compares the same stretch of
 // the net's life.
 void BM_Step(benchmark::State& state) {
-    constexpr int kBlock = 20;
+    constexpr int kBlock = 50;
     const int neurons = static_cast<int>(state.range(0));
     const auto threads = static_cast<unsigned>(state.range(1));
     BigNet& n = netOf(neurons);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     unsigned most = host::WorkerPool::cores();
     if (argc > 1) most = static_cast<unsigned>(std::max(1, std::atoi(argv[1])));
     for (const int neurons : {100000, 1000000}) {
-        const int iterations = neurons >= 1000000 ? 5 : 15;
+        const int iterations = neurons >= 1000000 ? 4 : 10;
         for (const unsigned t : threadCounts(most))
             benchmark::RegisterBenchmark("BM_Step", BM_Step)
                 ->Args({neurons, static_cast<std::int64_t>(t)})
