@@ -6,14 +6,20 @@
 //   write_s, parse_s              pugixml writing the same document to a file / parsing that file
 //   save_ratio_to_write           save_s / write_s
 //   load_ratio_to_parse           load_s / parse_s (the aim is at most 3)
+//
+// Two small modes measure a load in a fresh process, where no earlier net has left memory
+// behind: `bench_netfile --write FILE` saves the big net to FILE, and `bench_netfile --load
+// FILE` times pugixml's parse of FILE and then our load of it into a new workspace.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/bench_support.h"
 #include "app/scenes/workspace_scene.h"
@@ -135,6 +141,45 @@ void BM_NetFile(benchmark::State& state) {
 }
 BENCHMARK(BM_NetFile)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+int writeMode(const char* path) {
+    host::World w(1);
+    buildNet(w);
+    netfiles::NetFileFields fields;
+    const netfiles::SaveResult saved = netfiles::saveNetFile(w, fields, path);
+    std::printf("saved %d neurons, %d synapses to %s\n", saved.neurons, saved.synapses, path);
+    return saved.ok ? 0 : 1;
+}
+
+int loadMode(const char* path) {
+    host::log::setQuiet(true);
+    double parseS = 0;
+    {
+        pugi::xml_document doc;
+        const auto t = std::chrono::steady_clock::now();
+        doc.load_file(path);
+        parseS = seconds(t);
+    }
+    host::World w(1);
+    app::buildWorkspaceScene(w);
+    netfiles::NetFileFields fields;
+    const double before = bench::residentBytes();
+    const auto t = std::chrono::steady_clock::now();
+    const netfiles::LoadResult loaded = netfiles::loadNetFile(w, fields, path);
+    const double loadS = seconds(t);
+    const double grown = bench::residentBytes() - before;
+    std::printf("load_s=%.3f parse_s=%.3f load_ratio_to_parse=%.2f neurons=%d synapses=%d resident_MB=%.0f\n", loadS,
+                parseS, loadS / parseS, loaded.neurons, loaded.synapses, grown / 1e6);
+    return loaded.ok() ? 0 : 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--write") return writeMode(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--load") return loadMode(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -114,25 +114,34 @@ std::string writeDocument(const pugi::xml_document& doc) {
 }
 
 namespace {
-// `problem` is what the raw text showed before the parse (which may change the text).
+// What the raw text showed before the parse (which may change the text): a problem, and
+// an attribute named twice when the scan looked for that.
+struct Scanned {
+    std::string problem, repeated;
+    bool attributes = false;
+    Scanned(const char* data, std::size_t size) : attributes(scansAttributes(data, size)) {
+        problem = wellFormedProblem(data, size, &repeated);
+    }
+};
+
 bool parsed(const pugi::xml_document& doc, const pugi::xml_parse_result& r, const char* data, std::size_t size,
-            const std::string& problem, std::string& error) {
+            const Scanned& scanned, std::string& error) {
     if (!r) {
         std::size_t at = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(r.offset, 0)), size);
         long line = 1 + std::count(data, data + at, '\n');
         error = std::string(r.description()) + " at line " + std::to_string(line);
         return false;
     }
-    error = problem;
-    if (error.empty()) error = repeatedAttribute(doc);
+    error = scanned.problem;
+    if (error.empty()) error = scanned.attributes ? scanned.repeated : repeatedAttribute(doc);
     return error.empty() && oneRoot(doc, error);
 }
 }  // namespace
 
 bool parseDocument(pugi::xml_document& doc, const char* data, std::size_t size, std::string& error) {
     (void)documentMemoryInstalled();
-    const std::string problem = wellFormedProblem(data, size);
-    return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, problem,
+    const Scanned scanned(data, size);
+    return parsed(doc, doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto), data, size, scanned,
                   error);
 }
 
@@ -143,10 +152,10 @@ bool isWellFormed(const std::string& text, std::string& error) {
 
 bool parseDocumentInPlace(pugi::xml_document& doc, char* data, std::size_t size, std::string& error) {
     (void)documentMemoryInstalled();
-    const std::string problem = wellFormedProblem(data, size);
+    const Scanned scanned(data, size);
     // Lines are counted in the parsed text afterwards; newlines between elements stay put.
     pugi::xml_parse_result r = doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
-    return parsed(doc, r, data, size, problem, error);
+    return parsed(doc, r, data, size, scanned, error);
 }
 
 }  // namespace netfiles

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include "host/platform/log.h"
+#include "netfiles/attribute_slots.h"
+#include "netfiles/named_children.h"
 #include "netfiles/net_document.h"
 #include "netfiles/net_files.h"
 #include "netfiles/net_text.h"
@@ -120,7 +122,10 @@ private:
 
     // An area number: -1 the global area, 0.. an area made by this pass, other negatives none.
     host::Ref<host::Object> area(pugi::xml_node e, int ordinal, const char* attr) {
-        pugi::xml_attribute a = need(e, ordinal, attr);
+        return area(need(e, ordinal, attr), e, ordinal);
+    }
+    host::Ref<host::Object> area(pugi::xml_attribute a, pugi::xml_node e, int ordinal) {
+        const char* attr = a.name();
         std::int32_t k = integer(a, e, ordinal);
         if (k == -1) return globalObj_;
         if (k >= 0) {
@@ -172,6 +177,10 @@ private:
 
     // ---- the passes
 
+    // The kinds of the root's children.
+    static constexpr std::size_t kKinds = 6, kArea = 0, kN = 1, kScripts = 2, kEntry = 3, kEntryBlock = 4, kOutput = 5;
+    static constexpr const char* kKindNames[kKinds] = {"Area", "N", "Scripts", "Entry", "EntryBlock", "output"};
+
     void load() {
         host::Object* manager = f_.ManagerOject.get();
         if (!manager) fail("no object named \"Manager\"");
@@ -187,32 +196,33 @@ private:
         pugi::xml_node ag = root.child("AreaGlobal");
         if (!ag) fail("no element \"AreaGlobal\" in \"NetSave\"");
         readSpikes(ag, 0, *global);
+        const FirstChildren<kKinds> kinds(root, kKindNames);
 
-        loadAreas(root, *areas);
-        loadNeurons(root, editorNeurons);
+        loadAreas(kinds[kArea], *areas);
+        loadNeurons(kinds[kN], editorNeurons);
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
         reg->EndIndexNeiron = f_.MaxIndex;
         counterSet_ = true;
         indexNeurons();
-        loadSynapses(root, editorNeurons);
-        loadScripts(root, manager);
+        loadSynapses(kinds[kN], editorNeurons);
+        loadScripts(kinds[kScripts], manager);
 
         // Every container of each kind counts, in document order (the writer writes one).
         f_.EntryOject = w_.find("BlokEnter");
-        for (pugi::xml_node p : root.children("Entry"))
+        for (pugi::xml_node p : kinds[kEntry])
             loadBindings<sim::OutScript>(p, "BlokEnter", f_.EntryOject.get(), "OutScript");
         f_.EntryOject = w_.find("Eye");
-        for (pugi::xml_node p : root.children("EntryBlock"))
+        for (pugi::xml_node p : kinds[kEntryBlock])
             loadBindings<sim::LineNumEye>(p, "Eye", f_.EntryOject.get(), "LineNumEye");
         f_.OutputOject = w_.find("BlokExit");
-        for (pugi::xml_node p : root.children("output"))
+        for (pugi::xml_node p : kinds[kOutput])
             loadBindings<sim::LineNum>(p, "BlokExit", f_.OutputOject.get(), "LineNum");
     }
 
-    void loadAreas(pugi::xml_node root, sim::AreaRegistry& registry) {
+    void loadAreas(NamedRun areas, sim::AreaRegistry& registry) {
         int ordinal = 0;
-        for (pugi::xml_node e : root.children("Area")) {
+        for (pugi::xml_node e : areas) {
             ++ordinal;
             host::Vec3 pos{real(e, ordinal, "x"), real(e, ordinal, "y"), real(e, ordinal, "z")};
             bool ball = text::parseFlag(need(e, ordinal, "Ball").value());
@@ -243,49 +253,80 @@ private:
         }
     }
 
-    void loadNeurons(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
+    // The attribute of slot `slot`, which must be there.
+    pugi::xml_attribute have(const AttributeSlots& slots, std::size_t slot, pugi::xml_node e, int ordinal,
+                             const char* attr) {
+        pugi::xml_attribute a = slots[slot];
+        if (!a) failAttr(e, ordinal, attr, "is missing");
+        return a;
+    }
+
+    // The attributes of "N", in written order: the required ones around the optional ones.
+    static std::vector<const char*> neuronAttributeNames() {
         std::size_t optionalCount = 0;
         const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
-        static const std::unordered_map<std::string_view, std::size_t> slotOf = [&] {
-            std::unordered_map<std::string_view, std::size_t> m;
-            for (std::size_t i = 0; i < optionalCount; ++i) m.emplace(optional[i].name, i);
-            return m;
-        }();
-        std::vector<pugi::xml_attribute> present(optionalCount);
+        std::vector<const char*> names{"index", "x", "y", "z", "type"};
+        for (std::size_t i = 0; i < optionalCount; ++i) names.push_back(optional[i].name);
+        names.push_back("IndexArea");
+        return names;
+    }
+    static constexpr std::size_t kIndex = 0, kX = 1, kY = 2, kZ = 3, kType = 4, kFirstOptional = 5;
+
+    static std::string neuronName(std::int32_t index) {
+        char name[6 + text::kMaxNumber] = "Neiron";
+        text::writeInteger(index, name + 6);
+        return name;
+    }
+
+    // Whether the reads of "type", "index" and "IndexArea" will pass (`index` then holds it).
+    bool readsToTheName(const AttributeSlots& slots, std::size_t indexArea, std::int32_t& index) const {
+        std::int32_t type = 0, k = 0;
+        return slots[kType] && text::parseInteger(slots[kType].value(), type) && slots[kIndex] &&
+               text::parseInteger(slots[kIndex].value(), index) && index != INT32_MAX && slots[indexArea] &&
+               text::parseInteger(slots[indexArea].value(), k) && (k < 0 || static_cast<std::size_t>(k) < f_.NewLidtArea.size());
+    }
+
+    void loadNeurons(NamedRun neurons, sim::NetRegistry* editorNeurons) {
+        std::size_t optionalCount = 0;
+        const OptionalNeuronAttribute* optional = optionalNeuronAttributes(optionalCount);
+        const std::size_t kIndexArea = kFirstOptional + optionalCount;
+        AttributeSlots slots(neuronAttributeNames());
+        host::Object* t = nullptr;
 
         int ordinal = 0;
-        for (pugi::xml_node e : root.children("N")) {
+        for (pugi::xml_node e : neurons) {
             ++ordinal;
-            host::Vec3 pos{real(e, ordinal, "x"), real(e, ordinal, "y"), real(e, ordinal, "z")};
-            host::Object* t = templ(f_._prefabNeiron, editorNeurons ? editorNeurons->prefabNeiron : host::Ref<host::Object>{},
-                                    "neuron");
-            host::Object& o = w_.instantiate(*t, pos, t->rotation());
+            slots.find(e);
+            host::Vec3 pos{real(have(slots, kX, e, ordinal, "x"), e, ordinal),
+                           real(have(slots, kY, e, ordinal, "y"), e, ordinal),
+                           real(have(slots, kZ, e, ordinal, "z"), e, ordinal)};
+            if (!t)
+                t = templ(f_._prefabNeiron, editorNeurons ? editorNeurons->prefabNeiron : host::Ref<host::Object>{},
+                          "neuron");
+            // A neuron whose type, index and area read is named as it is made; any other
+            // keeps the template's name up to the read that stops the load.
+            std::int32_t index = 0;
+            const bool named = readsToTheName(slots, kIndexArea, index);
+            host::Object& o = named ? w_.instantiate(*t, pos, t->rotation(), nullptr, neuronName(index))
+                                    : w_.instantiate(*t, pos, t->rotation());
             auto* n = o.getComponent<sim::NeironScript>();
             if (!n) fail(where(e, ordinal) + ": the neuron template has no NeironScript");
-            n->TypeIndexNeiron(integer(e, ordinal, "type"));
-            pugi::xml_attribute ia = need(e, ordinal, "index");
-            std::int32_t index = integer(ia, e, ordinal);
+            n->TypeIndexNeiron(integer(have(slots, kType, e, ordinal, "type"), e, ordinal));
+            pugi::xml_attribute ia = have(slots, kIndex, e, ordinal, "index");
+            index = integer(ia, e, ordinal);
             // The counter is set to the largest index read and raised for each new neuron:
             // the largest integer would leave no number for the next one.
             if (index == INT32_MAX) failAttr(e, ordinal, "index", "leaves no number for a new neuron", ia.value());
             n->IndexNeiron = index;
             if (index > f_.MaxIndex) f_.MaxIndex = index;
-            host::Ref<host::Object> a = area(e, ordinal, "IndexArea");
+            host::Ref<host::Object> a = area(have(slots, kIndexArea, e, ordinal, "IndexArea"), e, ordinal);
             if (a) n->Area = a;
             if (auto* as = n->area()) as->amount += 1;
-            char name[6 + text::kMaxNumber] = "Neiron";
-            text::writeInteger(index, name + 6);
-            o.setName(name);
+            if (!named) o.setName(neuronName(index));
 
-            // One walk over the attributes finds the optional ones; they are then read in the
-            // table's order (the first of a repeated attribute counts, as a lookup by name finds).
-            std::fill(present.begin(), present.end(), pugi::xml_attribute{});
-            for (pugi::xml_attribute at : e.attributes()) {
-                auto it = slotOf.find(at.name());
-                if (it != slotOf.end() && !present[it->second]) present[it->second] = at;
-            }
+            // The optional ones in the table's order.
             for (std::size_t i = 0; i < optionalCount; ++i) {
-                pugi::xml_attribute at = present[i];
+                pugi::xml_attribute at = slots[kFirstOptional + i];
                 if (!at) continue;
                 const OptionalNeuronAttribute& d = optional[i];
                 switch (d.kind) {
@@ -300,37 +341,86 @@ private:
         }
     }
 
-    void loadSynapses(pugi::xml_node root, sim::NetRegistry* editorNeurons) {
-        int ordinal = 0;
+    // The synapses' attributes, in written order.
+    static constexpr std::size_t kTarget = 0, kSynapseType = 1, kForce = 2;
+
+    // What one "S" holds, read before its synapse is made.
+    struct SynapseText {
+        std::int32_t target = 0, type = 0;
+        float force = 0;
+    };
+
+    void loadSynapses(NamedRun neurons, sim::NetRegistry* editorNeurons) {
         host::Object* t = nullptr;
-        for (pugi::xml_node e : root.children("N")) {
+        AttributeSlots slots({"target", "type", "force"});
+        std::vector<SynapseText> read;
+        std::vector<host::Object*> made;
+        int ordinal = 0;
+        for (pugi::xml_node e : neurons) {
             ++ordinal;
-            // Every "N" made a neuron with this index, so the source is always found.
-            host::Object* source = neuron(integer(e, ordinal, "index"));
+            pugi::xml_node first = e.child("S");
+            if (!first) continue;
+            // The synapses of every "N" start from the first neuron with its index (that of
+            // the neuron this element made).
+            const host::Object* own = f_.NewGameOjectList[static_cast<std::size_t>(ordinal - 1)].get();
+            const auto* on = own ? own->getComponent<sim::NeironScript>() : nullptr;
+            host::Object* source = on ? neuron(on->IndexNeiron) : nullptr;
             auto* sn = source ? source->getComponent<sim::NeironScript>() : nullptr;
             if (!sn) fail(where(e, ordinal) + ": no neuron made for it");
-            std::size_t count = 0;
-            for (pugi::xml_node s = e.child("S"); s; s = s.next_sibling("S")) ++count;
-            sn->hitSinaps.reserve(sn->hitSinaps.size() + count);
-            int sOrdinal = 0;
-            for (pugi::xml_node s : e.children("S")) {
-                ++sOrdinal;
-                if (!t) t = templ(f_._prefabSinaps, editorNeurons ? editorNeurons->prefabSinaps : host::Ref<host::Object>{},
-                                  "synapse");
-                host::Object& so = w_.instantiate(*t, source->position(), rot_, source);
-                auto* ss = so.getComponent<sim::SinapsScript>();
-                if (!ss) fail(where(s, sOrdinal) + ": the synapse template has no SinapsScript");
-                if (Found target = find(integer(s, sOrdinal, "target")); target.object) {
+            if (!t) {
+                t = templ(f_._prefabSinaps, editorNeurons ? editorNeurons->prefabSinaps : host::Ref<host::Object>{},
+                          "synapse");
+                bulk_ = t->getComponent<sim::SinapsScript>() != nullptr;
+            }
+            // Read first, made together: the synapses up to the first "S" that does not read
+            // (which is made too, and stops the load as it is read again below).
+            read.clear();
+            pugi::xml_node bad;
+            for (pugi::xml_node s = first; s; s = nextNamed(s, "S")) {
+                slots.find(s);
+                SynapseText st;
+                if (!slots[kTarget] || !slots[kSynapseType] || !slots[kForce] ||
+                    !text::parseInteger(slots[kTarget].value(), st.target) ||
+                    !text::parseReal(slots[kForce].value(), st.force) ||
+                    !text::parseInteger(slots[kSynapseType].value(), st.type) || !bulk_) {
+                    bad = s;
+                    break;
+                }
+                read.push_back(st);
+            }
+            const std::size_t n = read.size() + (bad ? 1 : 0);
+            w_.instantiateRun(*t, source->position(), rot_, *source, n, made);
+            sn->hitSinaps.reserve(sn->hitSinaps.size() + read.size());
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                auto* ss = made[i]->getComponent<sim::SinapsScript>();
+                if (Found target = find(read[i].target); target.object) {
                     host::Ref<host::Object> r;
                     r.setId(target.id);
                     ss->setNeironTarget(r);
                 }
-                ss->setForce(real(s, sOrdinal, "force"));
-                ss->setTypeSinaps(integer(s, sOrdinal, "type"));
-                sn->hitSinaps.emplace_back(so);
-                ++r_.synapses;
+                ss->setForce(read[i].force);
+                ss->setTypeSinaps(read[i].type);
+                sn->hitSinaps.emplace_back(*made[i]);
             }
+            r_.synapses += static_cast<int>(read.size());
+            if (bad) finishBad(bad, static_cast<int>(read.size()) + 1, *made.back(), *sn);
         }
+    }
+
+    // The synapse of an "S" that stopped the bulk read, made and set as far as it reads.
+    void finishBad(pugi::xml_node s, int sOrdinal, host::Object& so, sim::NeironScript& sn) {
+        auto* ss = so.getComponent<sim::SinapsScript>();
+        if (!ss) fail(where(s, sOrdinal) + ": the synapse template has no SinapsScript");
+        if (Found target = find(integer(s, sOrdinal, "target")); target.object) {
+            host::Ref<host::Object> r;
+            r.setId(target.id);
+            ss->setNeironTarget(r);
+        }
+        ss->setForce(real(s, sOrdinal, "force"));
+        ss->setTypeSinaps(integer(s, sOrdinal, "type"));
+        // Not reached: one of the reads above stops the load.
+        sn.hitSinaps.emplace_back(so);
+        ++r_.synapses;
     }
 
     // A script's neuron: "0" is none; any other text names the object "Neiron" + text.
@@ -340,10 +430,10 @@ private:
         return w_.find("Neiron" + std::string(v));
     }
 
-    void loadScripts(pugi::xml_node root, host::Object* manager) {
+    void loadScripts(NamedRun all, host::Object* manager) {
         sim::ScriptRegistry* ms = nullptr;
         int ordinal = 0;
-        for (pugi::xml_node scripts : root.children("Scripts"))
+        for (pugi::xml_node scripts : all)
             for (pugi::xml_node e : scripts.children("Script")) {
                 ++ordinal;
                 if (!ms) ms = sim::onObject<sim::ScriptRegistry>(manager);
@@ -403,6 +493,7 @@ private:
     std::size_t size_;
     host::Ref<host::Object> globalObj_;
     std::unordered_map<std::int32_t, Found> byIndex_;
+    bool bulk_ = false;  // the synapse template has a SinapsScript
     std::vector<Found> dense_;
     std::int64_t denseBase_ = 0;
     bool counterSet_ = false;

@@ -53,6 +53,35 @@ bool outOfFloatRange(const char* b, const char* e, float& v) {
     return true;
 }
 
+// Plain decimal text as the writer writes it, read without the general parser: an optional
+// minus sign and at most 9 digits with an optional point among them, worth less than 2^24
+// as a whole number. That number and the power of ten that scales it are exact floats, so
+// one float division rounds as a parse of the text does.
+bool plainReal(std::string_view s, float& out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const bool negative = !s.empty() && s[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (s.size() <= first || s.size() - first > 10 || !isDigit(s[first])) return false;
+    std::uint32_t m = 0;
+    int digits = 0, fraction = -1;
+    for (std::size_t i = first; i < s.size(); ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            m = m * 10 + static_cast<std::uint32_t>(c - '0');
+            ++digits;
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits > 9 || fraction == 0 || m >= (1u << 24)) return false;
+    const float v = static_cast<float>(m) / kPow10[fraction < 0 ? 0 : fraction];
+    out = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 std::size_t writeReal(float v, char* buf) {
@@ -90,6 +119,18 @@ std::string integer(std::int32_t v) {
 }
 
 bool parseInteger(std::string_view s, std::int32_t& out) {
+    // Up to 9 digits and a minus sign, as the writer writes them, fit without a check.
+    if (!s.empty() && s.size() <= 10) {
+        const bool negative = s[0] == '-';
+        const std::size_t first = negative ? 1 : 0;
+        std::int32_t v = 0;
+        std::size_t i = first;
+        while (i < s.size() && isDigit(s[i])) v = v * 10 + (s[i++] - '0');
+        if (i == s.size() && i > first && i - first <= 9) {
+            out = negative ? -v : v;
+            return true;
+        }
+    }
     s = trim(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -107,6 +148,7 @@ bool parseInteger(std::string_view s, std::int32_t& out) {
 }
 
 bool parseReal(std::string_view s, float& out) {
+    if (plainReal(s, out)) return true;
     s = trim(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {

@@ -45,6 +45,9 @@ public:
     // Every visible synapse line, with its ends and the look its display gives now
     // (synapse_lines.cpp).
     void feedLines(host::LineSink& sink) override;
+    // Changes when a line may have changed: an edit of the synapses' lines, or a step while
+    // some display still moves.
+    std::uint64_t linesVersion() const override;
 
 private:
     // The sweep on several threads (neuron_sweep.cpp).

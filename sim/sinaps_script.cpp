@@ -16,13 +16,18 @@ SinapsScript::SinapsScript() : id_(simulation().synapses.add()) {}
 
 SinapsScript::SinapsScript(const SinapsScript& o)
     : Behaviour<SinapsScript>(o), id_(simulation().synapses.add()), target_(o.target_) {
+    // Copies are made by the million (a load): each store is found once.
     SynapseStore& to = simulation().synapses;
-    SynapseStore& from = o.simulation().synapses;
-    SynapseRow& r = row();
+    Simulation& fromSim = o.simulation();
+    SynapseStore& from = fromSim.synapses;
+    SynapseRow& r = to.row(id_);
+    const SynapseRow& original = from.row(o.id_);
     // Not counting steps yet, no target found yet.
-    r.Force = o.Force();
-    setTypeSinaps(o.TypeSinaps());
-    const PulseState shown = o.pulse();
+    r.Force = original.Force;
+    const std::int32_t type = original.otherType() ? from.otherType(o.id_) : original.type();
+    r.setType(type);
+    if (r.otherType()) to.setOtherType(id_, type);
+    const PulseState shown = o.pulseIn(fromSim);
     if (!r.setDisplay(shown)) to.setOtherWidth(id_, shown.width);
     state_.objectLive = o.state_.objectLive;
     state_.enabledNow = o.state_.enabledNow;
@@ -71,23 +76,30 @@ std::int32_t SinapsScript::TypeSinaps() const {
 }
 
 void SinapsScript::setTypeSinaps(std::int32_t v) {
-    row().setType(v);
-    if (row().otherType()) simulation().synapses.setOtherType(id_, v);
+    SynapseStore& store = simulation().synapses;
+    SynapseRow& r = store.row(id_);
+    r.setType(v);
+    if (r.otherType()) store.setOtherType(id_, v);
 }
 
 // ---- the display
 
-PulseState SinapsScript::pulse() const {
-    const Simulation& sim = simulation();
+PulseState SinapsScript::pulse() const { return pulseIn(simulation()); }
+
+PulseState SinapsScript::pulseIn(const Simulation& sim) const {
     SynapseRow now;
     now.setWord(sim.synapses.displayWord(id_));
     now.setWord(now.caughtUpWord(sim.stepCount()));
-    return now.display(sim.synapses.otherWidth(id_));
+    // The width kept apart only when the row says so (a look-up).
+    return now.display(now.widthCode() == SynapseRow::kWidthOther ? sim.synapses.otherWidth(id_) : 0.0f);
 }
 
 void SinapsScript::setPulse(const PulseState& p) {
     Simulation& sim = simulation();
     sim.synapses.standAlone(id_);
+    sim.synapses.linesEdited();
+    // Steps move it only while they count.
+    if (row().live()) sim.synapses.movesUntil(sim.stepCount() + stepsToRest(p));
     SynapseRow& r = row();
     r.at = sim.stepCount();
     if (!r.setDisplay(p)) sim.synapses.setOtherWidth(id_, p.width);
@@ -111,6 +123,7 @@ void SinapsScript::setBH(float v) { setOne(*this, &PulseState::width, v); }
 
 void SinapsScript::markTransfer(std::uint32_t now) {
     simulation().synapses.standAlone(id_);
+    simulation().synapses.movesUntil(now + kTransferStepsToRest);
     SynapseRow& r = row();
     r.setWord(r.transferWord(now));
 }
@@ -124,6 +137,7 @@ host::Vec3 SinapsScript::linePosition(int i) const {
 
 void SinapsScript::setLinePosition(int i, host::Vec3 p) {
     SynapseStore& s = simulation().synapses;
+    s.linesEdited();
     std::uint32_t& point = s.ends(id_).point[i];
     const std::uint32_t old = point;
     point = s.points.add(p);  // before the old one goes: it may be the same point
@@ -166,9 +180,19 @@ host::LineLook SinapsScript::lineLook() const {
 }
 
 void SinapsScript::setLineLook(const host::LineLook& look) {
+    SynapseStore& s = simulation().synapses;
+    const std::uint32_t now = simulation().stepCount();
     // Counted from now: while the count stays 0, no step has come.
-    simulation().synapses.setWrittenLook(id_, {look, row().live() ? simulation().stepCount() : 0});
+    s.setWrittenLook(id_, {look, row().live() ? now : 0});
     state_.written = true;
+    // The display's next step lets it go.
+    s.linesEdited();
+    if (row().live()) s.movesUntil(now + 1 + stepsToRest(pulse()));
+}
+
+void SinapsScript::setLineVisible(bool v) {
+    state_.lineVisible = v;
+    simulation().synapses.linesEdited();
 }
 
 // ---- counting
@@ -180,6 +204,8 @@ void SinapsScript::setCounting(Counting flag, bool v) {
     SynapseRow& r = row();
     const std::uint32_t now = sim.stepCount();
     r.setWord(r.caughtUpWord(now));
+    // Whether it shows, and whether its steps count, may change here.
+    sim.synapses.linesEdited();
     switch (flag) {
         case Counting::ObjectLive: state_.objectLive = v; break;
         case Counting::EnabledNow: state_.enabledNow = v; break;
@@ -192,6 +218,8 @@ void SinapsScript::setCounting(Counting flag, bool v) {
     if (state_.written)
         if (SynapseStore::WrittenLook* w = sim.synapses.writtenLook(id_)) w->base = now - w->base;
     r.setLive(live);
+    // From here its display steps (and the next step lets a written look go).
+    if (live) sim.synapses.movesUntil(now + 1 + stepsToRest(pulse()));
 }
 
 void SinapsScript::awake() {
@@ -216,6 +244,12 @@ void SinapsScript::onDestroy() {
 }
 
 // ---- the lines handed to the renderer
+
+std::uint64_t Simulation::linesVersion() const {
+    // The displays step until movingUntil at the latest; after that only edits change them.
+    const std::uint32_t step = std::min(stepCount(), synapses.movingUntil());
+    return (synapses.lineEdits() << 32 | step) + 1;  // never kLinesUnknown
+}
 
 void Simulation::feedLines(host::LineSink& sink) {
     auto* p = world_.findPool<SinapsScript>();

@@ -72,7 +72,7 @@ public:
     host::LineLook lineLook() const;
     void setLineLook(const host::LineLook& look);
     bool lineVisible() const { return state_.lineVisible; }
-    void setLineVisible(bool v) { state_.lineVisible = v; }
+    void setLineVisible(bool v);
 
     void awake() override;
     // The start step: draws the line from this object to the target once; from then on the
@@ -104,6 +104,7 @@ private:
     friend class Simulation;
 
     Simulation& simulation() const;
+    PulseState pulseIn(const Simulation& sim) const;
     SynapseRow& row() const;
     void drawLine();
     // The steps the display has counted, from the base of a written look (see lineLook).

@@ -84,7 +84,7 @@ private:
     // as doing nothing).
     [[gnu::always_inline]] inline void prefetch(std::size_t j, int stage) const;
     // How far ahead the two stages ask, in wake-ups.
-    static constexpr std::size_t kAhead = 32, kLater = 12;
+    static constexpr std::size_t kAhead = 24, kLater = 8;
 
     Simulation& sim_;
     host::World& world_;

@@ -36,7 +36,7 @@ public:
 
     void push_back(std::uint32_t i) {
         if (!b_ || b_->size == b_->cap) {
-            // By half again rather than doubling, as a neuron's synapses come one by one. The
+            // By half again rather than doubling, as children often come one by one. The
             // first block holds four: the heap's smallest piece has room for them anyway.
             const std::uint32_t n = static_cast<std::uint32_t>(size());
             Block* b = allocate(std::max<std::uint32_t>(4, n + n / 2 + 1));
@@ -46,6 +46,15 @@ public:
             b_ = b;
         }
         items(b_)[b_->size++] = i;
+    }
+    // Room for n entries in all (children made together take one block).
+    void reserve(std::size_t n) {
+        if (n <= (b_ ? b_->cap : 0)) return;
+        Block* b = allocate(static_cast<std::uint32_t>(n));
+        if (b_) std::copy(begin(), end(), items(b));
+        b->size = static_cast<std::uint32_t>(size());
+        ::operator delete(b_);
+        b_ = b;
     }
     // Removes the first entry equal to i, if any.
     void remove(std::uint32_t i) {

@@ -70,6 +70,8 @@ public:
     bool started() const { return started_; }
     // Its place in its type's pool (reused after it is gone).
     std::uint32_t slot() const { return slot_; }
+    // Its type's number in this process (typeIdOf).
+    std::uint32_t typeId() const { return typeId_; }
 
     // Whether the clocks visit it; a change is told to the component first (enabledChanging).
     bool enabled() const { return enabled_; }
@@ -124,7 +126,7 @@ private:
     template <class T>
     friend class Pool;
     // Its world is found by number, not kept as a pointer: a component made by the million
-    // (a synapse) then keeps its own fields in the bytes these leave.
+    // then keeps its own fields in the bytes these leave.
     Object* object_ = detail::objectForNext;
     std::uint32_t typeId_ = 0;
     std::uint32_t slot_ = detail::slotForNext;

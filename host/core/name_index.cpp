@@ -59,7 +59,11 @@ void NameIndex::indexAdd(std::unordered_map<std::string, Index>& idx, const std:
         ++untagged_;
         return;
     }
-    Index& e = idx[key];
+    if (name && (!lastNamed_ || lastName_ != o.name_)) {
+        lastNamed_ = &idx[key];
+        lastName_ = o.name_;
+    }
+    Index& e = name ? *lastNamed_ : idx[key];
     if (name) e.name = o.name_;
     else e.tag = o.tag_;
     e.items.push_back(o.id_.index);

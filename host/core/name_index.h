@@ -59,6 +59,11 @@ private:
     // The objects a tag search finds, in no set order.
     std::vector<Object*> tagged(std::string_view tag) const;
 
+    // The name index of the name last listed: objects made together mostly share a name
+    // (a map's values stay where they are).
+    Index* lastNamed_ = nullptr;
+    std::uint32_t lastName_ = 0;
+
     const ObjectStore& objects_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<const std::string*> text_;

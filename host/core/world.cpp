@@ -110,7 +110,7 @@ void World::flushAwake() {
 
 void World::releaseSpare(std::vector<Component*>& list) {
     // A big net made at once leaves these lists long; what they keep for the next one is
-    // bounded (a net of a million synapses would keep 8 MB).
+    // bounded (a million components waiting would keep 8 MB).
     constexpr std::size_t kKeep = 4096;
     if (list.capacity() > kKeep && list.size() < list.capacity() / 4) {
         std::vector<Component*> smaller;
@@ -166,10 +166,20 @@ void World::copyTree(const Object& src, Object* parent, std::vector<std::pair<Ob
 }
 
 Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    return instantiateNamed(original, position, rotation, parent, nullptr);
+}
+
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent, std::string name) {
+    return instantiateNamed(original, position, rotation, parent, &name);
+}
+
+Object& World::instantiateNamed(const Object& original, Vec3 position, Quat rotation, Object* parent,
+                                std::string* name) {
     std::vector<std::pair<ObjectId, ObjectId>> map;
     std::vector<Component*> made;
     copyTree(original, nullptr, map, made);
     Object& root = *resolve(map.front().second);
+    if (name) root.name_ = internName(std::move(*name));  // before the copy is listed by name
     std::sort(map.begin(), map.end(), [](auto& a, auto& b) { return a.first.index < b.first.index; });
     struct Remap : RefVisitor {
         std::vector<std::pair<ObjectId, ObjectId>>* map;
@@ -211,6 +221,66 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
     if (batchDepth_ == 0) flushAwake();
     root.notifyMoved();
     return root;
+}
+
+void World::instantiateRun(const Object& original, Vec3 position, Quat rotation, Object& parent, std::size_t n,
+                           std::vector<Object*>& out) {
+    out.clear();
+    if (n == 0) return;
+    if (!original.children_.empty()) {
+        for (std::size_t i = 0; i < n; ++i) out.push_back(&instantiate(original, position, rotation, &parent));
+        return;
+    }
+    out.reserve(n);
+    LocalPose pose = original.localPose();
+    pose.position = parent.inverseTransformPoint(position);
+    pose.rotation = inverse(parent.rotation()) * rotation;
+    const std::uint32_t name = original.w() == this ? original.name_ : internName(original.name());
+    std::vector<Component*> sources;
+    std::vector<PoolBase*> pools;
+    for (Component* c : original.components_)
+        if (!c->dead_) {
+            sources.push_back(c);
+            pools.push_back(&poolLike(*c));
+        }
+    // In-tree references of a copy lead to the copy itself.
+    struct Remap : RefVisitor {
+        ObjectId from, to;
+        void visit(ObjectId& id) override {
+            if (id == from) id = to;
+        }
+    } remap;
+    remap.from = original.id_;
+    parent.children_.reserve(parent.children_.size() + n);
+    ++batchDepth_;
+    for (std::size_t i = 0; i < n; ++i) {
+        Object& o = objects_.allocate(name);
+        o.tag_ = original.tag_;
+        o.layer_ = original.layer_;
+        o.active_ = original.active_;
+        o.storePose(pose);
+        o.parent_ = parent.id_.index;
+        parent.children_.push_back(o.id_.index);
+        remap.to = o.id_;
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            detail::objectForNext = &o;
+            detail::worldForNext = number_;
+            Component* copy = pools[k]->clone(*sources[k]);
+            copy->typeId_ = sources[k]->typeId_;
+            o.components_.push_back(copy);
+            copy->visitRefs(remap);
+        }
+        o.activeInHierarchy_ = o.active_ && parent.activeInHierarchy_;
+        o.template_ = parent.template_;
+        if (!o.template_) names_.add(o);
+        for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->onActiveChanged(o);
+        out.push_back(&o);
+    }
+    for (Object* o : out)
+        for (Component* c : o->components_) componentAdded(*c);
+    --batchDepth_;
+    if (batchDepth_ == 0) flushAwake();
+    for (Object* o : out) o->notifyMoved();
 }
 
 Object& World::instantiate(const Object& original) {

@@ -56,6 +56,14 @@ public:
     // Copies the object tree with all components; in-tree references point at the copies.
     Object& instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
     Object& instantiate(const Object& original);
+    // The same, the copy named `name` from the start (no rename after it is listed).
+    Object& instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent, std::string name);
+    // n copies of `original`, an object without children, each as instantiate(original,
+    // position, rotation, &parent) makes it, with what the copies share worked out once (a net
+    // loaded from its file makes its synapses a neuron at a time). The copies go to `out`, in
+    // the order made.
+    void instantiateRun(const Object& original, Vec3 position, Quat rotation, Object& parent, std::size_t n,
+                        std::vector<Object*>& out);
     void destroy(Object& obj);
     void destroy(Object* obj) {
         if (obj) destroy(*obj);
@@ -171,6 +179,7 @@ private:
     // This world's pool for c's type, made when it has none.
     PoolBase& poolLike(const Component& c);
     void addPool(std::uint32_t id, std::unique_ptr<PoolBase> pool);
+    Object& instantiateNamed(const Object& original, Vec3 position, Quat rotation, Object* parent, std::string* name);
     void copyTree(const Object& src, Object* parent, std::vector<std::pair<ObjectId, ObjectId>>& map,
                   std::vector<Component*>& made);
     void killTree(Object& o);

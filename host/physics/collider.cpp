@@ -135,16 +135,22 @@ void PhysicsWorld::remove(Collider& c) {
     free_.push_back(e);
 }
 
+bool PhysicsWorld::isCollider(const Component& c) {
+    const std::uint32_t t = c.typeId();
+    if (t >= colliderType_.size()) colliderType_.resize(t + 1, -1);
+    if (colliderType_[t] < 0) colliderType_[t] = dynamic_cast<const Collider*>(&c) ? 1 : 0;
+    return colliderType_[t] == 1;
+}
+
 void PhysicsWorld::markDirty(Object& o) {
     for (Component* comp : o.components()) {
-        if (!comp->alive()) continue;
-        if (auto* c = dynamic_cast<Collider*>(comp)) {
-            if (c->entry_ < 0) continue;
-            Entry& en = entries_[static_cast<std::uint32_t>(c->entry_)];
-            if (!en.dirty) {
-                en.dirty = true;
-                dirty_.push_back(static_cast<std::uint32_t>(c->entry_));
-            }
+        if (!comp->alive() || !isCollider(*comp)) continue;
+        auto* c = static_cast<Collider*>(comp);
+        if (c->entry_ < 0) continue;
+        Entry& en = entries_[static_cast<std::uint32_t>(c->entry_)];
+        if (!en.dirty) {
+            en.dirty = true;
+            dirty_.push_back(static_cast<std::uint32_t>(c->entry_));
         }
     }
 }

@@ -125,6 +125,8 @@ private:
     float distanceTo(const Entry& en, Vec3 p) const;
     static std::uint64_t key(int x, int y, int z);
     void markDirty(Object& o);
+    // Whether components of this type are colliders, by type number (found once per type).
+    bool isCollider(const Component& c);
 
     World& world_;
     float cell_ = 4.0f;
@@ -132,6 +134,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> dirty_;
     std::vector<std::uint32_t> big_;
+    std::vector<std::int8_t> colliderType_;  // -1 not yet known
     CellMap cells_;
     // Bounds of every cell ever occupied, for clipping rays.
     int occLo_[3]{INT32_MAX, INT32_MAX, INT32_MAX}, occHi_[3]{INT32_MIN, INT32_MIN, INT32_MIN};

@@ -9,6 +9,7 @@ void SynapseStore::grow(std::uint32_t ids) {
 }
 
 std::uint32_t SynapseStore::add() {
+    linesEdited();
     if (!free_.empty()) {
         const std::uint32_t id = free_.back();
         free_.pop_back();
@@ -19,6 +20,7 @@ std::uint32_t SynapseStore::add() {
 }
 
 std::uint32_t SynapseStore::addRun(std::uint32_t n) {
+    linesEdited();
     const std::uint32_t first = used_;
     grow(used_ + n);
     used_ += n;
@@ -26,6 +28,7 @@ std::uint32_t SynapseStore::addRun(std::uint32_t n) {
 }
 
 void SynapseStore::remove(std::uint32_t id) {
+    linesEdited();
     standAlone(id);
     SynapseEnds& e = ends(id);
     points.release(e.point[0]);
@@ -72,6 +75,7 @@ void SynapseStore::standAlone(std::uint32_t id) {
 
 void SynapseStore::transfer(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole) {
     if (n == 0) return;
+    movesUntil(now + kTransferStepsToRest);
     SynapseRow* rows = &row(first);
     const std::uint32_t room = roomAfter(first);
     assert(n <= room && "a transfer's rows lie within one chunk");

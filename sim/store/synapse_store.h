@@ -9,6 +9,7 @@
 // one: a row may follow the row `at` places before it in its chunk (its head), showing the
 // head's display instead of one of its own, so a transfer over them writes the head alone.
 // Whatever writes one row's display alone sets it apart first (standAlone).
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -217,6 +218,14 @@ public:
 
     LinePoints points;
 
+    // ---- what the lines show, for telling cheaply whether they changed: a count of the
+    // changes made to them other than by steps (rows made or given back, looks, ends and
+    // visibility written), and the step count up to which some display may still step.
+    std::uint64_t lineEdits() const { return lineEdits_; }
+    std::uint32_t movingUntil() const { return movingUntil_; }
+    void linesEdited() { ++lineEdits_; }
+    void movesUntil(std::uint32_t step) { movingUntil_ = std::max(movingUntil_, step); }
+
 private:
     Chunk& chunkOf(std::uint32_t id) const {
         assert(id < used_ && "a synapse id this store never gave");
@@ -246,6 +255,8 @@ private:
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
     std::uint64_t breaks_ = 0;
+    std::uint64_t lineEdits_ = 0;
+    std::uint32_t movingUntil_ = 0;
     std::unordered_map<std::uint32_t, float> otherWidths_;
     std::unordered_map<std::uint32_t, std::int32_t> otherTypes_;
     std::unordered_map<std::uint32_t, WrittenLook> written_;

@@ -1,6 +1,12 @@
 // Loading: round trips, what each field and reference becomes, and the loads that stop.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -63,6 +69,102 @@ TEST(NetLoad, SaveLoadSaveGivesTheSameDocument) {
               second.w.find("Neiron4"));
     EXPECT_EQ(second.f.EntryOject.get(), &second.holder("Eye"));
     EXPECT_EQ(second.f.OutputOject.get(), &second.holder("BlokExit"));
+}
+
+// Every tag of `text` with its attributes rewritten by `edit` (name/value pairs in order).
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+std::string editTags(const std::string& text, const std::function<void(const std::string&, Attributes&)>& edit) {
+    static const std::regex tag(R"re(<(\w+)((?:\s+\w+="[^"]*")*)\s*(/?)>)re");
+    static const std::regex attr(R"re((\w+)="([^"]*)")re");
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator t(text.begin(), text.end(), tag), end; t != end; ++t) {
+        out.append(last, (*t)[0].first);
+        last = (*t)[0].second;
+        Attributes as;
+        const std::string inner = (*t)[2];
+        for (std::sregex_iterator a(inner.begin(), inner.end(), attr); a != end; ++a) as.emplace_back((*a)[1], (*a)[2]);
+        edit((*t)[1], as);
+        out += "<" + std::string((*t)[1]);
+        for (const auto& [name, value] : as) out += " " + name + "=\"" + value + "\"";
+        out += (*t)[3].length() ? " />" : ">";
+    }
+    out.append(last, text.cend());
+    return out;
+}
+
+TEST(NetLoad, AttributeOrderUnknownAndMissingOptionalAttributesLoadAsByName) {
+    Workspace first;
+    SampleNet net(first);
+    const std::string saved = first.save();
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, Attributes&)> edit;
+        bool savesAsEdited;  // false: the load saves as the unedited document
+    } cases[] = {
+        {"every element's attributes reversed", [](const std::string&, Attributes& as) { std::reverse(as.begin(), as.end()); },
+         false},
+        {"the first two swapped", [](const std::string&, Attributes& as) { if (as.size() > 1) std::swap(as[0], as[1]); },
+         false},
+        {"an unknown attribute first, between and last",
+         [](const std::string&, Attributes& as) {
+             as.insert(as.begin(), {"extra", "1"});
+             as.insert(as.begin() + static_cast<std::ptrdiff_t>(as.size() / 2), {"Index2", "x"});
+             as.emplace_back("zzz", "");
+         },
+         false},
+        {"the optional attributes dropped",
+         [](const std::string& tag, Attributes& as) {
+             if (tag != "N") return;
+             std::erase_if(as, [](const auto& a) {
+                 return a.first != "index" && a.first != "x" && a.first != "y" && a.first != "z" && a.first != "type" &&
+                        a.first != "IndexArea";
+             });
+         },
+         true},
+        {"the optional attributes moved before the required ones",
+         [](const std::string& tag, Attributes& as) {
+             if (tag == "N") std::stable_partition(as.begin(), as.end(), [](const auto& a) { return a.first.size() > 5; });
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string edited = editTags(saved, c.edit);
+        ASSERT_NE(edited, saved);
+        Workspace second;
+        LoadResult r = second.load(edited);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.synapses, 3);
+        EXPECT_EQ(second.save(), c.savesAsEdited ? edited : saved);
+    }
+}
+
+// The synapses of a neuron are made together, but a stop among them leaves what a stop at
+// that "S" leaves: the synapses before it complete, it made and set as far as it read.
+TEST(NetLoad, AStopAmongANeuronsSynapsesKeepsTheSynapsesBeforeIt) {
+    const std::string text = R"(<NetSave>
+  <AreaGlobal P0="0" N0="0" P1="0" N1="0" P2="0" N2="0" P3="0" N3="0" P4="0" N4="0" P5="0" N5="0" P6="0" N6="0" P7="0" N7="0" P8="0" N8="0" P9="0" N9="0" P10="0" N10="0" P11="0" N11="0" P12="0" N12="0" P13="0" N13="0" P14="0" N14="0" P15="0" N15="0" />
+  <N index="1" x="0" y="0" z="0" type="0" IndexArea="-2">
+    <S target="2" type="1" force="0.5" />
+    <S target="2" type="2" />
+    <S target="1" type="0" force="1" />
+  </N>
+  <N index="2" x="1" y="0" z="0" type="0" IndexArea="-2" />
+</NetSave>)";
+    Workspace ws;
+    LoadResult r = ws.load(text);
+    EXPECT_EQ(r.status, Status::Stopped);
+    EXPECT_NE(r.error.find("element \"S\" #2 (line 5): attribute \"force\" is missing"), std::string::npos) << r.error;
+    host::Object* n1 = ws.w.find("Neiron1");
+    ASSERT_NE(n1, nullptr);
+    ASSERT_EQ(nr(n1).hitSinaps.size(), 1u);
+    EXPECT_EQ(sr(nr(n1).hitSinaps[0]).Force(), 0.5f);
+    ASSERT_EQ(n1->childCount(), 2u);
+    auto& stopped = *n1->child(1)->getComponent<sim::SinapsScript>();
+    EXPECT_EQ(stopped.NeironTarget().get(), ws.w.find("Neiron2"));
+    EXPECT_EQ(stopped.Force(), 0.0f);
+    EXPECT_EQ(r.synapses, 1);
 }
 
 TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {

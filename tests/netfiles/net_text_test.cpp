@@ -1,8 +1,12 @@
 #include "netfiles/net_text.h"
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,32 @@ TEST(NetText, ReadsReals) {
     EXPECT_TRUE(std::isnan(v));
     EXPECT_TRUE(parseReal("-infinity", v));
     EXPECT_EQ(v, -std::numeric_limits<float>::infinity());
+}
+
+// Short plain decimals take a quicker road than the general parser: they must read to the
+// very same float, bit for bit, including the ties and the last digits that round.
+TEST(NetText, PlainDecimalsReadAsTheGeneralParserReadsThem) {
+    std::uint64_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(seed >> 33);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        // Up to 9 digits with the point anywhere among them (or none), either sign.
+        const int digits = 1 + static_cast<int>(next() % 9);
+        std::string text = next() % 2 ? "-" : "";
+        const int point = static_cast<int>(next() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        float ours = 0, general = 0;
+        ASSERT_TRUE(parseReal(text, ours)) << text;
+        const std::string magnitude = text[0] == '-' ? text.substr(1) : text;
+        std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), general);
+        if (text[0] == '-') general = -general;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(ours), std::bit_cast<std::uint32_t>(general)) << text;
+    }
 }
 
 TEST(NetText, ReadsIntegers) {
