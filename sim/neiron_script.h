@@ -140,6 +140,13 @@ public:
     float ownPlasticity() const { return CorunPlasticRun ? PlasticBuffer : Plasticity; }
 
     void ExcitationTransfer();
+    // What a transfer of the neuron (`id` in sim's store) finds from its synapse list, found
+    // now when it no longer holds (on a part of the step: it writes only the neuron's own
+    // cells and its synapses' rows).
+    void findLinksNow(Simulation& sim, std::uint32_t id) {
+        NeuronFiring& f = found(sim, id);
+        if (!linksHold(f)) findLinks(f);
+    }
     void Compass();
     void NewNeiron();
 
@@ -225,6 +232,7 @@ private:
     // A firing of this type starts: the net's observer, when there is one, hears of it first.
     void noteFiring(int type) {
         if (NetObserver* o = netObserver(world())) o->firing(*this, type);
+        if (sim_->findsAhead()) sim_->findLinksAhead(id_);
     }
     // Starts "StartSummator": by the summator cycle when it can, else as a routine.
     void startSummator() { startSummator(*sim_, id_); }

@@ -37,4 +37,21 @@ PulseState advancePulse(PulseState p, std::uint32_t n) {
     return p;
 }
 
+std::uint32_t stepsToRest(const PulseState& p) {
+    // A transfer's step restarts the source end and goes on as an ordinary step from there.
+    if (p.go) return kTransferStepsToRest;
+    const std::uint32_t start = p.start, end = p.end;
+    // The alpha falls to 109, and the step after that sets the width to 0.2 (when it is not).
+    const std::uint32_t width = p.width == 0.2f ? 0u : 1u;
+    const std::uint32_t alpha = (p.alpha >= 110 ? p.alpha - 109u : 0u) + width;
+    // Below half way, the source end climbs to 111; the step that finds it there sets the
+    // target end to 110, falling; it falls to 0 and climbs to 222 while the source end
+    // reaches 222 first.
+    if (start <= 111) return std::max(alpha, 444u - start);
+    const std::uint32_t source = start < 222 ? 222u - start : 0u;
+    // The target end falls to 0, then climbs to 222; above 221 it stays.
+    const std::uint32_t target = p.up ? end + 222u : (end < 222 ? 222u - end : 0u);
+    return std::max({alpha, source, target});
+}
+
 }  // namespace sim

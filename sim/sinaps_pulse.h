@@ -20,6 +20,10 @@ struct PulseState {
 PulseState stepPulse(PulseState p);
 // n physics steps: the same as n calls of stepPulse.
 PulseState advancePulse(PulseState p, std::uint32_t n);
+// How many physics steps p takes to come to rest: from then on a step leaves it as it is.
+std::uint32_t stepsToRest(const PulseState& p);
+// What stepsToRest gives after a transfer (GoAction set), whatever the state before it.
+inline constexpr std::uint32_t kTransferStepsToRest = 444;
 namespace detail {
 
 // k steps of the target end from (e, up) with no half-way event among them: it falls to 0,

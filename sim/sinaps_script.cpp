@@ -108,6 +108,9 @@ PulseState SinapsScript::pulseIn(const Simulation& sim) const {
 void SinapsScript::setPulse(const PulseState& p) {
     Simulation& sim = simulation();
     sim.synapses.standAlone(id_);
+    sim.synapses.linesEdited();
+    // Steps move it only while they count.
+    if (row().live()) sim.synapses.movesUntil(sim.stepCount() + stepsToRest(p));
     SynapseRow& r = row();
     r.at = sim.stepCount();
     if (!r.setDisplay(p)) sim.synapses.setOtherWidth(id_, p.width);
@@ -131,6 +134,7 @@ void SinapsScript::setBH(float v) { setOne(*this, &PulseState::width, v); }
 
 void SinapsScript::markTransfer(std::uint32_t now) {
     simulation().synapses.standAlone(id_);
+    simulation().synapses.movesUntil(now + kTransferStepsToRest);
     SynapseRow& r = row();
     r.setWord(r.transferWord(now));
 }
@@ -144,6 +148,7 @@ host::Vec3 SinapsScript::linePosition(int i) const {
 
 void SinapsScript::setLinePosition(int i, host::Vec3 p) {
     SynapseStore& s = simulation().synapses;
+    s.linesEdited();
     std::uint32_t& point = s.ends(id_).point[i];
     const std::uint32_t old = point;
     point = s.points.add(p);  // before the old one goes: it may be the same point
@@ -186,9 +191,19 @@ host::LineLook SinapsScript::lineLook() const {
 }
 
 void SinapsScript::setLineLook(const host::LineLook& look) {
+    SynapseStore& s = simulation().synapses;
+    const std::uint32_t now = simulation().stepCount();
     // Counted from now: while the count stays 0, no step has come.
-    simulation().synapses.setWrittenLook(id_, {look, row().live() ? simulation().stepCount() : 0});
+    s.setWrittenLook(id_, {look, row().live() ? now : 0});
     state_.written = true;
+    // The display's next step lets it go.
+    s.linesEdited();
+    if (row().live()) s.movesUntil(now + 1 + stepsToRest(pulse()));
+}
+
+void SinapsScript::setLineVisible(bool v) {
+    state_.lineVisible = v;
+    simulation().synapses.linesEdited();
 }
 
 // ---- counting
@@ -200,6 +215,8 @@ void SinapsScript::setCounting(Counting flag, bool v) {
     SynapseRow& r = row();
     const std::uint32_t now = sim.stepCount();
     r.setWord(r.caughtUpWord(now));
+    // Whether it shows, and whether its steps count, may change here.
+    sim.synapses.linesEdited();
     switch (flag) {
         case Counting::ObjectLive: state_.objectLive = v; break;
         case Counting::EnabledNow: state_.enabledNow = v; break;
@@ -212,6 +229,8 @@ void SinapsScript::setCounting(Counting flag, bool v) {
     if (state_.written)
         if (SynapseStore::WrittenLook* w = sim.synapses.writtenLook(id_)) w->base = now - w->base;
     r.setLive(live);
+    // From here its display steps (and the next step lets a written look go).
+    if (live) sim.synapses.movesUntil(now + 1 + stepsToRest(pulse()));
 }
 
 void SinapsScript::awake() {
@@ -236,6 +255,12 @@ void SinapsScript::onDestroy() {
 }
 
 // ---- the lines handed to the renderer
+
+std::uint64_t Simulation::linesVersion() const {
+    // The displays step until movingUntil at the latest; after that only edits change them.
+    const std::uint32_t step = std::min(stepCount(), synapses.movingUntil());
+    return (synapses.lineEdits() << 32 | step) + 1;  // never kLinesUnknown
+}
 
 void Simulation::feedLines(host::LineSink& sink) {
     auto* p = world_.findPool<SinapsScript>();

@@ -74,7 +74,7 @@ public:
     host::LineLook lineLook() const;
     void setLineLook(const host::LineLook& look);
     bool lineVisible() const { return state_.lineVisible; }
-    void setLineVisible(bool v) { state_.lineVisible = v; }
+    void setLineVisible(bool v);
 
     void awake() override;
     // The start step: draws the line from this object to the target once; from then on the

@@ -36,7 +36,7 @@ public:
 
     void push_back(std::uint32_t i) {
         if (!b_ || b_->size == b_->cap) {
-            // By half again rather than doubling, as a neuron's synapses come one by one. The
+            // By half again rather than doubling, as children often come one by one. The
             // first block holds four: the heap's smallest piece has room for them anyway.
             const std::uint32_t n = static_cast<std::uint32_t>(size());
             Block* b = allocate(std::max<std::uint32_t>(4, n + n / 2 + 1));

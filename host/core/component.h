@@ -126,7 +126,7 @@ private:
     template <class T>
     friend class Pool;
     // Its world is found by number, not kept as a pointer: a component made by the million
-    // (a synapse) then keeps its own fields in the bytes these leave.
+    // then keeps its own fields in the bytes these leave.
     Object* object_ = detail::objectForNext;
     std::uint32_t typeId_ = 0;
     std::uint32_t slot_ = detail::slotForNext;

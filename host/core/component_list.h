@@ -1,5 +1,5 @@
 #pragma once
-// The components of one object, in the order they were added. Most objects (synapses, by the
+// The components of one object, in the order they were added. Most objects (those made by the
 // million) carry one, so the list is one word: that component itself, or, once a second comes,
 // a heap block (size, capacity, entries) marked by the word's low bit.
 #include <algorithm>

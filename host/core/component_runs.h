@@ -1,8 +1,8 @@
 #pragma once
 // A list of components in the order they were added, kept as runs: a component that lies one
 // step past the last run's end (by the same stride) lengthens it. Components made one after
-// another in a pool lie at a fixed stride, so a net of a million synapses waiting for their
-// start step takes a few runs instead of a million pointers.
+// another in a pool lie at a fixed stride, so a million components waiting for their
+// start step take a few runs instead of a million pointers.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Operations reachable by name: named messages, timed routines started by name, timed calls.
 // A component type lists them once:
-//   static constexpr auto messages = host::messages(host::on("AddSummator", &NeironScript::AddSummator));
+//   static constexpr auto messages = host::messages(host::on("Add", &Counter::Add));
 #include <cstdlib>
 #include <functional>
 #include <string>

@@ -133,7 +133,7 @@ private:
     bool inTags_ : 1 = false;
     std::uint8_t colliders_ = 0;
     std::uint8_t worldNumber_ = 0;  // its world, found by number (see Component)
-    // Most objects (synapses, at their neuron) keep the default local pose; any other is kept
+    // Most objects (children made at their parent) keep the default local pose; any other is kept
     // by the world's object store, in this place.
     static constexpr std::uint32_t kDefaultPose = UINT32_MAX;
     std::uint32_t poseAt_ = kDefaultPose;

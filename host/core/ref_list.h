@@ -67,8 +67,8 @@ public:
     void resize(std::size_t n) { (++version_, v_.resize(n)); }
 
 private:
-    // Lists grow by half again rather than doubling: a neuron's synapse list, filled one by
-    // one, then keeps little spare room.
+    // Lists grow by half again rather than doubling: a list filled one by one then keeps
+    // little spare room.
     void grow() {
         if (v_.size() == v_.capacity()) v_.reserve(v_.size() + v_.size() / 2 + 1);
     }

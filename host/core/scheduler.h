@@ -2,7 +2,7 @@
 // Timed routines and timed calls. A routine is a coroutine with a record here; a wait resumes
 // it in the routine pass of the first frame at or after the wait's end, never in the frame it
 // began, and routines due in one pass resume in the order their waits began. A system that
-// runs timed state machines of its own (many records firing by the thousand, where a routine
+// runs timed state machines of its own (thousands starting each step, where a routine
 // each would cost too much) joins that order as a WakeSource.
 #include <cstdint>
 #include <functional>

@@ -110,7 +110,7 @@ void World::flushAwake() {
 
 void World::releaseSpare(std::vector<Component*>& list) {
     // A big net made at once leaves these lists long; what they keep for the next one is
-    // bounded (a net of a million synapses would keep 8 MB).
+    // bounded (a million components waiting would keep 8 MB).
     constexpr std::size_t kKeep = 4096;
     if (list.capacity() > kKeep && list.size() < list.capacity() / 4) {
         std::vector<Component*> smaller;

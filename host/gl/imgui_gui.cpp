@@ -346,7 +346,7 @@ std::string ImGuiGui::editText(const char* id, const std::string& text, float wi
     b.frame = frame_;
     // While the field is being edited it shows its own text (which the caller stores each
     // pass); otherwise the caller's. A caller whose text was replaced meanwhile (another
-    // neuron selected by the press that ends the edit) ends the edit with its own text.
+    // thing selected by the press that ends the edit) ends the edit with its own text.
     if (ImGui::GetActiveID() != gid) {
         b.text = text;
     } else if (text != b.text) {

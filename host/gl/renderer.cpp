@@ -1,5 +1,5 @@
-// Sections: matrices · shaders · gathering · sorting · cameras · instanced draws · meshes ·
-// texts.
+// Sections: matrices · shaders · gathering · sorting · cameras · the pass · quads ·
+// one-pixel lines · meshes · texts.
 #include "host/gl/renderer.h"
 
 #include <imgui.h>
@@ -13,6 +13,7 @@
 
 #include "host/gl/fonts.h"
 #include "host/gl/gl_api.h"
+#include "host/gl/scene_cache.h"
 #include "host/platform/log.h"
 
 namespace host::gl {
@@ -57,9 +58,17 @@ bool onDrawableObject(const Component& c) {
 
 bool drawable(const Component& c) { return c.enabled() && onDrawableObject(c); }
 
+// What toColor32 gives, without a library call per channel: for a product from 0.5 up to
+// 254.5, adding 0.5 in double precision is exact, so truncating it rounds half away from zero.
+std::uint8_t toByte(float v) {
+    const float x = v * 255.0f;
+    if (!(x >= 0.5f)) return 0;
+    if (x >= 254.5f) return x < 0x1p63f ? 255 : 0;  // lround overflows from 2^63 on, and clamps to 0
+    return static_cast<std::uint8_t>(static_cast<double>(x) + 0.5);
+}
+
 void toBytes(Color c, std::uint8_t out[4]) {
-    Color32 b = toColor32(c);
-    out[0] = b.r, out[1] = b.g, out[2] = b.b, out[3] = b.a;
+    out[0] = toByte(c.r), out[1] = toByte(c.g), out[2] = toByte(c.b), out[3] = toByte(c.a);
 }
 
 bool litShader(const std::string& name) {
@@ -141,6 +150,25 @@ void main() {
         c.rgb *= 1.0 - 0.3 * smoothstep(0.55, 1.0, r);
     }
     fragColor = c;
+}
+)";
+
+// Lines, ribbons or one-pixel: their colour as it is. No fragment is discarded, so the depth
+// test can come before the shading.
+const char* kLineFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kThinVs = R"(#version 330 core
+layout(location = 0) in vec3 aP;
+layout(location = 1) in vec4 aC;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aC;
+    gl_Position = uViewProj * vec4(aP, 1.0);
 }
 )";
 
@@ -263,6 +291,7 @@ struct Renderer::CameraView {
         sy = (0.5f - y / w * 0.5f) * static_cast<float>(height);
         return true;
     }
+    LineDetail detailOf(const Instance& line) const;
 };
 
 namespace {
@@ -313,7 +342,10 @@ Renderer::CameraView viewOf(const Camera& cam, int width, int height);
 Renderer::Renderer() {
     stats_ = emptyStats();
     instanceProgram_ = link(kInstanceVs, kInstanceFs);
+    ribbonProgram_ = link(kInstanceVs, kLineFs);
+    thinProgram_ = link(kThinVs, kLineFs);
     meshProgram_ = link(kMeshVs, kMeshFs);
+    cache_ = std::make_unique<SceneCache>();
     glGenVertexArrays(1, &instanceVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(instanceVao_);
@@ -322,7 +354,6 @@ Renderer::Renderer() {
     auto attrib = [&](unsigned loc, int n, unsigned type, bool norm, std::size_t offset) {
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        glVertexAttribDivisor(loc, 1);
     };
     attrib(0, 3, GL_FLOAT, false, offsetof(Instance, a));
     attrib(1, 3, GL_FLOAT, false, offsetof(Instance, b));
@@ -330,25 +361,54 @@ Renderer::Renderer() {
     attrib(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c0));
     attrib(4, 4, GL_UNSIGNED_BYTE, true, offsetof(Instance, c1));
     attrib(5, 1, GL_FLOAT, false, offsetof(Instance, kind));
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);  // kept by the vertex array
+
+    glGenVertexArrays(1, &thinVao_);
+    glGenBuffers(1, &thinVbo_);
+    glBindVertexArray(thinVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, thinVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ThinVertex), reinterpret_cast<const void*>(offsetof(ThinVertex, p)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ThinVertex),
+                          reinterpret_cast<const void*>(offsetof(ThinVertex, c)));
     glBindVertexArray(0);
 }
 
 Renderer::~Renderer() {
     gpuMeshes_.clear();
+    cache_.reset();
+    glDeleteBuffers(1, &thinVbo_);
+    glDeleteVertexArrays(1, &thinVao_);
+    glDeleteBuffers(1, &quadIndices_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &instanceVao_);
-    glDeleteProgram(instanceProgram_);
-    glDeleteProgram(meshProgram_);
+    for (unsigned p : {instanceProgram_, ribbonProgram_, thinProgram_, meshProgram_}) glDeleteProgram(p);
 }
 
 // ---- gathering: once per frame, by layer
 
-void Renderer::gather(World& world) {
+void Renderer::gather(World& world, const std::vector<const Camera*>& cams, const std::vector<CameraView>& views,
+                      int width, int height) {
+    Gathered& g = now_;
     for (int l = 0; l < 32; ++l) {
-        opaque_[l].clear();
-        translucent_[l].clear();
+        g.opaque[l].clear();
+        g.translucent[l].clear();
     }
-    meshes_.clear();
+    g.meshes.clear();
+    g.cameras.assign({static_cast<float>(width), static_cast<float>(height)});
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        const Camera& c = *cams[i];
+        const CameraView& v = views[i];
+        g.cameras.insert(g.cameras.end(), v.viewProj.m, v.viewProj.m + 16);
+        g.cameras.insert(g.cameras.end(), {v.pos.x, v.pos.y, v.pos.z, v.right.x, v.right.y, v.right.z, v.up.x, v.up.y,
+                                           v.up.z, v.fwd.x, v.fwd.y, v.fwd.z, v.ortho ? 1.0f : 0.0f, v.pixel,
+                                           v.nearClip, static_cast<float>(v.mask >> 16),
+                                           static_cast<float>(v.mask & 0xFFFF), static_cast<float>(c.clearFlags),
+                                           c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b,
+                                           c.backgroundColor.a});
+    }
 
     if (auto* p = world.findPool<SpriteRenderer>())
         p->forEach([&](SpriteRenderer& s) {
@@ -372,56 +432,111 @@ void Renderer::gather(World& world) {
                 in.kind += 2;
             }
             int layer = o.layer() & 31;
-            std::vector<Instance>& list = in.c0[3] < 255 ? translucent_[layer] : opaque_[layer];
+            std::vector<Instance>& list = in.c0[3] < 255 ? g.translucent[layer] : g.opaque[layer];
             list.push_back(in);
         });
 
-    auto addLine = [&](const Component& owner, const Vec3 (&ends)[2], const LineLook& look) {
-        if (look.startWidth <= 0 && look.endWidth <= 0) return;
-        if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
-        Instance in{};
-        in.a[0] = ends[0].x, in.a[1] = ends[0].y, in.a[2] = ends[0].z;
-        in.b[0] = ends[1].x, in.b[1] = ends[1].y, in.b[2] = ends[1].z;
-        in.w0 = std::max(look.startWidth, 0.0f);
-        in.w1 = std::max(look.endWidth, 0.0f);
-        toBytes(look.startColor, in.c0);
-        toBytes(look.endColor, in.c1);
-        in.kind = 0;
-        int layer = owner.object().layer() & 31;
-        std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent_[layer] : opaque_[layer];
-        list.push_back(in);
-    };
     if (auto* p = world.findPool<LineRenderer>())
         p->forEach([&](LineRenderer& l) {
-            if (l.visible && drawable(l)) addLine(l, l.positions, l.look());
+            if (l.visible && drawable(l)) g.addLine(l.object().layer(), l.positions, l.look());
         });
-    if (auto* feeds = world.findService<LineFeeds>()) {
-        struct Sink final : LineSink {
-            decltype(addLine)& add;
-            explicit Sink(decltype(addLine)& a) : add(a) {}
-            void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
-                // Whether a line of its own shows is its owner's (the feed's) choice.
-                if (onDrawableObject(owner)) add(owner, ends, look);
-            }
-        } sink{addLine};
-        for (LineFeed* feed : feeds->list()) feed->feedLines(sink);
-    }
+    g.feeds.clear();
+    if (auto* feeds = world.findService<LineFeeds>())
+        for (LineFeed* feed : feeds->list()) g.feeds.push_back({feed, feed->linesVersion()});
 
     if (auto* p = world.findPool<MeshRenderer>())
         p->forEach([&](MeshRenderer& m) {
             if (!m.visible || !m.mesh || m.mesh->triangles.empty() || m.material.color.a <= 0 || !drawable(m)) return;
             const Object& o = m.object();
+            GpuMesh* gpu = meshFor(m.mesh);
+            if (!gpu) return;
             MeshItem it;
             it.renderer = &m;
+            it.mesh = m.mesh.get();
+            it.meshHash = gpu->hash;
             Mat4 model = modelMatrix(o.position(), o.rotation(), o.lossyScale());
             std::memcpy(it.model, model.m, sizeof it.model);
             it.color = m.material.color;
             it.layer = o.layer() & 31;
             it.lit = litShader(m.material.shader);
+            it.wireframe = m.wireframe;
             it.depth = 0;
             it.center = o.position();
-            meshes_.push_back(it);
+            g.meshes.push_back(it);
         });
+    for (int l = 0; l < 32; ++l) {
+        g.ownOpaque[l] = g.opaque[l].size();
+        g.ownTranslucent[l] = g.translucent[l].size();
+    }
+    g.fed = false;
+}
+
+void Renderer::feed(Gathered& g) {
+    if (g.fed) return;
+    g.fed = true;
+    struct Sink final : LineSink {
+        Gathered& g;
+        explicit Sink(Gathered& gathered) : g(gathered) {}
+        void line(const Component& owner, const Vec3 (&ends)[2], const LineLook& look) override {
+            // Whether a line of its own shows is its owner's (the feed's) choice.
+            if (onDrawableObject(owner)) g.addLine(owner.object().layer(), ends, look);
+        }
+    } sink{g};
+    for (const Gathered::Feed& f : g.feeds) f.feed->feedLines(sink);
+}
+
+void Renderer::Gathered::addLine(int layer, const Vec3 (&ends)[2], const LineLook& look) {
+    if (look.startWidth <= 0 && look.endWidth <= 0) return;
+    if (look.startColor.a <= 0 && look.endColor.a <= 0) return;
+    Instance in{};
+    in.a[0] = ends[0].x, in.a[1] = ends[0].y, in.a[2] = ends[0].z;
+    in.b[0] = ends[1].x, in.b[1] = ends[1].y, in.b[2] = ends[1].z;
+    in.w0 = std::max(look.startWidth, 0.0f);
+    in.w1 = std::max(look.endWidth, 0.0f);
+    // Lines come in runs of one look (a feed's lines at rest): its bytes are worked out once.
+    if (std::memcmp(&look.startColor, &lastColors[0], sizeof(Color)) != 0 ||
+        std::memcmp(&look.endColor, &lastColors[1], sizeof(Color)) != 0) {
+        lastColors[0] = look.startColor;
+        lastColors[1] = look.endColor;
+        toBytes(look.startColor, lastBytes[0]);
+        toBytes(look.endColor, lastBytes[1]);
+    }
+    std::memcpy(in.c0, lastBytes[0], 4);
+    std::memcpy(in.c1, lastBytes[1], 4);
+    in.kind = 0;
+    std::vector<Instance>& list = in.c0[3] < 255 || in.c1[3] < 255 ? translucent[layer & 31] : opaque[layer & 31];
+    list.push_back(in);
+}
+
+bool Renderer::MeshItem::same(const MeshItem& o) const {
+    return renderer == o.renderer && mesh == o.mesh && meshHash == o.meshHash &&
+           std::memcmp(model, o.model, sizeof model) == 0 && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && layer == o.layer && lit == o.lit && wireframe == o.wireframe;
+}
+
+bool Renderer::Gathered::sameAs(const Gathered& o) const {
+    if (cameras != o.cameras || meshes.size() != o.meshes.size() || feeds.size() != o.feeds.size()) return false;
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        if (!meshes[i].same(o.meshes[i])) return false;
+    // Feeds that number their lines are taken at their word; the others' lines are compared.
+    for (std::size_t i = 0; i < feeds.size(); ++i)
+        if (feeds[i].feed != o.feeds[i].feed || feeds[i].version != o.feeds[i].version) return false;
+    const bool byVersion = versioned();
+    auto sameRun = [](const std::vector<Instance>& a, std::size_t na, const std::vector<Instance>& b, std::size_t nb) {
+        return na == nb && (na == 0 || std::memcmp(a.data(), b.data(), na * sizeof(Instance)) == 0);
+    };
+    for (int l = 0; l < 32; ++l) {
+        const std::size_t no = byVersion ? ownOpaque[l] : opaque[l].size();
+        const std::size_t nt = byVersion ? ownTranslucent[l] : translucent[l].size();
+        const std::size_t po = byVersion ? o.ownOpaque[l] : o.opaque[l].size();
+        const std::size_t pt = byVersion ? o.ownTranslucent[l] : o.translucent[l].size();
+        if (!sameRun(opaque[l], no, o.opaque[l], po) || !sameRun(translucent[l], nt, o.translucent[l], pt)) return false;
+    }
+    return true;
+}
+
+bool Renderer::Gathered::versioned() const {
+    return std::all_of(feeds.begin(), feeds.end(), [](const Feed& f) { return f.version != LineFeed::kLinesUnknown; });
 }
 
 // ---- cameras
@@ -477,10 +592,47 @@ Renderer::CameraView viewOf(const Camera& cam, int width, int height) {
 
 void Renderer::draw(World& world, int width, int height) {
     ++frame_;
+    auto cams = drawingCameras(world);
+    std::vector<CameraView> views;
+    views.reserve(cams.size());
+    for (const Camera* c : cams) views.push_back(viewOf(*c, width, height));
+    gather(world, cams, views, width, height);
+    // Feeds that cannot say whether their lines changed are fed to compare them.
+    if (!now_.versioned()) feed(now_);
+    // Forget meshes no longer drawn.
+    for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
+        if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
+        else ++it;
+    }
+
+    const bool same = drawnOnce_ && now_.sameAs(last_);
+    if (same && cache_->holds(width, height)) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        cache_->show();
+        stats_.reused = true;
+        return;
+    }
     stats_ = emptyStats();
+    feed(now_);
+    drawPass(cams, views, width, height);
+    // The window's framebuffer keeps nothing past the frame's swap, so a pass is kept once it
+    // has been drawn twice alike: the frames after it show it while nothing changes.
+    if (same) {
+        cache_->keep(width, height);
+    } else {
+        cache_->forget();
+        std::swap(now_, last_);
+    }
+    drawnOnce_ = true;
+}
+
+void Renderer::drawPass(const std::vector<const Camera*>& cams, const std::vector<CameraView>& views, int width,
+                        int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -490,24 +642,36 @@ void Renderer::draw(World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    auto cams = drawingCameras(world);
-    if (cams.empty()) return;
-    gather(world);
-    for (const Camera* c : cams) {
-        CameraView v = viewOf(*c, width, height);
-        drawCamera(*c, v);
+    for (std::size_t i = 0; i < cams.size(); ++i) {
+        drawCamera(*cams[i], views[i]);
         ++stats_.cameras;
-    }
-
-    // Forget meshes no longer drawn.
-    for (auto it = gpuMeshes_.begin(); it != gpuMeshes_.end();) {
-        if (it->second->source.expired() || frame_ - it->second->usedFrame > 120) it = gpuMeshes_.erase(it);
-        else ++it;
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glDepthMask(GL_TRUE);
+}
+
+// How a camera draws a line: left out, one pixel wide, or as a ribbon.
+Renderer::LineDetail Renderer::CameraView::detailOf(const Instance& line) const {
+    const Vec3 a{line.a[0], line.a[1], line.a[2]}, b{line.b[0], line.b[1], line.b[2]};
+    const float da = dot(a - pos, fwd), db = dot(b - pos, fwd);
+    // A line that reaches past the near plane is clipped as a ribbon, as it always was.
+    if (da < nearClip || db < nearClip) return LineDetail::Ribbon;
+    const float perPixelA = ortho ? pixel : pixel * da, perPixelB = ortho ? pixel : pixel * db;
+    if (line.w0 >= kThinLinePixels * perPixelA || line.w1 >= kThinLinePixels * perPixelB) return LineDetail::Ribbon;
+    float ax = 0, ay = 0, bx = 0, by = 0, depth = 0;
+    if (!toScreen(a, ax, ay, depth) || !toScreen(b, bx, by, depth)) return LineDetail::Thin;
+    return std::fabs(ax - bx) < 1 && std::fabs(ay - by) < 1 ? LineDetail::Hidden : LineDetail::Thin;
+}
+
+void Renderer::addThin(const Instance& line) {
+    ThinVertex a, b;
+    std::memcpy(a.p, line.a, sizeof a.p);
+    std::memcpy(a.c, line.c0, sizeof a.c);
+    std::memcpy(b.p, line.b, sizeof b.p);
+    std::memcpy(b.c, line.c1, sizeof b.c);
+    thin_.push_back(a);
+    thin_.push_back(b);
 }
 
 void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
@@ -524,14 +688,31 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
             break;
     }
     auto sees = [&](int layer) { return ((v.mask >> layer) & 1u) != 0; };
+    // Sorts a line into thin_ or ribbons_ (or leaves it out).
+    auto sortLine = [&](const Instance& in, std::vector<Instance>& ribbons) {
+        switch (v.detailOf(in)) {
+            case LineDetail::Hidden: ++stats_.hiddenLines; break;
+            case LineDetail::Thin: addThin(in); break;
+            case LineDetail::Ribbon: ribbons.push_back(in); break;
+        }
+    };
 
-    // Opaque: sprites and lines, one draw per layer; meshes one by one.
+    // Opaque: sprites, then meshes, then lines, so that what lies behind the sprites and the
+    // meshes fails the depth test before it is shaded.
     glDepthMask(GL_TRUE);
-    for (int l = 0; l < 32; ++l)
-        if (sees(l) && !opaque_[l].empty()) drawInstances(opaque_[l], 0, opaque_[l].size(), v);
-
+    upload_.clear();
+    ribbons_.clear();
+    thin_.clear();
+    for (int l = 0; l < 32; ++l) {
+        if (!sees(l)) continue;
+        for (const Instance& in : now_.opaque[l]) {
+            if (in.kind < 0.5f) sortLine(in, ribbons_);
+            else upload_.push_back(in);
+        }
+    }
+    drawInstances(instanceProgram_, upload_, v);
     std::vector<MeshItem*> clearMeshes;
-    for (auto& m : meshes_) {
+    for (auto& m : now_.meshes) {
         if (!sees(m.layer)) continue;
         GpuMesh* g = meshFor(m.renderer->mesh);
         if (!g) continue;
@@ -542,12 +723,14 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
             drawMesh(m, v);
         }
     }
+    drawInstances(ribbonProgram_, ribbons_, v);
+    drawThin(v);
 
     // Translucent, back to front.
     keys_.clear();
     for (int l = 0; l < 32; ++l) {
         if (!sees(l)) continue;
-        const auto& list = translucent_[l];
+        const auto& list = now_.translucent[l];
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Instance& in = list[i];
             // A line by its middle, a sprite by its centre (a sprite in its plane keeps its
@@ -561,50 +744,86 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
         }
     }
     radixSortHigh(keys_, keysTmp_);
-    upload_.resize(keys_.size());
-    for (std::size_t k = 0; k < keys_.size(); ++k) {
-        auto low = static_cast<std::uint32_t>(keys_[k]);
-        upload_[k] = translucent_[low >> 27][low & ((1u << 27) - 1)];
-    }
     std::stable_sort(clearMeshes.begin(), clearMeshes.end(),
                      [](const MeshItem* a, const MeshItem* b) { return a->depth > b->depth; });
 
+    // The run of sprites and lines farther than `until` (a key), from keys_[next]: its
+    // one-pixel lines first, then its sprites and ribbons in order.
     glDepthMask(GL_FALSE);
     std::size_t next = 0;
+    auto drawRun = [&](std::uint32_t until) {
+        upload_.clear();
+        thin_.clear();
+        for (; next < keys_.size() && static_cast<std::uint32_t>(keys_[next] >> 32) <= until; ++next) {
+            auto low = static_cast<std::uint32_t>(keys_[next]);
+            const Instance& in = now_.translucent[low >> 27][low & ((1u << 27) - 1)];
+            if (in.kind < 0.5f) sortLine(in, upload_);
+            else upload_.push_back(in);
+        }
+        drawThin(v);
+        drawInstances(instanceProgram_, upload_, v);
+    };
     for (MeshItem* m : clearMeshes) {
-        std::uint32_t meshKey = farFirst(m->depth);
-        std::size_t end = next;
-        while (end < keys_.size() && static_cast<std::uint32_t>(keys_[end] >> 32) <= meshKey) ++end;
-        if (end > next) drawInstances(upload_, next, end - next, v);
-        next = end;
+        drawRun(farFirst(m->depth));
         drawMesh(*m, v);
     }
-    if (next < upload_.size()) drawInstances(upload_, next, upload_.size() - next, v);
+    drawRun(UINT32_MAX);
     glDepthMask(GL_TRUE);
 }
 
-// ---- instanced draws
+// ---- quads: sprites and ribbons
 
-void Renderer::drawInstances(const std::vector<Instance>& items, std::size_t first, std::size_t count,
-                             const CameraView& v) {
-    if (count == 0) return;
-    glUseProgram(instanceProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(instanceProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamPos"), v.pos.x, v.pos.y, v.pos.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamRight"), v.right.x, v.right.y, v.right.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamUp"), v.up.x, v.up.y, v.up.z);
-    glUniform3f(glGetUniformLocation(instanceProgram_, "uCamFwd"), v.fwd.x, v.fwd.y, v.fwd.z);
-    glUniform1f(glGetUniformLocation(instanceProgram_, "uOrtho"), v.ortho ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(instanceProgram_, "uPixel"), v.pixel);
+void Renderer::drawInstances(unsigned program, const std::vector<Instance>& items, const CameraView& v) {
+    if (items.empty()) return;
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glUniform3f(glGetUniformLocation(program, "uCamPos"), v.pos.x, v.pos.y, v.pos.z);
+    glUniform3f(glGetUniformLocation(program, "uCamRight"), v.right.x, v.right.y, v.right.z);
+    glUniform3f(glGetUniformLocation(program, "uCamUp"), v.up.x, v.up.y, v.up.z);
+    glUniform3f(glGetUniformLocation(program, "uCamFwd"), v.fwd.x, v.fwd.y, v.fwd.z);
+    glUniform1f(glGetUniformLocation(program, "uOrtho"), v.ortho ? 1.0f : 0.0f);
+    glUniform1f(glGetUniformLocation(program, "uPixel"), v.pixel);
     glBindVertexArray(instanceVao_);
+    // Each quad's four corners carry its record, and one indexed draw makes the two triangles
+    // of every quad: a software rasteriser pays for each instance of an instanced draw as for
+    // a draw of its own. The corner is the vertex number's low two bits.
+    const std::size_t n = items.size();
+    if (n > quadCapacity_) {
+        quadCapacity_ = std::max(n, quadCapacity_ * 2);
+        std::vector<std::uint32_t> idx(quadCapacity_ * 6);
+        for (std::size_t q = 0; q < quadCapacity_; ++q) {
+            const auto c = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t quad[6] = {c, c + 1, c + 2, c + 2, c + 1, c + 3};  // as a strip of four
+            std::memcpy(&idx[q * 6], quad, sizeof quad);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+    }
+    corners_.resize(n * 4);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < 4; ++k) corners_[i * 4 + k] = items[i];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    auto bytes = static_cast<GLsizeiptr>(count * sizeof(Instance));
     // A fresh store each time, so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data() + first);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Instance)), corners_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
-    stats_.instances += count;
+    stats_.instances += items.size();
+}
+
+// ---- one-pixel lines: two vertices each, one draw for all, no instancing (a software
+// rasteriser pays for every instance)
+
+void Renderer::drawThin(const CameraView& v) {
+    if (thin_.empty()) return;
+    glUseProgram(thinProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(thinProgram_, "uViewProj"), 1, GL_FALSE, v.viewProj.m);
+    glBindVertexArray(thinVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, thinVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(thin_.size() * sizeof(ThinVertex)), thin_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(thin_.size()));
+    ++stats_.drawCalls;
+    stats_.thinLines += thin_.size() / 2;
 }
 
 // ---- meshes

@@ -435,6 +435,7 @@ void WindowLoop::frame(bool advance, double seconds, bool last) {
     if (counting_) counter_->begin();
     renderer_->draw(*world_, drawW_, drawH_);
     if (counting_) counts_ = counter_->end();
+    if (hooks_.afterDraw) hooks_.afterDraw(*world_, renderer_->stats());
     if (last && !opt_.sceneScreenshotPath.empty() && !writeScreenshot(opt_.sceneScreenshotPath, drawW_, drawH_))
         status_ = 1;
     renderer_->drawTexts(*world_, ImGui::GetBackgroundDrawList(), drawW_, drawH_);

@@ -68,6 +68,8 @@ struct FrameHooks {
     // After the world's frame (its GUI pass included), before drawing. host::Gui controls
     // through `gui` (and direct ImGui calls) belong to this frame's GUI.
     std::function<void(World&, Gui& gui)> afterAdvance;
+    // After the cameras drew: what they drew.
+    std::function<void(World&, const Renderer::Stats&)> afterDraw;
     // Once, after the last frame, while the world still exists.
     std::function<void(World&)> atExit;
 };

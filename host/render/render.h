@@ -86,6 +86,11 @@ protected:
 class LineFeed {
 public:
     virtual void feedLines(LineSink& sink) = 0;
+    // A number that differs from the one of an earlier frame whenever the lines fed now may
+    // differ from those fed then (their ends, looks, owners' state or count), so that a
+    // renderer need not feed them to tell. kLinesUnknown: ask every frame.
+    static constexpr std::uint64_t kLinesUnknown = 0;
+    virtual std::uint64_t linesVersion() const { return kLinesUnknown; }
 
 protected:
     ~LineFeed() = default;

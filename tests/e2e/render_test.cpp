@@ -1,22 +1,39 @@
 // The renderer, seen through screenshots of small scenes (tests/e2e/fixture) under Xvfb.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace {
 
 using e2e::Pixel;
 
-e2e::Image renderScene(const std::string& scene) {
+struct Rendered {
+    e2e::Image img;
+    // What the fixture says its last frame drew, and how many frames showed an earlier pass.
+    std::size_t thin = 0, ribbons = 0, hidden = 0;
+    int reused = -1, frames = -1, fed = -1;
+};
+
+Rendered render(const std::string& scene) {
     std::string dir = e2e::freshDir("render-" + scene);
     std::string shot = dir + "/shot.png";
     auto r = e2e::runUnderXvfb({NG_RENDER_FIXTURE, scene, shot});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    e2e::Image img = e2e::loadPng(shot);
-    EXPECT_EQ(img.width, 320) << "no screenshot of " << scene << "\n" << r.output;
-    EXPECT_EQ(img.height, 240);
-    return img;
+    Rendered out;
+    out.img = e2e::loadPng(shot);
+    EXPECT_EQ(out.img.width, 320) << "no screenshot of " << scene << "\n" << r.output;
+    EXPECT_EQ(out.img.height, 240);
+    auto at = r.output.rfind("thin ");
+    EXPECT_TRUE(at != std::string::npos &&
+                std::sscanf(r.output.c_str() + at, "thin %zu ribbons %zu hidden %zu reused %d of %d fed %d", &out.thin,
+                            &out.ribbons, &out.hidden, &out.reused, &out.frames, &out.fed) == 6)
+        << r.output;
+    return out;
 }
+
+e2e::Image renderScene(const std::string& scene) { return render(scene).img; }
 
 bool near(Pixel p, int r, int g, int b, int tolerance = 12) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
@@ -141,6 +158,49 @@ TEST(Render, ASpriteInItsPlaneTurnsWithItsObjectAndATextStandsOnItsPlate) {
     auto blue = [](Pixel p) { return p.b > 200 && p.r < 60; };
     EXPECT_GT(img.count(100, 175, 220, 210, blue), 300) << "the plate behind PLATE";
     EXPECT_GT(img.count(100, 175, 220, 210, white), 30) << "PLATE on it";
+}
+
+TEST(Render, ThinLinesDrawOnePixelWideInTheirColoursAndDotsAreLeftOut) {
+    SKIP_WITHOUT_XVFB();
+    Rendered r = render("lineDetail");
+    const e2e::Image& img = r.img;
+    if (!img.ok()) return;
+    EXPECT_EQ(r.thin, 1u);
+    EXPECT_EQ(r.ribbons, 1u);
+    EXPECT_EQ(r.hidden, 1u);
+    // The red line, 0.6 pixels wide at y 78: one pixel across, pure red.
+    auto red = [](Pixel p) { return p.r > 40 && p.g < 40 && p.b < 40; };
+    for (int x : {90, 160, 230}) {
+        EXPECT_EQ(img.count(x, 68, x + 1, 89, red), 1) << "one pixel across at x " << x;
+        EXPECT_EQ(img.count(x, 68, x + 1, 89, [](Pixel p) { return p.r == 255 && p.g == 0 && p.b == 0; }), 1)
+            << "in its own colour at x " << x;
+    }
+    // The green ribbon keeps its width.
+    int across = img.count(160, 100, 161, 140, [](Pixel p) { return p.g > 100; });
+    EXPECT_GE(across, 9);
+    EXPECT_LE(across, 12);
+    EXPECT_EQ(img.count(140, 150, 180, 175, [](Pixel p) { return p.r + p.g + p.b > 30; }), 0)
+        << "the line whose ends lie within a pixel draws nothing";
+}
+
+TEST(Render, AFrameInWhichNothingDrawnChangedShowsTheLastPass) {
+    SKIP_WITHOUT_XVFB();
+    Rendered r = render("idle");
+    const e2e::Image& img = r.img;
+    if (!img.ok()) return;
+    // Drawn: the first frame and each frame that changes (the sprite's colour, its place, the
+    // line's number), and the one after each (whose pass is then kept); the other 6 of the 14
+    // show the kept pass, without asking the line's feed.
+    EXPECT_EQ(r.frames, 14);
+    EXPECT_EQ(r.reused, 6);
+    EXPECT_EQ(r.fed, 8);
+    // Every change shows: the sprite yellow, 2 units (42 pixels) up; the line 1 unit lower.
+    expectPixels(img, {
+                          {"the sprite, yellow, where it went", 160, 78, 255, 255, 0},
+                          {"where it was", 160, 130, 0, 0, 0},
+                          {"the line where it went", 160, 203, 0, 255, 0},
+                          {"where it was", 160, 182, 0, 0, 0},
+                      });
 }
 
 }  // namespace
