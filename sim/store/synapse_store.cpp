@@ -10,6 +10,10 @@ void SynapseStore::grow(std::uint32_t ids) {
 
 std::uint32_t SynapseStore::add() {
     linesEdited();
+    if (runLeft_ > 0) {
+        --runLeft_;
+        return runNext_++;
+    }
     if (!free_.empty()) {
         const std::uint32_t id = free_.back();
         free_.pop_back();

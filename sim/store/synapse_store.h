@@ -160,6 +160,13 @@ public:
     std::uint32_t add();
     // n new ids in a row, never used before: for synapses made together (a load).
     std::uint32_t addRun(std::uint32_t n);
+    // The next n calls of add() take the ids of one addRun(n), in order: records made
+    // together (a neuron's synapses as a net loads) then lie together whatever ids were given
+    // back before.
+    void reserveRun(std::uint32_t n) {
+        runNext_ = addRun(n);
+        runLeft_ = n;
+    }
     // Gives the id back, with its line's points.
     void remove(std::uint32_t id);
 
@@ -258,6 +265,7 @@ private:
     std::vector<host::BulkArray<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
+    std::uint32_t runNext_ = 0, runLeft_ = 0;  // see reserveRun
     std::uint64_t breaks_ = 0;
     std::uint64_t lineEdits_ = 0;
     std::atomic<std::uint32_t> movingUntil_{0};
