@@ -230,9 +230,11 @@ private:
     void updateStepped(bool enabledNow);
     void repeatBookkeeping();
     // A firing of this type starts: the net's observer, when there is one, hears of it first.
-    void noteFiring(int type) {
+    // On several threads, its transfer's links are found ahead by the next step (`id` in
+    // sim's store: the record's own fields past its first lines are not read here).
+    void noteFiring(Simulation& sim, std::uint32_t id, int type) {
         if (NetObserver* o = netObserver(world())) o->firing(*this, type);
-        if (sim_->findsAhead()) sim_->findLinksAhead(id_);
+        if (sim.findsAhead()) sim.findLinksAhead(id);
     }
     // Starts "StartSummator": by the summator cycle when it can, else as a routine.
     void startSummator() { startSummator(*sim_, id_); }

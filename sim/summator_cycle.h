@@ -97,6 +97,8 @@ private:
     std::uint64_t stops_ = 0;  // firings ended by stop(), ever
     host::WorkerPool& pool_;
     std::vector<std::uint8_t> kinds_;  // by place in due_ from next_
+    std::vector<std::uint32_t> costs_;  // of the transfers, by place as kinds_
+    std::vector<std::uint32_t> bounds_;  // where each part's transfers begin, from the stretch's start
     DeliveryBuffers deliveries_;
     std::vector<std::size_t> ended_;  // firings each part ended
 };

@@ -45,11 +45,22 @@ SummatorCycle::Kind SummatorCycle::kindOf(const Wake& k, std::uint64_t deaths) c
 
 void SummatorCycle::classify(std::size_t from, std::size_t end, unsigned parts) {
     const std::uint64_t deaths = world_.deaths();
-    const auto count = static_cast<std::uint32_t>(end - from);
+    const std::size_t count = end - from;
+    // Transfers and ends lie in long runs of their own (the waits of one step's firings, then
+    // those of another pass's transfers): blocks of 64 are dealt out in turn, so every part
+    // gets its share of each, and no two parts write one line of kinds_.
+    constexpr std::size_t kBlock = 64;
     auto job = [&](unsigned part) {
-        const host::WorkerPool::Range r = host::WorkerPool::slice(count, part, parts);
-        for (std::uint32_t j = r.begin; j < r.end; ++j)
-            kinds_[from - next_ + j] = kindOf(due_[from + j], deaths);
+        for (std::size_t b = part * kBlock; b < count; b += parts * kBlock) {
+            const std::size_t blockEnd = std::min(count, b + kBlock);
+            for (std::size_t j = b; j < blockEnd; ++j) {
+                const Wake& k = due_[from + j];
+                const Kind kind = kindOf(k, deaths);
+                kinds_[from - next_ + j] = kind;
+                // What its run in runBeside costs: its rows and the rest.
+                costs_[from - next_ + j] = kind == kTransfer ? neurons_.firing(k.neuron).linksCount + 4 : 0;
+            }
+        }
     };
     pool_.run(parts, job);
 }
@@ -59,26 +70,44 @@ void SummatorCycle::runBeside(std::size_t from, std::size_t end, unsigned parts)
     const std::uint32_t now = sim_.stepCount();
     deliveries_.begin(neurons_, parts);
     if (ended_.size() < parts) ended_.resize(parts);
+    // The transfers are shared out in stretches of about equal cost, in order (the deliveries'
+    // order rests on it); the ends, which touch nothing a transfer does, by count.
+    std::uint64_t total = 0;
+    for (std::size_t j = from; j < end; ++j) total += costs_[j - next_];
+    if (bounds_.size() < parts + 1) bounds_.resize(parts + 1);
+    {
+        std::uint64_t sum = 0;
+        unsigned p = 1;
+        bounds_[0] = 0;
+        for (std::uint32_t j = 0; j < count && p < parts; ++j) {
+            while (p < parts && sum >= total * p / parts) bounds_[p++] = j;
+            sum += costs_[from - next_ + j];
+        }
+        while (p <= parts) bounds_[p++] = count;
+    }
     auto gather = [&](unsigned part) {
         std::size_t ended = 0;
         const host::WorkerPool::Range r = host::WorkerPool::slice(count, part, parts);
         for (std::uint32_t j = r.begin; j < r.end; ++j) {
+            if (kinds_[from - next_ + j] != kEnd) continue;
             const Wake& k = due_[from + j];
-            const Kind kind = static_cast<Kind>(kinds_[from - next_ + j]);
-            if (kind == kStale) continue;
+            NeuronFiring& f = neurons_.firing(k.neuron);
+            // summatorEnd, then stop() but for the count (added up below).
+            f.wait = 0;
+            NeuronTest& test = neurons_.test(k.neuron);
+            test.IgnoreInput = false;
+            if (f.sprite) f.sprite->color = colors::kOfType[test.type & 3];
+            f.phase = kIdle;
+            ++ended;
+        }
+        const std::uint32_t last = bounds_[part + 1];
+        for (std::uint32_t j = bounds_[part]; j < last; ++j) {
+            if (kinds_[from - next_ + j] != kTransfer) continue;
+            const Wake& k = due_[from + j];
             NeuronFiring& f = neurons_.firing(k.neuron);
             NeironScript& n = *k.record;
-            f.wait = 0;
-            if (kind == kEnd) {
-                // summatorEnd, then stop() but for the count (added up below).
-                NeuronTest& test = neurons_.test(k.neuron);
-                test.IgnoreInput = false;
-                if (f.sprite) f.sprite->color = colors::kOfType[test.type & 3];
-                f.phase = kIdle;
-                ++ended;
-                continue;
-            }
             // summatorTransfer on rows that deliver sums alone.
+            f.wait = 0;
             f.phase = kTransferring;
             n._ActionN = false;
             for (std::uint32_t first = f.linksFirst, left = f.linksCount; left > 0;) {
@@ -108,7 +137,10 @@ void SummatorCycle::runBeside(std::size_t from, std::size_t end, unsigned parts)
 }
 
 void SummatorCycle::runInParts(std::size_t end, unsigned parts) {
-    if (kinds_.size() < end - next_) kinds_.resize(end - next_);
+    if (kinds_.size() < end - next_) {
+        kinds_.resize(end - next_);
+        costs_.resize(end - next_);
+    }
     classify(next_, end, parts);
     std::size_t at = next_;
     while (at < end) {
