@@ -29,6 +29,30 @@ std::uint8_t takeWorldNumber(World* w) {
 
 std::uint32_t nextTypeId() { return gTypeCounter++; }
 
+namespace {
+// A list of the world's kept for the next call: taken empty for one call and given back
+// cleared, unless it grew past what is worth keeping. A nested call finds the kept one gone and
+// starts an empty list of its own.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::vector<T>& kept) : kept_(kept), list_(std::move(kept)) { list_.clear(); }
+    ~Scratch() {
+        constexpr std::size_t kKeep = 4096;
+        list_.clear();
+        if (list_.capacity() <= kKeep) kept_ = std::move(list_);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+private:
+    std::vector<T>& kept_;
+    std::vector<T> list_;
+};
+}  // namespace
+
 Object* resolveObject(ObjectId id) {
     if (!id.valid()) return nullptr;
     World* w = detail::worlds[id.tag >> 24];
@@ -175,8 +199,10 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation,
 
 Object& World::instantiateNamed(const Object& original, Vec3 position, Quat rotation, Object* parent,
                                 std::string* name) {
-    std::vector<std::pair<ObjectId, ObjectId>> map;
-    std::vector<Component*> made;
+    Scratch<std::pair<ObjectId, ObjectId>> mapList(copyMap_);
+    Scratch<Component*> madeList(copyMade_);
+    auto& map = *mapList;
+    auto& made = *madeList;
     copyTree(original, nullptr, map, made);
     Object& root = *resolve(map.front().second);
     if (name) root.name_ = internName(std::move(*name));  // before the copy is listed by name
@@ -204,7 +230,9 @@ Object& World::instantiateNamed(const Object& original, Vec3 position, Quat rota
     root.storePose(pose);
     ++batchDepth_;
     // Index and activate the whole copy, then run creation hooks once all fields are in place.
-    std::vector<Object*> stack{&root};
+    Scratch<Object*> stackList(copyStack_);
+    std::vector<Object*>& stack = *stackList;
+    stack.push_back(&root);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
@@ -236,8 +264,10 @@ void World::instantiateRun(const Object& original, Vec3 position, Quat rotation,
     pose.position = parent.inverseTransformPoint(position);
     pose.rotation = inverse(parent.rotation()) * rotation;
     const std::uint32_t name = original.w() == this ? original.name_ : internName(original.name());
-    std::vector<Component*> sources;
-    std::vector<PoolBase*> pools;
+    Scratch<Component*> sourceList(runSources_);
+    Scratch<PoolBase*> poolList(runPools_);
+    std::vector<Component*>& sources = *sourceList;
+    std::vector<PoolBase*>& pools = *poolList;
     for (Component* c : original.components_)
         if (!c->dead_) {
             sources.push_back(c);

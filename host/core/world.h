@@ -204,6 +204,12 @@ private:
     ComponentRuns pendingStart_;
     std::vector<Component*> pendingAwake_;
     int batchDepth_ = 0;
+    // The lists a copy works with, kept from one copy to the next (a load makes its objects a
+    // copy at a time). A copy made inside another takes fresh ones.
+    std::vector<std::pair<ObjectId, ObjectId>> copyMap_;
+    std::vector<Component*> copyMade_, runSources_;
+    std::vector<Object*> copyStack_;
+    std::vector<PoolBase*> runPools_;
 
     double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
     std::uint64_t frame_ = 0, steps_ = 0;
