@@ -48,12 +48,23 @@ private:
     static inline const Stops kTag{'"', '\'', '>'};
     static inline const Stops kDouble{'"', '&'};
     static inline const Stops kSingle{'\'', '&'};
+    // Around an attribute's name: what lies between it and its value, and what ends it.
+    static inline const Stops kBeforeValue{' ', '\t', '\n', '\r', '='};
+    static inline const Stops kBeforeName{' ', '\t', '\n', '\r', '<'};
     // Moves to the next stop, or to the end.
     void skip(const Stops& s) {
         // In locals: a member pointer would be stored back at each character (the text's
         // characters may alias it).
         const char* p = p_;
         const char* const end = end_;
+        // Four at a time while four are left: most stretches are a few characters long.
+        while (end - p >= 4) {
+            if (s.at[static_cast<unsigned char>(p[0])]) return void(p_ = p);
+            if (s.at[static_cast<unsigned char>(p[1])]) return void(p_ = p + 1);
+            if (s.at[static_cast<unsigned char>(p[2])]) return void(p_ = p + 2);
+            if (s.at[static_cast<unsigned char>(p[3])]) return void(p_ = p + 3);
+            p += 4;
+        }
         while (p < end && !s.at[static_cast<unsigned char>(*p)]) ++p;
         p_ = p;
     }
@@ -150,9 +161,9 @@ private:
     // white space (as in any document the parser takes).
     std::string_view attributeBefore(const char* quote) const {
         const char* e = quote;
-        while (e > begin_ && (isSpace(e[-1]) || e[-1] == '=')) --e;
+        while (e > begin_ && kBeforeValue.at[static_cast<unsigned char>(e[-1])]) --e;
         const char* b = e;
-        while (b > begin_ && !isSpace(b[-1]) && b[-1] != '<') --b;
+        while (b > begin_ && !kBeforeName.at[static_cast<unsigned char>(b[-1])]) --b;
         return {b, static_cast<std::size_t>(e - b)};
     }
 
