@@ -102,6 +102,10 @@ bool readNetFile(const std::string& path, std::string& text);
 // Loads a document held in memory, parsing it in place (the text is changed).
 LoadResult loadNetTextInPlace(host::World& w, NetFileFields& f, std::string& text,
                               host::Quat synapseRotation = host::Quat::identity(), const std::string& source = "net");
+// Loads `doc`, which parseDocumentInPlace made of `text` (a document checked before it is
+// loaded is parsed once).
+LoadResult loadParsedInPlace(host::World& w, NetFileFields& f, const pugi::xml_document& doc, const std::string& text,
+                             host::Quat synapseRotation = host::Quat::identity(), const std::string& source = "net");
 // Loads a document held in memory (the text must stay alive only during the call).
 LoadResult loadNetText(host::World& w, NetFileFields& f, const char* data, std::size_t size,
                        host::Quat synapseRotation = host::Quat::identity(), const std::string& source = "net");

@@ -554,6 +554,11 @@ LoadResult loadNetDocument(host::World& w, NetFileFields& f, const pugi::xml_doc
     return Loader(w, f, doc, synapseRotation, source, nullptr, 0).run();
 }
 
+LoadResult loadParsedInPlace(host::World& w, NetFileFields& f, const pugi::xml_document& doc, const std::string& text,
+                             host::Quat synapseRotation, const std::string& source) {
+    return Loader(w, f, doc, synapseRotation, source, text.data(), text.size()).run();
+}
+
 LoadResult loadNetText(host::World& w, NetFileFields& f, const char* data, std::size_t size, host::Quat synapseRotation,
                        const std::string& source) {
     std::string copy(data, size);

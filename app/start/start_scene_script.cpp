@@ -180,8 +180,10 @@ void StartSceneScript::OpenNet() {
     }
     // A document that would load nothing must not cost the net in the workspace: it is read
     // and checked before the workspace is replaced, and that text is what loads.
-    std::string text, why;
-    if (!readNetFile(path, text) || !isWellFormed(text, why)) {
+    auto open = std::make_shared<OpenDocument>();
+    std::string why;
+    if (!readNetFile(path, open->text) ||
+        !parseDocumentInPlace(open->doc, open->text.data(), open->text.size(), why)) {
         post("Not opened: " + PathFile + " is not a well-formed XML document (" +
              (why.empty() ? "cannot read it" : why) + ")");
         return;
@@ -189,7 +191,7 @@ void StartSceneScript::OpenNet() {
     fileListShown_ = examplesShown_ = false;
     discard("Open " + PathFile);
     openName_ = PathFile;
-    openText_ = std::move(text);
+    open_ = std::move(open);
     world().loadScene(kWorkspaceScene);
     // A second press before the first load ran (a double click) replaces it: both would
     // otherwise land in the same fresh workspace and load the net twice.
@@ -257,9 +259,14 @@ host::Routine StartSceneScript::StartLoad() {
     PathFile = openName_;
     host::settings().setString("Path", PathFile);
     lastLoadPath = netFilePath(PathFile);
-    std::string text = std::move(openText_);
-    openText_.clear();
-    lastLoad = loadNetTextInPlace(world(), *this, text, object().rotation(), lastLoadPath);
+    const std::shared_ptr<const OpenDocument> open = std::move(open_);
+    if (open) {
+        lastLoad = loadParsedInPlace(world(), *this, open->doc, open->text, object().rotation(), lastLoadPath);
+    } else {
+        // That net loaded already: what is left of it is no document.
+        std::string none;
+        lastLoad = loadNetTextInPlace(world(), *this, none, object().rotation(), lastLoadPath);
+    }
     afterLoad();
 }
 

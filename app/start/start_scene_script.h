@@ -9,6 +9,7 @@
 // "New" and "Open" record the net they discard in the undo history (and, with changes not
 // saved, in Data/.recovery/); a save that replaces a file keeps its former version in
 // Data/.history/.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,14 @@ public:
     bool examplesShown() const { return examplesShown_; }
 
 private:
-    // The name "Open" found a well-formed file for, and that file's text.
+    // The name "Open" found a well-formed file for, and that file parsed (in place of its text,
+    // which must not move: the document points into it). Copies of this object share it.
+    struct OpenDocument {
+        std::string text;
+        pugi::xml_document doc;
+    };
     std::string openName_;
-    std::string openText_;
+    std::shared_ptr<const OpenDocument> open_;
     bool saveAs_ = false;
     bool focusSaveAs_ = false;
     std::string saveAsName_;

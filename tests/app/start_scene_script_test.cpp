@@ -2,6 +2,7 @@
 // order of the scene change, and the file bar.
 #include "app/start/start_scene_script.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/history/history.h"
@@ -211,6 +212,28 @@ TEST_F(StartObject, OpenPressedTwiceInARowLoadsTheNetOnce) {
     frames(15);
     EXPECT_EQ(neurons(), 2u);
     EXPECT_EQ(start().runningRoutines("StartLoad"), 0);
+}
+
+TEST_F(StartObject, OpenLoadsTheTextItCheckedAndAStopThereNamesItsLine) {
+    writeNet("net.xml");
+    host::settings().setString("Path", "net.xml");
+    w.loadScene(0);
+    frames(3);
+    // Damaged after the start's load: Open checks this text, and loads it whatever the file
+    // holds by then.
+    std::string text = nftest::readFile(folder.data("net.xml"));
+    const auto second = text.find("<N index=\"2\"");
+    ASSERT_NE(second, std::string::npos);
+    text.replace(second, 12, "<N index=\"2.5\"");
+    nftest::writeFile(folder.data("net.xml"), text);
+    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(second), '\n');
+    gui.press("Open");
+    frames(1);
+    nftest::writeFile(folder.data("net.xml"), "not a net");
+    frames(15);
+    EXPECT_EQ(start().lastLoad.status, netfiles::LoadResult::Status::Stopped);
+    EXPECT_NE(start().lastLoad.error.find("(line " + std::to_string(line) + ")"), std::string::npos)
+        << start().lastLoad.error;
 }
 
 TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
