@@ -55,7 +55,7 @@ NameIndex::Index& NameIndex::named(std::uint32_t name) {
 
 void NameIndex::add(Object& o) {
     addName(o);
-    indexAdd(byTag_, tagName(o.tag_), o);
+    indexAdd(o);
 }
 
 void NameIndex::addName(Object& o) {
@@ -80,14 +80,23 @@ void NameIndex::removeName(Object& o, std::uint32_t name) {
     if (e.items.size() > 2 * e.live + 16) compact(e, true);
 }
 
-void NameIndex::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o) {
+NameIndex::Index& NameIndex::tagIndex(std::uint16_t tag) {
+    if (tag >= byTagNumber_.size()) byTagNumber_.resize(tag + 1u, nullptr);
+    Index*& e = byTagNumber_[tag];
+    if (!e) {
+        e = &byTag_[tagName(tag)];
+        e->tag = tag;
+    }
+    return *e;
+}
+
+void NameIndex::indexAdd(Object& o) {
     o.inTags_ = true;
     if (o.tag_ == 0) {
         ++untagged_;
         return;
     }
-    Index& e = idx[key];
-    e.tag = o.tag_;
+    Index& e = tagIndex(o.tag_);
     e.items.push_back(o.id_.index);
     ++e.live;
 }
@@ -128,7 +137,7 @@ void NameIndex::nameChanged(Object& o, std::uint32_t old) {
 void NameIndex::tagChanged(Object& o, std::uint16_t old) {
     if (o.template_ || o.dead_) return;
     indexRemove(byTag_, tagName(old), o);
-    indexAdd(byTag_, tagName(o.tag_), o);
+    indexAdd(o);
 }
 
 Object* NameIndex::find(std::string_view name) const {

@@ -56,7 +56,9 @@ private:
     Index& named(std::uint32_t name);
     void addName(Object& o);
     void removeName(Object& o, std::uint32_t name);
-    void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o);
+    void indexAdd(Object& o);
+    // The index of a tag other than the first, made when it has none.
+    Index& tagIndex(std::uint16_t tag);
     void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o);
     // The live object an index entry names while it is still listed there, else nullptr.
     Object* listed(const Index& e, std::uint32_t slot, bool name) const;
@@ -70,6 +72,8 @@ private:
     std::vector<const std::string*> text_;
     std::vector<Index> byName_;  // by name number
     std::unordered_map<std::string, Index> byTag_;
+    // byTag_'s entries by tag number, found once (an entry of the map stays where it is).
+    std::vector<Index*> byTagNumber_;
     // Most objects keep the first tag, "Untagged": they are only counted, and a search for it
     // looks through all objects.
     std::size_t untagged_ = 0;
