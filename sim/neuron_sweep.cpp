@@ -172,7 +172,8 @@ void Simulation::fixedStep() {
         list.count = 0;
         auto crossed = [&](std::uint32_t i) {
             list.at[list.count++] = static_cast<std::uint16_t>(i);
-            NeironScript::prefetchFiring(c.record[i]);
+            // A firing's start reads the record's first line alone (its transfer the second).
+            __builtin_prefetch(c.record[i], 1);
             __builtin_prefetch(&c.firing[i], 1);
         };
         // A chunk marked plain reads no bonus cell; any other is looked at again for the mark.
