@@ -32,9 +32,10 @@ build() {
 old="$(build "$1")"
 new="$(build "$2")"
 
-# The steps per second of one run.
+# The steps per second of one run: the one-thread step of the 100,000-neuron net (the first and
+# only benchmark of older programs).
 run() {
-  "$1" --benchmark_format=json 2>/dev/null |
+  "$1" --benchmark_format=json --benchmark_filter='^BM_Step/(iterations|neurons:100000/threads:1/)' 2>/dev/null |
     python3 -c 'import json,sys; print(json.load(sys.stdin)["benchmarks"][0]["steps_per_s"])'
 }
 

@@ -141,27 +141,27 @@ void NeironScript::physicsStep(Simulation& sim, std::uint32_t id, NeuronSum& a, 
     if (!h.IgnoreInput) {
         if (h.type == 0) {
             if (a.Adder > h.thresholdTop) {
-                noteFiring(0);
+                noteFiring(sim, id, 0);
                 startSummator(sim, id);
             }
         } else if (h.type == 1) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
-                noteFiring(1);
+                noteFiring(sim, id, 1);
                 startRoutine("StartModule");
             }
             if (a.Adder < c.thresholdDown && area()) startRoutine("repolarizationTime");
         } else if (h.type == 2) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
-                noteFiring(2);
+                noteFiring(sim, id, 2);
                 startRoutine("StartAssociative");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
         } else if (h.type == 3) {
             if (a.Adder > h.thresholdTop + c.bonusThreshold) {
                 repeatBookkeeping();
-                noteFiring(3);
+                noteFiring(sim, id, 3);
                 startRoutine("StartWhite");
             }
             if (a.Adder < c.thresholdDown) startRoutine("NegativeRepolarization");
@@ -190,7 +190,7 @@ void NeironScript::repeatBookkeeping() {
 void NeironScript::ActiveNeiron() {
     if (IgnoreInput()) return;
     const std::int32_t type = TypeIndexNeiron();
-    if (type >= 0 && type <= 3) noteFiring(type);
+    if (type >= 0 && type <= 3) noteFiring(*sim_, id_, type);
     switch (type) {
         case 0: startSummator(); break;
         case 1: startRoutine("StartModule"); break;

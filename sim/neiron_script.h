@@ -140,6 +140,13 @@ public:
     float ownPlasticity() const { return CorunPlasticRun ? PlasticBuffer : Plasticity; }
 
     void ExcitationTransfer();
+    // What a transfer of the neuron (`id` in sim's store) finds from its synapse list, found
+    // now when it no longer holds (on a part of the step: it writes only the neuron's own
+    // cells and its synapses' rows).
+    void findLinksNow(Simulation& sim, std::uint32_t id) {
+        NeuronFiring& f = found(sim, id);
+        if (!linksHold(f)) findLinks(f);
+    }
     void Compass();
     void NewNeiron();
 
@@ -223,8 +230,11 @@ private:
     void updateStepped(bool enabledNow);
     void repeatBookkeeping();
     // A firing of this type starts: the net's observer, when there is one, hears of it first.
-    void noteFiring(int type) {
+    // On several threads, its transfer's links are found ahead by the next step (`id` in
+    // sim's store: the record's own fields past its first lines are not read here).
+    void noteFiring(Simulation& sim, std::uint32_t id, int type) {
         if (NetObserver* o = netObserver(world())) o->firing(*this, type);
+        if (sim.findsAhead()) sim.findLinksAhead(id);
     }
     // Starts "StartSummator": by the summator cycle when it can, else as a routine.
     void startSummator() { startSummator(*sim_, id_); }

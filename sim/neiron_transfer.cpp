@@ -38,20 +38,6 @@ void deliverTo(SinapsScript& s, NeironScript* n) {
     }
 }
 
-// GoAction set on the rows of ids [first, first + count) at step count `now` (`whole` as for
-// SynapseStore::transfer). Rows across two chunks are two groups, neither kept whole.
-void markRun(SynapseStore& store, std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole) {
-    if (count <= SynapseStore::roomAfter(first)) return store.transfer(first, count, now, whole);
-    whole = ~store.breaks();
-    while (count > 0) {
-        const std::uint32_t n = std::min(count, SynapseStore::roomAfter(first));
-        std::uint64_t apart = ~store.breaks();
-        store.transfer(first, n, now, apart);
-        first += n;
-        count -= n;
-    }
-}
-
 }  // namespace
 
 void NeironScript::findLinks(NeuronFiring& f) {
@@ -120,7 +106,7 @@ void NeironScript::transfer(Simulation& sim, std::uint32_t id) {
             if (k < stretch) break;
         }
         if (from == n) {
-            markRun(sim.synapses, f.linksFirst, n, now, f.whole);
+            sim.synapses.transferRun(f.linksFirst, n, now, f.whole);
             return;
         }
     }
@@ -161,7 +147,7 @@ void NeironScript::transferFrom(Simulation& sim, NeuronFiring& f, std::size_t fr
         hold = holds();
     }
     if (hold && f.run) {
-        markRun(sim.synapses, f.linksFirst, f.linksCount, now, f.whole);
+        sim.synapses.transferRun(f.linksFirst, f.linksCount, now, f.whole);
         return;
     }
     if (hold) {
@@ -175,7 +161,7 @@ void NeironScript::transferFrom(Simulation& sim, NeuronFiring& f, std::size_t fr
             std::uint32_t n = 1;
             while (i + n < ids.size() && ids[i + n] == ids[i] + n) ++n;
             std::uint64_t apart = ~sim.synapses.breaks();
-            markRun(sim.synapses, ids[i], n, now, apart);
+            sim.synapses.transferRun(ids[i], n, now, apart);
             i += n;
         }
         return;

@@ -2,7 +2,7 @@
 
 namespace sim {
 
-Simulation::Simulation(host::World& w) : world_(w), summators(*this) {
+Simulation::Simulation(host::World& w) : world_(w), pool_(w.service<host::WorkerPool>()), summators(*this) {
     w.scheduler().addWakeSource(summators);
     w.service<host::LineFeeds>().add(*this);
 }

@@ -4,7 +4,10 @@
 // records' type takes among the component types), the summators' firing cycle, and the
 // synapse lines handed to the renderer. Made with the world's first neuron or synapse record.
 #include <cstdint>
+#include <vector>
 
+#include "host/core/trivial_vector.h"
+#include "host/core/worker_pool.h"
 #include "host/core/world.h"
 #include "host/render/render.h"
 #include "sim/store/neuron_store.h"
@@ -29,6 +32,16 @@ public:
 
     // The physics step's sweep over every neuron (neuron_sweep.cpp).
     void fixedStep() override;
+
+    // Whether the next step runs on several threads: then a neuron that starts a firing has
+    // the links its transfer needs found ahead by that step's parts (findLinksAhead), once.
+    bool findsAhead() const { return pool_.threads() > 1; }
+    void findLinksAhead(std::uint32_t id) {
+        NeuronFiring& f = neurons.firing(id);
+        if (f.findTicket >> 32 == findStep_) return;
+        f.findTicket = std::uint64_t{findStep_} << 32 | toFind_.size();
+        toFind_.push_back(id);
+    }
     // Every visible synapse line, with its ends and the look its display gives now
     // (synapse_lines.cpp).
     void feedLines(host::LineSink& sink) override;
@@ -37,8 +50,19 @@ public:
     std::uint64_t linesVersion() const override;
 
 private:
+    // The sweep on several threads (neuron_sweep.cpp).
+    void sweepInParts(unsigned parts);
+
     host::World& world_;
+    // The world's: the parts of the step run on it.
+    host::WorkerPool& pool_;
     bool stepping_ = false;
+    // Each part's crossing neurons, by store id (kept from step to step).
+    std::vector<host::TrivialVector<std::uint32_t>> crossers_;
+    // The neurons whose links the next step finds ahead (tickets of step findStep_), and those
+    // of the step under way.
+    host::TrivialVector<std::uint32_t> toFind_, finding_;
+    std::uint32_t findStep_ = 1;
 
 public:
     NeuronStore neurons;

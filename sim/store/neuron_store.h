@@ -49,7 +49,9 @@ struct alignas(16) NeuronBonus {
 // [linksFirst, linksFirst + linksCount) in the list's order (synapses made together; else the
 // record keeps them one by one). The links hold while the list is unchanged too (its version
 // then). `whole`: the synapse store's breaks() when the run's rows were last found all sharing
-// the first one's display (see SynapseStore::transfer).
+// the first one's display (see SynapseStore::transfer). `findTicket`: where the neuron stands
+// in the list of those whose links the next step finds ahead on several threads (the step's
+// number in the upper half, the place in the lower).
 struct alignas(64) NeuronFiring {
     std::uint64_t wait = 0;
     std::uint64_t deaths = UINT64_MAX;
@@ -60,7 +62,9 @@ struct alignas(64) NeuronFiring {
     std::uint8_t phase = 0;
     bool links = false;
     bool run = false;
+    std::uint64_t findTicket = 0;
 };
+static_assert(sizeof(NeuronFiring) == 64, "a firing's cell is one cache line");
 
 class NeuronStore {
 public:

@@ -9,7 +9,7 @@
 // one: a row may follow the row `at` places before it in its chunk (its head), showing the
 // head's display instead of one of its own, so a transfer over them writes the head alone.
 // Whatever writes one row's display alone sets it apart first (standAlone).
-#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -183,6 +183,15 @@ public:
     // the first row alone is written. `whole` is the caller's: breaks() when the rows were last
     // found all following the first (then they are, while breaks() stands), else anything else.
     void transfer(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole);
+    // transfer() (transferInPlace() when `inPlace`) of rows that may lie across chunks: rows in
+    // two chunks are two groups, neither kept whole.
+    void transferRun(std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole,
+                     bool inPlace = false);
+    // Whether transfer(first, n, ...) would set a row apart (and so count a break).
+    bool transferDetaches(std::uint32_t first, std::uint32_t n) const;
+    // transfer() of rows whose transfer sets no row apart: it reads and writes those rows alone,
+    // so transfers of other such runs may run beside it.
+    void transferInPlace(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole);
     // How many times a row has stopped following, here.
     std::uint64_t breaks() const { return breaks_; }
 
@@ -213,9 +222,13 @@ public:
     // changes made to them other than by steps (rows made or given back, looks, ends and
     // visibility written), and the step count up to which some display may still step.
     std::uint64_t lineEdits() const { return lineEdits_; }
-    std::uint32_t movingUntil() const { return movingUntil_; }
+    std::uint32_t movingUntil() const { return movingUntil_.load(std::memory_order_relaxed); }
     void linesEdited() { ++lineEdits_; }
-    void movesUntil(std::uint32_t step) { movingUntil_ = std::max(movingUntil_, step); }
+    // Transfers of one step may call this on several threads, all with the same step: the
+    // line is written once a step, then only read.
+    void movesUntil(std::uint32_t step) {
+        if (movingUntil_.load(std::memory_order_relaxed) < step) movingUntil_.store(step, std::memory_order_relaxed);
+    }
 
 private:
     Chunk& chunkOf(std::uint32_t id) const {
@@ -238,14 +251,16 @@ private:
     // `room` rows of h's chunk.
     void detachGroup(SynapseRow* h, std::uint32_t from, std::uint32_t room);
     // The transfer when the rows may not all follow the first.
-    void transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now, std::uint64_t& whole);
+    // With `pastRun` false, the rows past the run are known to follow none of it.
+    void transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now, std::uint64_t& whole,
+                       bool pastRun = true);
 
     std::vector<host::BulkArray<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 0;
     std::uint64_t breaks_ = 0;
     std::uint64_t lineEdits_ = 0;
-    std::uint32_t movingUntil_ = 0;
+    std::atomic<std::uint32_t> movingUntil_{0};
     std::unordered_map<std::uint32_t, float> otherWidths_;
     std::unordered_map<std::uint32_t, std::int32_t> otherTypes_;
     std::unordered_map<std::uint32_t, WrittenLook> written_;

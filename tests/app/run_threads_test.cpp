@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"every_synapse_type", [] { return threadnets::everySynapseType(); }, "4", {"7", "4500", "8999"}, 15000},
                     Case{"learning_areas", [] { return threadnets::learningAreas(); }, "5", {"1", "2", "102"}, 5000},
                     Case{"scripts", [] { return threadnets::scripted(); }, "4", {"5", "4003", "9001"}, 4000},
+                    Case{"summator_waves", [] { return threadnets::summatorWaves(); }, "3", {"1", "15000", "29999"}, 20000},
                     Case{"comparison", [] { return threadnets::comparison(); }, "4", {"1", "5000", "10000"}, 100000}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

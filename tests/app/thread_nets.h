@@ -213,6 +213,26 @@ inline Net scripted() {
     return net;
 }
 
+// Waves of summators that fire by the hundred in each routine pass, so that their transfers
+// and ends run on several parts: sums clamped low (the order of a target's deliveries shows),
+// among them a few synapses of types 1, 2 and 7 and a few neurons of an area (which run on
+// their own in their place), and neurons of the other types.
+inline Net summatorWaves(int count = 30000) {
+    Net net = randomNet(count, 29, 1500, 100, [count](Neuron& n, Draw& d) {
+        n.type = d.below(10) == 0 ? static_cast<int>(1 + d.below(3)) : 0;
+        n.settings = " MaxAdder=\"1.2\" DampferAdder=\"0.05\" thresholdTop=\"0.5\" AnswerTime=\"0.04\" TimeRepose=\"0.06\"";
+        if (d.below(200) == 0) n.area = 0;
+        const int synapses = static_cast<int>(4 + d.below(9));
+        for (int s = 0; s < synapses; ++s) {
+            const std::uint32_t roll = d.below(100);
+            const int type = roll < 2 ? 1 : roll < 3 ? 2 : roll == 3 ? 7 : roll % 2 ? 3 : 0;
+            n.synapses.push_back({static_cast<int>(d.below(static_cast<std::uint32_t>(count))) + 1, type, d.uniform(-0.4f, 0.7f)});
+        }
+    });
+    net.addBox("Some", 0, 0, 0, 40);
+    return net;
+}
+
 // bench/peer's comparison net: summators with ten synapses each to random targets (types 0
 // and 3, forces uniform in -0.3 ... 0.5), damper 0.05, sums within 4; its threshold is 0.4
 // rather than 1, so that a few stimuli keep it busy without the kicks bench/peer gives.
