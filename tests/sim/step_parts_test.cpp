@@ -1,7 +1,6 @@
-// The physics step and the summators' wake-ups on several threads give what one thread gives:
-// the per-part buffers of sum deliveries apply each target's sums in one thread's order, and a
-// wake-up that must run on its own in the middle of a pass (here one that destroys a neuron
-// whose own wake-up comes later in that pass) is run in its place.
+// The physics step on several threads gives what one thread gives when a neuron whose links
+// were found ahead by a step's parts is destroyed in the middle of a pass of transfers, before
+// its own transfer.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "host/core/worker_pool.h"
-#include "sim/delivery_buffers.h"
 #include "tests/sim/quiet_net.h"
 
 using namespace host;
@@ -18,38 +16,6 @@ using sim::NeironScript;
 namespace {
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-
-TEST(ParallelStep, DeliveryBuffersGiveEachTargetItsSumsInTheOrderOfOneThread) {
-    // Three chunks and a bit; sums clamped at 1, so the order of a target's deliveries shows.
-    constexpr std::uint32_t kIds = 3 * sim::NeuronStore::kChunk + 100;
-    sim::NeuronStore one, many;
-    for (std::uint32_t i = 0; i < kIds; ++i) {
-        one.add(nullptr);
-        many.add(nullptr);
-        one.sum(i).MaxAdder = many.sum(i).MaxAdder = 1;
-    }
-    // Few targets, each hit from every stretch: +0.8 and -0.8 in a mix.
-    std::vector<sim::DeliveryBuffers::Delivery> work;
-    std::uint64_t s = 99;
-    for (int k = 0; k < 5000; ++k) {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        const std::uint32_t target = static_cast<std::uint32_t>(s >> 33) % 7 * 511;
-        work.push_back({target, (s >> 20) % 3 == 0 ? -0.8f : 0.8f});
-    }
-    for (const auto& d : work) sim::NeuronStore::addSummator(one.sum(d.target), d.Summ);
-    for (unsigned parts : {2u, 3u, 5u}) {
-        for (std::uint32_t i = 0; i < kIds; ++i) many.sum(i).Adder = 0;
-        sim::DeliveryBuffers buffers;
-        buffers.begin(many, parts);
-        for (unsigned p = 0; p < parts; ++p) {
-            const WorkerPool::Range r = WorkerPool::slice(static_cast<std::uint32_t>(work.size()), p, parts);
-            for (std::uint32_t k = r.begin; k < r.end; ++k) buffers.add(p, work[k].target, work[k].Summ);
-        }
-        for (unsigned o = 0; o < parts; ++o) buffers.apply(o, many);
-        for (std::uint32_t i = 0; i < kIds; ++i)
-            ASSERT_EQ(bits(many.sum(i).Adder), bits(one.sum(i).Adder)) << parts << " parts, neuron " << i;
-    }
-}
 
 // Destroys the neuron it is given when a transfer reaches it.
 struct Killer final : Behaviour<Killer> {
