@@ -27,7 +27,8 @@ public:
         std::size_t next = 0;
         for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            while (next < names_.size() && std::strcmp(names_[next], name) != 0) ++next;
+            while (next < names_.size() && (names_[next][0] != name[0] || std::strcmp(names_[next], name) != 0))
+                ++next;
             if (next == names_.size()) return byName(e);
             found_[next++] = a;
         }

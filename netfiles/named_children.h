@@ -1,8 +1,8 @@
 #pragma once
 // The children of one element by name, found in one walk: a net's root holds a hundred
 // thousand "N" elements, and a lookup by name for each kind would pass over all of them
-// again. Each kind is then read from its first element on, over its siblings, in document
-// order (as a search by name finds them).
+// again. Each kind is then read from its first element to its last, over their siblings, in
+// document order (as a search by name finds them).
 #include <cstddef>
 
 #include <pugixml.hpp>
@@ -21,48 +21,52 @@ inline pugi::xml_node nextNamed(pugi::xml_node n, const char* name) {
     return {};
 }
 
-// The elements named `name` from `first` (one of them, or none) on.
+// The elements named `name` from `first` to `last` (both of them, or none).
 class NamedRun {
 public:
-    NamedRun(pugi::xml_node first, const char* name) : first_(first), name_(name) {}
+    NamedRun(pugi::xml_node first, pugi::xml_node last, const char* name) : first_(first), last_(last), name_(name) {}
     struct Iterator {
-        pugi::xml_node n;
+        pugi::xml_node n, last;
         const char* name;
         Iterator& operator++() {
-            n = nextNamed(n, name);
+            n = n == last ? pugi::xml_node() : nextNamed(n, name);
             return *this;
         }
         bool operator!=(const Iterator& o) const { return n != o.n; }
         pugi::xml_node operator*() const { return n; }
     };
-    Iterator begin() const { return {first_, name_}; }
-    Iterator end() const { return {pugi::xml_node(), name_}; }
+    Iterator begin() const { return {first_, last_, name_}; }
+    Iterator end() const { return {pugi::xml_node(), last_, name_}; }
 
 private:
-    pugi::xml_node first_;
+    pugi::xml_node first_, last_;
     const char* name_;
 };
 
-// The first child of each of `N` names, in one walk over the children.
+// The first and the last child of each of `N` names, in one walk over the children.
 template <std::size_t N>
 class FirstChildren {
 public:
     FirstChildren(pugi::xml_node parent, const char* const (&names)[N]) : names_(names) {
-        std::size_t left = N;
-        for (pugi::xml_node c = parent.first_child(); c && left > 0; c = c.next_sibling())
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+            const char* name = c.name();
             for (std::size_t i = 0; i < N; ++i)
-                if (!first_[i] && sameName(c.name(), names[i])) {
-                    first_[i] = c;
-                    --left;
+                if (sameName(name, names[i])) {
+                    if (!first_[i]) first_[i] = c;
+                    last_[i] = c;
+                    ++count_[i];
                     break;
                 }
+        }
     }
     // The children named names[i], in document order.
-    NamedRun operator[](std::size_t i) const { return {first_[i], names_[i]}; }
+    NamedRun operator[](std::size_t i) const { return {first_[i], last_[i], names_[i]}; }
+    std::size_t count(std::size_t i) const { return count_[i]; }
 
 private:
     const char* const (&names_)[N];
-    pugi::xml_node first_[N];
+    pugi::xml_node first_[N], last_[N];
+    std::size_t count_[N] = {};
 };
 
 }  // namespace netfiles

@@ -154,9 +154,29 @@ private:
     }
     host::Object* neuron(std::int32_t index) const { return find(index).object; }
 
+    // Indices of a net mostly run 1, 2, 3, ...: while they do, the table by index is filled
+    // as the neurons are made (a repeated index keeps the first); any other order moves what
+    // it holds to the map.
+    void noteNeuron(std::int32_t index, Found made) {
+        if (inOrder_) {
+            if (dense_.empty()) denseBase_ = index;
+            const std::int64_t k = static_cast<std::int64_t>(index) - denseBase_;
+            if (k == static_cast<std::int64_t>(dense_.size())) {
+                dense_.push_back(made);
+                return;
+            }
+            if (k >= 0 && k < static_cast<std::int64_t>(dense_.size())) return;
+            inOrder_ = false;
+            for (std::size_t i = 0; i < dense_.size(); ++i)
+                byIndex_.emplace(static_cast<std::int32_t>(denseBase_ + static_cast<std::int64_t>(i)), dense_[i]);
+            dense_.clear();
+        }
+        byIndex_.emplace(index, made);
+    }
+
     // Indices of a net are mostly 1..n: then a table by index answers faster than the map.
     void indexNeurons() {
-        if (byIndex_.empty()) return;
+        if (inOrder_ || byIndex_.empty()) return;
         std::int64_t lo = byIndex_.begin()->first, hi = lo;
         for (const auto& [index, o] : byIndex_) {
             lo = std::min<std::int64_t>(lo, index);
@@ -199,6 +219,10 @@ private:
         const FirstChildren<kKinds> kinds(root, kKindNames);
 
         loadAreas(kinds[kArea], *areas);
+        // Each neuron brings a name and a place in the lists.
+        w_.reserveNames(kinds.count(kN));
+        f_.NewGameOjectList.reserve(f_.NewGameOjectList.size() + kinds.count(kN));
+        dense_.reserve(kinds.count(kN));
         loadNeurons(kinds[kN], editorNeurons);
         sim::NetRegistry* reg = sim::findNetRegistry(w_);
         if (!reg) fail("\"Manager\" has no neuron counter (ManagerScript)");
@@ -336,7 +360,7 @@ private:
                 }
             }
             f_.NewGameOjectList.emplace_back(o);
-            byIndex_.emplace(index, Found{&o, o.id()});
+            noteNeuron(index, Found{&o, o.id()});
             ++r_.neurons;
         }
     }
@@ -392,14 +416,11 @@ private:
             w_.instantiateRun(*t, source->position(), rot_, *source, n, made);
             sn->hitSinaps.reserve(sn->hitSinaps.size() + read.size());
             for (std::size_t i = 0; i < read.size(); ++i) {
+                // A target that matches no neuron leaves the template's (none).
                 auto* ss = made[i]->getComponent<sim::SinapsScript>();
-                if (Found target = find(read[i].target); target.object) {
-                    host::Ref<host::Object> r;
-                    r.setId(target.id);
-                    ss->setNeironTarget(r);
-                }
-                ss->setForce(read[i].force);
-                ss->setTypeSinaps(read[i].type);
+                host::Ref<host::Object> target = ss->NeironTarget();
+                if (Found found = find(read[i].target); found.object) target.setId(found.id);
+                ss->setRecord(target, read[i].force, read[i].type);
                 sn->hitSinaps.emplace_back(*made[i]);
             }
             r_.synapses += static_cast<int>(read.size());
@@ -496,6 +517,7 @@ private:
     bool bulk_ = false;  // the synapse template has a SinapsScript
     std::vector<Found> dense_;
     std::int64_t denseBase_ = 0;
+    bool inOrder_ = true;  // dense_ is filled as the neurons come (see noteNeuron)
     bool counterSet_ = false;
     LoadResult r_;
 };

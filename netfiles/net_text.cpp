@@ -125,8 +125,8 @@ bool parseInteger(std::string_view s, std::int32_t& out) {
         const std::size_t first = negative ? 1 : 0;
         std::int32_t v = 0;
         std::size_t i = first;
-        while (i < s.size() && isDigit(s[i])) v = v * 10 + (s[i++] - '0');
-        if (i == s.size() && i > first && i - first <= 9) {
+        while (i < s.size() && i - first < 9 && isDigit(s[i])) v = v * 10 + (s[i++] - '0');
+        if (i == s.size() && i > first) {
             out = negative ? -v : v;
             return true;
         }

@@ -50,7 +50,12 @@ private:
     static inline const Stops kSingle{'\'', '&'};
     // Moves to the next stop, or to the end.
     void skip(const Stops& s) {
-        while (p_ < end_ && !s.at[static_cast<unsigned char>(*p_)]) ++p_;
+        // In locals: a member pointer would be stored back at each character (the text's
+        // characters may alias it).
+        const char* p = p_;
+        const char* const end = end_;
+        while (p < end && !s.at[static_cast<unsigned char>(*p)]) ++p;
+        p_ = p;
     }
 
     std::string at(const char* where, const std::string& what) const {

@@ -14,11 +14,12 @@ namespace sim {
 
 SinapsScript::SinapsScript() : id_(simulation().synapses.add()) {}
 
-SinapsScript::SinapsScript(const SinapsScript& o)
-    : Behaviour<SinapsScript>(o), id_(simulation().synapses.add()), target_(o.target_) {
+SinapsScript::SinapsScript(const SinapsScript& o) : Behaviour<SinapsScript>(o), target_(o.target_) {
     // Copies are made by the million (a load): each store is found once.
-    SynapseStore& to = simulation().synapses;
-    Simulation& fromSim = o.simulation();
+    Simulation& sim = simulation();
+    SynapseStore& to = sim.synapses;
+    id_ = to.add();
+    Simulation& fromSim = &o.world() == &world() ? sim : o.simulation();
     SynapseStore& from = fromSim.synapses;
     SynapseRow& r = to.row(id_);
     const SynapseRow& original = from.row(o.id_);
@@ -65,6 +66,16 @@ NeironScript* SinapsScript::targetNeuron() {
     NeironScript* n = o ? o->getComponent<NeironScript>() : nullptr;
     row().setTarget(n ? n->storeId() : SynapseRow::kNoTarget);
     return n;
+}
+
+void SinapsScript::setRecord(const host::Ref<host::Object>& target, float force, std::int32_t type) {
+    target_ = target;
+    SynapseStore& store = simulation().synapses;
+    SynapseRow& r = store.row(id_);
+    r.setTarget(SynapseRow::kNoTarget);
+    r.Force = force;
+    r.setType(type);
+    if (r.otherType()) store.setOtherType(id_, type);
 }
 
 float SinapsScript::Force() const { return row().Force; }

@@ -43,6 +43,8 @@ public:
     void setForce(float v);
     std::int32_t TypeSinaps() const;
     void setTypeSinaps(std::int32_t v);
+    // NeironTarget, Force and TypeSinaps at once (as the three setters in that order).
+    void setRecord(const host::Ref<host::Object>& target, float force, std::int32_t type);
 
     // The pulse display: each always reads what the per-step rules give at the current step.
     // The display is worked out when read, in constant time from the state at the last write,

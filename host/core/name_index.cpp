@@ -42,41 +42,60 @@ std::uint32_t NameIndex::intern(std::string name) {
     return it->second;
 }
 
+void NameIndex::reserve(std::size_t n) {
+    ids_.reserve(ids_.size() + n);
+    text_.reserve(text_.size() + n);
+    byName_.reserve(byName_.size() + n);
+}
+
+NameIndex::Index& NameIndex::named(std::uint32_t name) {
+    if (name >= byName_.size()) byName_.resize(text_.size());
+    return byName_[name];
+}
+
 void NameIndex::add(Object& o) {
-    indexAdd(byName_, text(o.name_), o, true);
-    indexAdd(byTag_, tagName(o.tag_), o, false);
+    addName(o);
+    indexAdd(byTag_, tagName(o.tag_), o);
 }
 
-void NameIndex::remove(Object& o) {
-    indexRemove(byName_, text(o.name_), o, true);
-    indexRemove(byTag_, tagName(o.tag_), o, false);
-}
-
-void NameIndex::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name) {
-    if (name) o.inNames_ = true;
-    else o.inTags_ = true;
-    if (!name && o.tag_ == 0) {
-        ++untagged_;
-        return;
-    }
-    if (name && (!lastNamed_ || lastName_ != o.name_)) {
-        lastNamed_ = &idx[key];
-        lastName_ = o.name_;
-    }
-    Index& e = name ? *lastNamed_ : idx[key];
-    if (name) e.name = o.name_;
-    else e.tag = o.tag_;
+void NameIndex::addName(Object& o) {
+    o.inNames_ = true;
+    Index& e = named(o.name_);
+    e.name = o.name_;
     e.items.push_back(o.id_.index);
     ++e.live;
 }
 
-void NameIndex::indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o,
-                            bool name) {
-    const bool wasIn = name ? o.inNames_ : o.inTags_;
-    if (!wasIn) return;
-    if (name) o.inNames_ = false;
-    else o.inTags_ = false;
-    if (!name && key == tagName(0)) {
+void NameIndex::remove(Object& o) {
+    removeName(o, o.name_);
+    indexRemove(byTag_, tagName(o.tag_), o);
+}
+
+void NameIndex::removeName(Object& o, std::uint32_t name) {
+    if (!o.inNames_) return;
+    o.inNames_ = false;
+    if (name >= byName_.size()) return;
+    Index& e = byName_[name];
+    --e.live;
+    if (e.items.size() > 2 * e.live + 16) compact(e, true);
+}
+
+void NameIndex::indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o) {
+    o.inTags_ = true;
+    if (o.tag_ == 0) {
+        ++untagged_;
+        return;
+    }
+    Index& e = idx[key];
+    e.tag = o.tag_;
+    e.items.push_back(o.id_.index);
+    ++e.live;
+}
+
+void NameIndex::indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o) {
+    if (!o.inTags_) return;
+    o.inTags_ = false;
+    if (key == tagName(0)) {
         --untagged_;
         return;
     }
@@ -84,7 +103,7 @@ void NameIndex::indexRemove(std::unordered_map<std::string, Index>& idx, const s
     if (it == idx.end()) return;
     Index& e = it->second;
     --e.live;
-    if (e.items.size() > 2 * e.live + 16) compact(e, name);
+    if (e.items.size() > 2 * e.live + 16) compact(e, false);
 }
 
 Object* NameIndex::listed(const Index& e, std::uint32_t slot, bool name) const {
@@ -102,22 +121,23 @@ void NameIndex::compact(Index& e, bool name) const {
 
 void NameIndex::nameChanged(Object& o, std::uint32_t old) {
     if (o.template_ || o.dead_) return;
-    indexRemove(byName_, text(old), o, true);
-    indexAdd(byName_, text(o.name_), o, true);
+    removeName(o, old);
+    addName(o);
 }
 
 void NameIndex::tagChanged(Object& o, std::uint16_t old) {
     if (o.template_ || o.dead_) return;
-    indexRemove(byTag_, tagName(old), o, false);
-    indexAdd(byTag_, tagName(o.tag_), o, false);
+    indexRemove(byTag_, tagName(old), o);
+    indexAdd(byTag_, tagName(o.tag_), o);
 }
 
 Object* NameIndex::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return nullptr;
+    auto id = ids_.find(std::string(name));
+    if (id == ids_.end() || id->second >= byName_.size()) return nullptr;
+    const Index& e = byName_[id->second];
     Object* best = nullptr;
-    for (auto idx : it->second.items) {
-        Object* o = listed(it->second, idx, true);
+    for (auto idx : e.items) {
+        Object* o = listed(e, idx, true);
         if (o && (!best || o->serial_ < best->serial_)) best = o;
     }
     return best;

@@ -22,6 +22,8 @@ public:
 
     // The number of the world's one copy of a name, and its text (number 0 is the empty name).
     std::uint32_t intern(std::string name);
+    // Room for n more names (and objects listed under them) without growing the tables.
+    void reserve(std::size_t n);
     const std::string& text(std::uint32_t name) const { return *text_[name]; }
     // Tags are numbered for the whole process.
     static std::uint16_t internTag(std::string_view tag);
@@ -50,8 +52,12 @@ private:
         std::uint32_t name = 0;  // a name index: the name's number
         std::uint16_t tag = 0;   // a tag index: the tag
     };
-    void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
-    void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o, bool name);
+    // Names are listed by their number, tags by their text.
+    Index& named(std::uint32_t name);
+    void addName(Object& o);
+    void removeName(Object& o, std::uint32_t name);
+    void indexAdd(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o);
+    void indexRemove(std::unordered_map<std::string, Index>& idx, const std::string& key, Object& o);
     // The live object an index entry names while it is still listed there, else nullptr.
     Object* listed(const Index& e, std::uint32_t slot, bool name) const;
     // Drops the entries that no longer hold, and the repeated ones.
@@ -59,15 +65,11 @@ private:
     // The objects a tag search finds, in no set order.
     std::vector<Object*> tagged(std::string_view tag) const;
 
-    // The name index of the name last listed: objects made together mostly share a name
-    // (a map's values stay where they are).
-    Index* lastNamed_ = nullptr;
-    std::uint32_t lastName_ = 0;
-
     const ObjectStore& objects_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<const std::string*> text_;
-    std::unordered_map<std::string, Index> byName_, byTag_;
+    std::vector<Index> byName_;  // by name number
+    std::unordered_map<std::string, Index> byTag_;
     // Most objects keep the first tag, "Untagged": they are only counted, and a search for it
     // looks through all objects.
     std::size_t untagged_ = 0;

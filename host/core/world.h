@@ -85,6 +85,8 @@ public:
 
     // ---- searches (templates and dead objects are never found)
     Object* find(std::string_view name) const { return names_.find(name); }
+    // Room for n more object names (objects about to be made with names of their own).
+    void reserveNames(std::size_t n) { names_.reserve(n); }
     Object* findWithTag(std::string_view tag) const { return names_.findWithTag(tag); }
     std::vector<Object*> findAllWithTag(std::string_view tag) const { return names_.findAllWithTag(tag); }
     std::size_t countWithTag(std::string_view tag) const { return names_.countWithTag(tag); }

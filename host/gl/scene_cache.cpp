@@ -7,6 +7,12 @@ namespace host::gl {
 SceneCache::SceneCache() {
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_);
+    // A copy cannot be blitted back into a multisampled window framebuffer: such a window
+    // draws every pass.
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    usable_ = samples == 0;
 }
 
 SceneCache::~SceneCache() {
@@ -15,6 +21,7 @@ SceneCache::~SceneCache() {
 }
 
 void SceneCache::keep(int width, int height) {
+    if (!usable_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (width != width_ || height != height_) {
         width_ = width, height_ = height;

@@ -23,6 +23,7 @@ private:
     unsigned framebuffer_ = 0, color_ = 0;
     int width_ = 0, height_ = 0;
     bool kept_ = false;
+    bool usable_ = true;
 };
 
 }  // namespace host::gl

@@ -9,7 +9,7 @@
 // one: a row may follow the row `at` places before it in its chunk (its head), showing the
 // head's display instead of one of its own, so a transfer over them writes the head alone.
 // Whatever writes one row's display alone sets it apart first (standAlone).
-#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -216,9 +216,13 @@ public:
     // changes made to them other than by steps (rows made or given back, looks, ends and
     // visibility written), and the step count up to which some display may still step.
     std::uint64_t lineEdits() const { return lineEdits_; }
-    std::uint32_t movingUntil() const { return movingUntil_; }
+    std::uint32_t movingUntil() const { return movingUntil_.load(std::memory_order_relaxed); }
     void linesEdited() { ++lineEdits_; }
-    void movesUntil(std::uint32_t step) { movingUntil_ = std::max(movingUntil_, step); }
+    // Transfers of one step may call this on several threads, all with the same step: the
+    // line is written once a step, then only read.
+    void movesUntil(std::uint32_t step) {
+        if (movingUntil_.load(std::memory_order_relaxed) < step) movingUntil_.store(step, std::memory_order_relaxed);
+    }
 
 private:
     Chunk& chunkOf(std::uint32_t id) const {
@@ -248,7 +252,7 @@ private:
     std::uint32_t used_ = 0;
     std::uint64_t breaks_ = 0;
     std::uint64_t lineEdits_ = 0;
-    std::uint32_t movingUntil_ = 0;
+    std::atomic<std::uint32_t> movingUntil_{0};
     std::unordered_map<std::uint32_t, float> otherWidths_;
     std::unordered_map<std::uint32_t, std::int32_t> otherTypes_;
     std::unordered_map<std::uint32_t, WrittenLook> written_;

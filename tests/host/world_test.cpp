@@ -245,6 +245,46 @@ TEST(World, InstantiateRemapsInTreeRefs) {
     EXPECT_EQ(cc->fixed, 1);
 }
 
+// A run of copies under one parent is what as many single copies make: the same poses,
+// references, names, children order, wakes and start steps.
+TEST(World, ARunOfCopiesMatchesSingleCopies) {
+    World w;
+    Object& outside = w.createObject("Outside");
+    Object& t = w.createTemplate("T");
+    t.setTag("Tagged");
+    auto& tc = t.addComponent<Counter>();
+    tc.other = t;
+    tc.list = {Ref<Object>(outside)};
+    Object& parent = w.createObject("P");
+    parent.setPosition({5, 0, 0});
+    parent.setRotation(eulerDegrees({0, 90, 0}));
+    Object& single = w.createObject("Single");
+    single.setPosition({5, 0, 0});
+    single.setRotation(eulerDegrees({0, 90, 0}));
+    std::vector<Object*> run;
+    w.instantiateRun(t, {1, 2, 3}, eulerDegrees({10, 0, 0}), parent, 3, run);
+    for (int i = 0; i < 3; ++i) w.instantiate(t, {1, 2, 3}, eulerDegrees({10, 0, 0}), &single);
+    ASSERT_EQ(run.size(), 3u);
+    ASSERT_EQ(parent.childCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        Object& a = *run[i];
+        Object& b = *single.child(i);
+        EXPECT_EQ(parent.child(i), &a);
+        EXPECT_EQ(a.localPosition(), b.localPosition());
+        EXPECT_EQ(a.localRotation(), b.localRotation());
+        EXPECT_EQ(a.name(), "T");
+        EXPECT_TRUE(a.compareTag("Tagged"));
+        auto& c = *a.getComponent<Counter>();
+        EXPECT_EQ(c.awakes, 1);
+        EXPECT_EQ(c.other.get(), &a);
+        EXPECT_EQ(c.list[0].get(), &outside);
+    }
+    EXPECT_EQ(w.findAllWithTag("Tagged").size(), 6u);
+    EXPECT_EQ(w.find("T"), run[0]);
+    w.advance(0.02);
+    for (Object* o : run) EXPECT_EQ(o->getComponent<Counter>()->starts, 1);
+}
+
 TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     World from;
     from.createObject("U");  // names are numbered per world: "T" has another number there

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,34 @@ TEST(NetLoad, AStopAmongANeuronsSynapsesKeepsTheSynapsesBeforeIt) {
     EXPECT_EQ(stopped.NeironTarget().get(), ws.w.find("Neiron2"));
     EXPECT_EQ(stopped.Force(), 0.0f);
     EXPECT_EQ(r.synapses, 1);
+}
+
+// Indices in order are looked up through a table filled as the neurons come, others through
+// a map: either way an index names the first neuron that has it.
+TEST(NetLoad, ARepeatedIndexNamesTheFirstNeuronInOrderOrNot) {
+    for (const char* indices : {"1 2 2 3", "3 2 2 1"}) {
+        SCOPED_TRACE(indices);
+        std::string text = "<NetSave>\n  <AreaGlobal";
+        for (int i = 0; i < 16; ++i) text += " P" + std::to_string(i) + "=\"0\" N" + std::to_string(i) + "=\"0\"";
+        text += " />\n";
+        std::istringstream in(indices);
+        for (std::string index; in >> index;)
+            text += "  <N index=\"" + index + "\" x=\"0\" y=\"0\" z=\"0\" type=\"0\" IndexArea=\"-2\">\n"
+                    "    <S target=\"2\" type=\"0\" force=\"1\" />\n  </N>\n";
+        text += "</NetSave>\n";
+        Workspace ws;
+        ASSERT_TRUE(ws.load(text).ok());
+        const auto& made = ws.f.NewGameOjectList;
+        ASSERT_EQ(made.size(), 4u);
+        // Both elements with index 2 start their synapse from the first of them, and every
+        // synapse leads to it.
+        const std::size_t counts[4] = {1, 2, 0, 1};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto& synapses = nr(made[i].get()).hitSinaps;
+            ASSERT_EQ(synapses.size(), counts[i]);
+            for (const auto& s : synapses) EXPECT_EQ(sr(s).NeironTarget().get(), made[1].get());
+        }
+    }
 }
 
 TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {
