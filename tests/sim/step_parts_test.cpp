@@ -27,9 +27,10 @@ struct Killer final : Behaviour<Killer> {
     static constexpr auto messages = host::messages(on("AddSummator", &Killer::AddSummator));
 };
 
-// 1500 summators that all fire in one frame, with synapses to each other; the 700th also
-// reaches the killer, which destroys the 1200th before its transfer. What every surviving
-// neuron holds after each frame, on `threads` threads.
+// 1500 summators with synapses to each other, twenty more of them pushed over their threshold
+// each frame (few enough for the sweep to run in parts, so their links are found ahead); the
+// 100th also reaches the killer, which destroys the 105th, pushed with it, before its
+// transfer. What every surviving neuron holds after each frame, on `threads` threads.
 std::vector<std::uint32_t> waves(unsigned threads) {
     QuietNet net;
     net.w.service<WorkerPool>().setThreads(threads);
@@ -48,14 +49,14 @@ std::vector<std::uint32_t> waves(unsigned threads) {
         for (int j = 1; j <= 6; ++j)
             net.connect(*ns[static_cast<std::size_t>(i)], &ns[static_cast<std::size_t>((i * 7 + j * 331) % 1500)]->object(),
                         j % 2 ? 0.45f : -0.3f, j == 6 ? 3 : 0);
-    net.connect(*ns[700], &killer, 1);
-    k.victim = &ns[1200]->object();
-    for (NeironScript* n : ns) n->setAdder(0.9f);
+    net.connect(*ns[100], &killer, 1);
+    k.victim = &ns[105]->object();
     std::vector<std::uint32_t> seen;
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < 16; ++frame) {
+        for (int i = frame * 20; i < frame * 20 + 20; ++i) ns[static_cast<std::size_t>(i)]->setAdder(0.9f);
         net.w.advance(0.02);
         for (int i = 0; i < 1500; ++i) {
-            if (i == 1200) continue;
+            if (i == 105) continue;
             const NeironScript& n = *ns[static_cast<std::size_t>(i)];
             seen.push_back(bits(n.Adder()));
             seen.push_back(n.IgnoreInput());
