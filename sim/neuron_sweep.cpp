@@ -213,7 +213,8 @@ void Simulation::fixedStep() {
         list.count = 0;
         sweepChunk(c, neurons.idsInChunk(ci), [&](std::uint32_t i) {
             list.at[list.count++] = static_cast<std::uint16_t>(i);
-            NeironScript::prefetchFiring(c.record[i]);
+            // A firing's start reads the record's first line alone (its transfer the second).
+            __builtin_prefetch(c.record[i], 1);
             __builtin_prefetch(&c.firing[i], 1);
         });
         if (ci >= 1) askSprites(lists[(ci - 1) % 3]);

@@ -40,6 +40,7 @@ void SummatorCycle::wait(NeironScript& n, std::uint32_t id, float seconds, Phase
     f.phase = next;
     Wake& k = waits_.add(world_.time() + seconds, f.wait);
     k.neuron = id;
+    k.next = next;
     k.record = &n;
 }
 
@@ -69,9 +70,10 @@ inline void SummatorCycle::prefetch(std::size_t j, int stage) const {
     const NeuronFiring& f = c.firing[i];
     if (stage == 0) {
         __builtin_prefetch(&f, 1);
-        __builtin_prefetch(&c.test[i], 1);
-        // A record whose firing stopped may be gone: asking for its memory does no harm.
-        NeironScript::prefetchFiring(k.record);
+        // A transfer reads the record's first two lines, an end its test cell and no record
+        // line (a record whose firing stopped may be gone: asking for its memory does no harm).
+        if (k.next == kAnswering) NeironScript::prefetchFiring(k.record);
+        else __builtin_prefetch(&c.test[i], 1);
         return;
     }
     if (f.wait != k.seq) return;

@@ -53,6 +53,9 @@ private:
         double wake;
         std::uint64_t seq;
         std::uint32_t neuron;
+        // The phase the wait leads to (in the padding): what its wake-up reads is asked for by
+        // it, before the store cell that holds the phase has come.
+        Phase next;
         NeironScript* record;  // while its firing waits
     };
     void wait(NeironScript& n, std::uint32_t id, float seconds, Phase next);
