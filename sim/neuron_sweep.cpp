@@ -267,7 +267,7 @@ void Simulation::sweepInParts(unsigned parts) {
             if (j + kAhead < n) {
                 const std::uint32_t a = list[j + kAhead];
                 NeuronStore::Chunk& c = *all[a / NeuronStore::kChunk];
-                NeironScript::prefetchFiring(c.record[a % NeuronStore::kChunk]);
+                __builtin_prefetch(c.record[a % NeuronStore::kChunk], 1);  // a start reads its first line
                 __builtin_prefetch(&c.firing[a % NeuronStore::kChunk], 1);
             }
             if (j + kLater < n) {
