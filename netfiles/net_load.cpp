@@ -21,6 +21,7 @@
 #include "sim/receptors/line_num.h"
 #include "sim/receptors/line_num_eye.h"
 #include "sim/receptors/out_script.h"
+#include "sim/simulation.h"
 #include "sim/sinaps_script.h"
 
 namespace netfiles {
@@ -413,6 +414,8 @@ private:
                 read.push_back(st);
             }
             const std::size_t n = read.size() + (bad ? 1 : 0);
+            // Each copy takes one store id: the neuron's synapses take a run of them.
+            if (bulk_) sim::Simulation::of(w_).synapses.reserveRun(static_cast<std::uint32_t>(n));
             w_.instantiateRun(*t, source->position(), rot_, *source, n, made);
             sn->hitSinaps.reserve(sn->hitSinaps.size() + read.size());
             for (std::size_t i = 0; i < read.size(); ++i) {

@@ -196,6 +196,23 @@ TEST(NetLoad, ARepeatedIndexNamesTheFirstNeuronInOrderOrNot) {
     }
 }
 
+// A neuron's synapses take store ids in a row (the transfer reads them as one run), even
+// where ids given back by earlier synapses wait to be handed out again.
+TEST(NetLoad, ANeuronsSynapsesTakeStoreIdsInARow) {
+    Workspace first;
+    SampleNet net(first);
+    const std::string saved = first.save();
+    Workspace second;
+    host::Object& gone = second.neuron(90, {0, 0, 0}, 0);
+    for (int i = 0; i < 3; ++i) second.synapse(gone, &gone, 1, 0);
+    second.w.destroy(gone);
+    second.w.advance(0.02);
+    ASSERT_TRUE(second.load(saved).ok());
+    const auto& synapses = nr(second.w.find("Neiron1")).hitSinaps;
+    ASSERT_EQ(synapses.size(), 2u);
+    EXPECT_EQ(sr(synapses[1]).storeId(), sr(synapses[0]).storeId() + 1);
+}
+
 TEST_F(CommaLocale, ANetRoundTripsUnderACommaLocale) {
     Workspace first;
     SampleNet net(first);
