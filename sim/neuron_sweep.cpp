@@ -173,7 +173,9 @@ template <class Crossed>
 void Simulation::fixedStep() {
     const std::uint32_t chunks = neurons.chunkCount();
     const unsigned parts = std::min<unsigned>(pool_.threads(), chunks);
-    if (parts > 1) return sweepInParts(parts);
+    // When many neurons cross, their steps here meet cells the parts last wrote, in other
+    // cores' caches, and cost more than the parts saved: then the sweep stays here too.
+    if (parts > 1 && std::uint64_t{crossed_} * kCrossingShare < neurons.size()) return sweepInParts(parts);
     if (!toFind_.empty()) {
         // Found ahead by no part this time (their transfers find them).
         toFind_.clear();
@@ -195,7 +197,9 @@ void Simulation::fixedStep() {
         for (std::uint32_t j = 0; j < l.count; ++j)
             if (host::SpriteRenderer* s = c.firing[l.at[j]].sprite) __builtin_prefetch(s, 1);
     };
+    crossed_ = 0;
     auto step = [&](const Crossers& l) {
+        crossed_ += l.count;
         NeuronStore::Chunk& c = neurons.chunk(l.chunk);
         for (std::uint32_t j = 0; j < l.count; ++j) {
             const std::uint32_t n = l.at[j];
@@ -209,7 +213,8 @@ void Simulation::fixedStep() {
         list.count = 0;
         sweepChunk(c, neurons.idsInChunk(ci), [&](std::uint32_t i) {
             list.at[list.count++] = static_cast<std::uint16_t>(i);
-            NeironScript::prefetchFiring(c.record[i]);
+            // A firing's start reads the record's first line alone (its transfer the second).
+            __builtin_prefetch(c.record[i], 1);
             __builtin_prefetch(&c.firing[i], 1);
         });
         if (ci >= 1) askSprites(lists[(ci - 1) % 3]);
@@ -249,6 +254,8 @@ void Simulation::sweepInParts(unsigned parts) {
         }
     };
     pool_.run(parts, job);
+    crossed_ = 0;
+    for (unsigned part = 0; part < parts; ++part) crossed_ += static_cast<std::uint32_t>(crossers_[part].size());
     NeuronStore::Chunk* const* all = neurons.chunks();
     constexpr std::size_t kAhead = 16, kLater = 8;
     for (unsigned part = 0; part < parts; ++part) {
@@ -260,7 +267,7 @@ void Simulation::sweepInParts(unsigned parts) {
             if (j + kAhead < n) {
                 const std::uint32_t a = list[j + kAhead];
                 NeuronStore::Chunk& c = *all[a / NeuronStore::kChunk];
-                NeironScript::prefetchFiring(c.record[a % NeuronStore::kChunk]);
+                __builtin_prefetch(c.record[a % NeuronStore::kChunk], 1);  // a start reads its first line
                 __builtin_prefetch(&c.firing[a % NeuronStore::kChunk], 1);
             }
             if (j + kLater < n) {

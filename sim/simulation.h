@@ -57,6 +57,10 @@ private:
     // The world's: the parts of the step run on it.
     host::WorkerPool& pool_;
     bool stepping_ = false;
+    // The neurons that crossed a threshold in the last step; the sweep runs in parts while
+    // they are fewer than one in kCrossingShare.
+    std::uint32_t crossed_ = 0;
+    static constexpr std::uint64_t kCrossingShare = 64;
     // Each part's crossing neurons, by store id (kept from step to step).
     std::vector<host::TrivialVector<std::uint32_t>> crossers_;
     // The neurons whose links the next step finds ahead (tickets of step findStep_), and those

@@ -9,12 +9,7 @@
 namespace sim {
 
 SummatorCycle::SummatorCycle(Simulation& sim)
-    : sim_(sim),
-      world_(sim.world()),
-      neurons_(sim.neurons),
-      synapses_(sim.synapses),
-      waits_(host::World::kFixedStep),
-      pool_(sim.world().service<host::WorkerPool>()) {}
+    : sim_(sim), world_(sim.world()), neurons_(sim.neurons), synapses_(sim.synapses), waits_(host::World::kFixedStep) {}
 
 bool SummatorCycle::firing(std::uint32_t id) const { return neurons_.firing(id).phase != kIdle; }
 
@@ -37,7 +32,6 @@ void SummatorCycle::stop(std::uint32_t id) {
     f.phase = kIdle;
     f.wait = 0;  // a key it left behind no longer matches
     --running_;
-    ++stops_;
 }
 
 void SummatorCycle::wait(NeironScript& n, std::uint32_t id, float seconds, Phase next) {
@@ -46,6 +40,7 @@ void SummatorCycle::wait(NeironScript& n, std::uint32_t id, float seconds, Phase
     f.phase = next;
     Wake& k = waits_.add(world_.time() + seconds, f.wait);
     k.neuron = id;
+    k.next = next;
     k.record = &n;
 }
 
@@ -75,9 +70,10 @@ inline void SummatorCycle::prefetch(std::size_t j, int stage) const {
     const NeuronFiring& f = c.firing[i];
     if (stage == 0) {
         __builtin_prefetch(&f, 1);
-        __builtin_prefetch(&c.test[i], 1);
-        // A record whose firing stopped may be gone: asking for its memory does no harm.
-        NeironScript::prefetchFiring(k.record);
+        // A transfer reads the record's first two lines, an end its test cell and no record
+        // line (a record whose firing stopped may be gone: asking for its memory does no harm).
+        if (k.next == kAnswering) NeironScript::prefetchFiring(k.record);
+        else __builtin_prefetch(&c.test[i], 1);
         return;
     }
     if (f.wait != k.seq) return;
@@ -104,13 +100,6 @@ std::uint64_t SummatorCycle::takeDue(double now, std::uint64_t lastSeq) {
 
 std::uint64_t SummatorCycle::runDue(std::uint64_t before) {
     const std::size_t n = due_.size();
-    if (n - next_ >= kBesideAtLeast && pool_.threads() > 1) {
-        const unsigned parts = std::min<unsigned>(pool_.threads(), neurons_.chunkCount());
-        const std::size_t end = static_cast<std::size_t>(
-            std::partition_point(due_.begin() + next_, due_.end(), [&](const Wake& k) { return k.seq < before; }) -
-            due_.begin());
-        if (parts > 1 && end - next_ >= kBesideAtLeast) runInParts(end, parts);
-    }
     while (next_ < n && due_[next_].seq < before) {
         const std::size_t j = next_++;
         if (j + kAhead < n) prefetch(j + kAhead, 0);

@@ -7,13 +7,10 @@
 // every wait began, with the same timing a routine's waits have. A firing of a neuron whose
 // firing here still runs runs beside it as the routine NeironScript::StartSummator.
 #include <cstdint>
-#include <vector>
 
 #include "host/core/scheduler.h"
 #include "host/core/trivial_vector.h"
 #include "host/core/wait_queue.h"
-#include "host/core/worker_pool.h"
-#include "sim/delivery_buffers.h"
 
 namespace host {
 class World;
@@ -56,29 +53,13 @@ private:
         double wake;
         std::uint64_t seq;
         std::uint32_t neuron;
+        // The phase the wait leads to (in the padding): what its wake-up reads is asked for by
+        // it, before the store cell that holds the phase has come.
+        Phase next;
         NeironScript* record;  // while its firing waits
     };
     void wait(NeironScript& n, std::uint32_t id, float seconds, Phase next);
     void wake(const Wake& k);
-
-    // ---- the wake-ups of one pass on several parts (summator_parts.cpp)
-    // What a due wake-up does, as far as running it beside others goes.
-    enum Kind : std::uint8_t {
-        kStale,     // its firing stopped since: nothing
-        kEnd,       // ends its firing: writes its own cells and sprite alone
-        kTransfer,  // sums along a run of rows that no other transfer shares, to known neurons
-        kAlone,     // anything else: runs here, in its place
-    };
-    Kind kindOf(const Wake& k, std::uint64_t deaths) const;
-    // Runs due_[next_, end) on `parts` parts of the world's pool, with the same effects as one
-    // after another.
-    void runInParts(std::size_t end, unsigned parts);
-    // Kinds of due_[from, end) into kinds_ (at their places from next_).
-    void classify(std::size_t from, std::size_t end, unsigned parts);
-    // Runs due_[from, end), none of them kAlone, on the parts.
-    void runBeside(std::size_t from, std::size_t end, unsigned parts);
-    // A batch shorter than this runs here (the parts would cost more than they save).
-    static constexpr std::size_t kBesideAtLeast = 256;
     // Asks for the memory the wake-up at due_[j] will read: `stage` 0 what its key names, 1
     // what that leads to (a hint; inlined, as a call whose only effect is a hint is dropped
     // as doing nothing).
@@ -94,13 +75,6 @@ private:
     host::TrivialVector<Wake> due_;
     std::size_t next_ = 0;  // the first of due_ not run yet
     std::size_t running_ = 0;
-    std::uint64_t stops_ = 0;  // firings ended by stop(), ever
-    host::WorkerPool& pool_;
-    std::vector<std::uint8_t> kinds_;  // by place in due_ from next_
-    std::vector<std::uint32_t> costs_;  // of the transfers, by place as kinds_
-    std::vector<std::uint32_t> bounds_;  // where each part's transfers begin, from the stretch's start
-    DeliveryBuffers deliveries_;
-    std::vector<std::size_t> ended_;  // firings each part ended
 };
 
 }  // namespace sim

@@ -750,11 +750,17 @@ void Renderer::drawCamera(const Camera& cam, const CameraView& v) {
     // The run of sprites and lines farther than `until` (a key), from keys_[next]: its
     // one-pixel lines first, then its sprites and ribbons in order.
     glDepthMask(GL_FALSE);
+    constexpr std::size_t kAhead = 16;
     std::size_t next = 0;
     auto drawRun = [&](std::uint32_t until) {
         upload_.clear();
         thin_.clear();
         for (; next < keys_.size() && static_cast<std::uint32_t>(keys_[next] >> 32) <= until; ++next) {
+            // The records come in depth order, scattered over the lists: asked for ahead.
+            if (next + kAhead < keys_.size()) {
+                auto ahead = static_cast<std::uint32_t>(keys_[next + kAhead]);
+                __builtin_prefetch(&now_.translucent[ahead >> 27][ahead & ((1u << 27) - 1)]);
+            }
             auto low = static_cast<std::uint32_t>(keys_[next]);
             const Instance& in = now_.translucent[low >> 27][low & ((1u << 27) - 1)];
             if (in.kind < 0.5f) sortLine(in, upload_);

@@ -92,47 +92,20 @@ void SynapseStore::transfer(std::uint32_t first, std::uint32_t n, std::uint32_t 
     transferApart(rows, n, room, now, whole);
 }
 
-void SynapseStore::transferRun(std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole,
-                               bool inPlace) {
-    auto one = [&](std::uint32_t from, std::uint32_t n, std::uint64_t& w) {
-        if (inPlace) transferInPlace(from, n, now, w);
-        else transfer(from, n, now, w);
-    };
-    if (count <= roomAfter(first)) return one(first, count, whole);
+void SynapseStore::transferRun(std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole) {
+    if (count <= roomAfter(first)) return transfer(first, count, now, whole);
     whole = ~breaks_;
     while (count > 0) {
         const std::uint32_t n = std::min(count, roomAfter(first));
         std::uint64_t apart = ~breaks_;
-        one(first, n, apart);
+        transfer(first, n, now, apart);
         first += n;
         count -= n;
     }
 }
 
-bool SynapseStore::transferDetaches(std::uint32_t first, std::uint32_t n) const {
-    if (n == 0) return false;
-    const SynapseRow* rows = &row(first);
-    const std::uint32_t room = roomAfter(first);
-    if (rows[0].follows()) return true;
-    std::uint32_t group = 1;
-    while (group < n && rows[group].follows() && rows[group].at == group) ++group;
-    for (std::uint32_t i = group; i < n; ++i)
-        if (rows[i].follows()) return true;
-    return n < room && rows[n].follows() && rows[n].at <= n;
-}
-
-void SynapseStore::transferInPlace(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole) {
-    if (n == 0) return;
-    SynapseRow* rows = &row(first);
-    if (whole == breaks_) {
-        rows[0].setWord(rows[0].transferWord(now));
-        return;
-    }
-    transferApart(rows, n, roomAfter(first), now, whole, false);
-}
-
 void SynapseStore::transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now,
-                                 std::uint64_t& whole, bool pastRun) {
+                                 std::uint64_t& whole) {
     // Rows that follow a row about to be written, but not as members of this run's group, stand
     // alone first: the first row's own group when it follows one, others' followers inside
     // the run, and rows past the run that follow one of it.
@@ -144,8 +117,7 @@ void SynapseStore::transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_
     while (group < n && rows[group].follows() && rows[group].at == group) ++group;
     for (std::uint32_t i = group; i < n; ++i)
         if (rows[i].follows()) detach(rows[i]);
-    if (pastRun)
-        for (std::uint32_t j = n; j < room && rows[j].follows() && rows[j].at <= j; ++j) detach(rows[j]);
+    for (std::uint32_t j = n; j < room && rows[j].follows() && rows[j].at <= j; ++j) detach(rows[j]);
 
     const std::uint64_t first = rows[0].transferWord(now);
     rows[0].setWord(first);

@@ -190,15 +190,9 @@ public:
     // the first row alone is written. `whole` is the caller's: breaks() when the rows were last
     // found all following the first (then they are, while breaks() stands), else anything else.
     void transfer(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole);
-    // transfer() (transferInPlace() when `inPlace`) of rows that may lie across chunks: rows in
-    // two chunks are two groups, neither kept whole.
-    void transferRun(std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole,
-                     bool inPlace = false);
-    // Whether transfer(first, n, ...) would set a row apart (and so count a break).
-    bool transferDetaches(std::uint32_t first, std::uint32_t n) const;
-    // transfer() of rows whose transfer sets no row apart: it reads and writes those rows alone,
-    // so transfers of other such runs may run beside it.
-    void transferInPlace(std::uint32_t first, std::uint32_t n, std::uint32_t now, std::uint64_t& whole);
+    // transfer() of rows that may lie across chunks: rows in two chunks are two groups, neither
+    // kept whole.
+    void transferRun(std::uint32_t first, std::uint32_t count, std::uint32_t now, std::uint64_t& whole);
     // How many times a row has stopped following, here.
     std::uint64_t breaks() const { return breaks_; }
 
@@ -258,9 +252,7 @@ private:
     // `room` rows of h's chunk.
     void detachGroup(SynapseRow* h, std::uint32_t from, std::uint32_t room);
     // The transfer when the rows may not all follow the first.
-    // With `pastRun` false, the rows past the run are known to follow none of it.
-    void transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now, std::uint64_t& whole,
-                       bool pastRun = true);
+    void transferApart(SynapseRow* rows, std::uint32_t n, std::uint32_t room, std::uint32_t now, std::uint64_t& whole);
 
     std::vector<host::BulkArray<Chunk>> chunks_;
     std::vector<std::uint32_t> free_;

@@ -213,10 +213,9 @@ inline Net scripted() {
     return net;
 }
 
-// Waves of summators that fire by the hundred in each routine pass, so that their transfers
-// and ends run on several parts: sums clamped low (the order of a target's deliveries shows),
-// among them a few synapses of types 1, 2 and 7 and a few neurons of an area (which run on
-// their own in their place), and neurons of the other types.
+// Waves of summators that fire by the hundred in each step (their links found ahead by the
+// step's parts): sums clamped low (the order of a target's deliveries shows), among them a few
+// synapses of types 1, 2 and 7, a few neurons of an area, and neurons of the other types.
 inline Net summatorWaves(int count = 30000) {
     Net net = randomNet(count, 29, 1500, 100, [count](Neuron& n, Draw& d) {
         n.type = d.below(10) == 0 ? static_cast<int>(1 + d.below(3)) : 0;
