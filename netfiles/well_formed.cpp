@@ -159,11 +159,12 @@ private:
 
     // The name of the attribute whose value starts at `quote`: name, white space, "=",
     // white space (as in any document the parser takes).
+    // Both walks stop at the "<" of the tag at the latest.
     std::string_view attributeBefore(const char* quote) const {
         const char* e = quote;
-        while (e > begin_ && kBeforeValue.at[static_cast<unsigned char>(e[-1])]) --e;
+        while (kBeforeValue.at[static_cast<unsigned char>(e[-1])]) --e;
         const char* b = e;
-        while (b > begin_ && !kBeforeName.at[static_cast<unsigned char>(b[-1])]) --b;
+        while (!kBeforeName.at[static_cast<unsigned char>(b[-1])]) --b;
         return {b, static_cast<std::size_t>(e - b)};
     }
 
