@@ -1,5 +1,6 @@
 #include "host/core/object_store.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace host {
@@ -22,10 +23,12 @@ Object& ObjectStore::allocate(std::uint32_t name) {
         idx = used_++;
         if (idx / kChunk >= chunks_.size()) chunks_.emplace_back(kChunk);
     }
+    // A free slot holds a default object already (made so with its chunk, or by reclaim),
+    // but for the id of its last object.
     Object& o = slot(idx);
+    assert(!o.inUse_ && o.components().empty() && o.childCount() == 0);
     std::uint32_t gen = (o.id_.tag + 1) & 0xFFFFFF;
     if (gen == 0) gen = 1;
-    o = Object{};
     o.worldNumber_ = worldNumber_;
     o.id_ = ObjectId{idx, gen | (static_cast<std::uint32_t>(worldNumber_) << 24)};
     o.serial_ = nextSerial_++;
