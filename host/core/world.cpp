@@ -268,6 +268,10 @@ void World::instantiateRun(const Object& original, Vec3 position, Quat rotation,
     Scratch<PoolBase*> poolList(runPools_);
     std::vector<Component*>& sources = *sourceList;
     std::vector<PoolBase*>& pools = *poolList;
+    Scratch<System*> systemList(runSystems_);
+    std::vector<System*>& systems = *systemList;
+    for (System* s : systems_)
+        if (s->followsCopiesOf(original)) systems.push_back(s);
     for (Component* c : original.components_)
         if (!c->dead_) {
             sources.push_back(c);
@@ -303,14 +307,16 @@ void World::instantiateRun(const Object& original, Vec3 position, Quat rotation,
         o.activeInHierarchy_ = o.active_ && parent.activeInHierarchy_;
         o.template_ = parent.template_;
         if (!o.template_) names_.add(o);
-        for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->onActiveChanged(o);
+        for (System* s : systems) s->onActiveChanged(o);
         out.push_back(&o);
     }
     for (Object* o : out)
         for (Component* c : o->components_) componentAdded(*c);
     --batchDepth_;
     if (batchDepth_ == 0) flushAwake();
-    for (Object* o : out) o->notifyMoved();
+    // A copy has no children: its move reaches the systems alone.
+    for (Object* o : out)
+        for (System* s : systems) s->onMoved(*o);
 }
 
 Object& World::instantiate(const Object& original) {

@@ -37,6 +37,10 @@ public:
     virtual void onDestroyed(Object&) {}       // it died (queries must no longer see it)
     virtual void afterFixedStep() {}           // after each physics step's sweeps
     virtual void beforeUpdate() {}             // frame step 4, before update hooks
+    // Whether copies of `original` (an object without children) made together need
+    // onActiveChanged and onMoved each: a system that has nothing to do for such copies says
+    // no once for the whole run.
+    virtual bool followsCopiesOf(const Object& /*original*/) { return true; }
 };
 
 class World {
@@ -210,6 +214,7 @@ private:
     std::vector<Component*> copyMade_, runSources_;
     std::vector<Object*> copyStack_;
     std::vector<PoolBase*> runPools_;
+    std::vector<System*> runSystems_;
 
     double time_ = 0, fixedTime_ = 0, deltaTime_ = 0;
     std::uint64_t frame_ = 0, steps_ = 0;

@@ -161,6 +161,11 @@ void PhysicsWorld::onMoved(Object& o) {
 void PhysicsWorld::onActiveChanged(Object& o) {
     if (!o.components().empty()) markDirty(o);
 }
+bool PhysicsWorld::followsCopiesOf(const Object& original) {
+    for (Component* comp : original.components())
+        if (comp->alive() && isCollider(*comp)) return true;
+    return false;
+}
 void PhysicsWorld::onDestroyed(Object& o) {
     for (Component* comp : o.components())
         if (auto* c = dynamic_cast<Collider*>(comp)) remove(*c);

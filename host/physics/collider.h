@@ -90,6 +90,8 @@ public:
     void onMoved(Object& o) override;
     void onActiveChanged(Object& o) override;
     void onDestroyed(Object& o) override;
+    // Only copies with a collider have anything to mark.
+    bool followsCopiesOf(const Object& original) override;
 
 private:
     struct Entry {

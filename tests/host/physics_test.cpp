@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/physics/collider.h"
 
@@ -29,6 +30,21 @@ TEST(Physics, SphereQueriesSkipIgnoreRaycastAndTemplates) {
     EXPECT_TRUE(phys.checkSphere({100, 2, 0}, 3));
     Bounds b = area.getComponent<BoxCollider>()->bounds();
     EXPECT_FLOAT_EQ(b.max.x, 15);
+}
+
+TEST(Physics, ARunOfCopiesWithAColliderIsFoundWhereItWasPlaced) {
+    World w;
+    auto& phys = PhysicsWorld::of(w);
+    Object& t = w.createTemplate("T");
+    t.addComponent<SphereCollider>().radius = 0.5f;
+    Object& parent = w.createObject("P");
+    parent.setPosition({20, 0, 0});
+    std::vector<Object*> run;
+    w.instantiateRun(t, {40, 0, 0}, {}, parent, 2, run);
+    EXPECT_EQ(phys.overlapSphere({40, 0, 0}, 1).size(), 2u);
+    EXPECT_FALSE(phys.checkSphere({0, 0, 0}, 3));
+    run[0]->setPosition({0, 0, 0});
+    EXPECT_TRUE(phys.checkSphere({0, 0, 0}, 1));
 }
 
 TEST(Physics, RaycastFindsNearestAlongTheRay) {

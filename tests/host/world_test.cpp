@@ -285,6 +285,34 @@ TEST(World, ARunOfCopiesMatchesSingleCopies) {
     for (Object* o : run) EXPECT_EQ(o->getComponent<Counter>()->starts, 1);
 }
 
+// A system that follows only copies of objects whose tag is "Followed".
+struct CopyWatcher : System {
+    std::vector<std::string> seen;
+    bool followsCopiesOf(const Object& original) override { return original.compareTag("Followed"); }
+    void onActiveChanged(Object& o) override { seen.push_back("active " + o.name()); }
+    void onMoved(Object& o) override { seen.push_back("moved " + o.name()); }
+};
+
+TEST(World, ARunTellsOnlyTheSystemsThatFollowItsCopies) {
+    World w;
+    CopyWatcher watcher;
+    Object& parent = w.createObject("P");
+    Object& followed = w.createTemplate("F");
+    followed.setTag("Followed");
+    Object& other = w.createTemplate("O");
+    w.addSystem(&watcher);
+    std::vector<Object*> run;
+    w.instantiateRun(other, {}, {}, parent, 2, run);
+    EXPECT_TRUE(watcher.seen.empty());
+    w.instantiateRun(followed, {}, {}, parent, 2, run);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"active F", "active F", "moved F", "moved F"}));
+    // A single copy tells every system, as before.
+    watcher.seen.clear();
+    w.instantiate(other, {}, {}, &parent);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"active O", "moved O"}));
+    w.removeSystem(&watcher);
+}
+
 TEST(World, InstantiateCopiesFromAnotherWorldThatHasNoSuchComponentYet) {
     World from;
     from.createObject("U");  // names are numbered per world: "T" has another number there
