@@ -238,7 +238,7 @@ TEST_F(StartObject, OpenLoadsTheTextItCheckedAndAStopThereNamesItsLine) {
 
 TEST_F(StartObject, SavingOverAFileWhoseLoadStoppedKeepsItsFormerContents) {
     writeNet("net.xml");
-    // Damage the second neuron: the load stops there with one neuron made.
+    // Damage the second neuron's index: the load stops there (the neurons made so far stay).
     std::string text = nftest::readFile(folder.data("net.xml"));
     const auto second = text.find("<N index=\"2\"");
     ASSERT_NE(second, std::string::npos);
